@@ -1,0 +1,13 @@
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import { EnvironmentStatus } from "./status/EnvironmentStatus";
+import "./styles/index.css";
+
+const container = document.getElementById("root");
+if (!container) throw new Error("The entry document has no #root element");
+
+createRoot(container).render(
+  <StrictMode>
+    <EnvironmentStatus />
+  </StrictMode>,
+);
