@@ -1,0 +1,49 @@
+#include "agent_origins.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace tavelo::print_agent {
+namespace {
+
+// The app origin, and the forms a web view on other platforms serves the same client under.
+constexpr std::array<std::string_view, 3> kHostOrigins = {
+    "tavelo-app://localhost", "http://tavelo-app.localhost", "https://tavelo-app.localhost"};
+constexpr std::string_view kDefaultWebOrigins = "http://127.0.0.1:8781,http://localhost:8781";
+
+std::vector<std::string> split_origin_list(std::string_view list) {
+  std::vector<std::string> origins;
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    std::string_view item = list.substr(0, comma);
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    if (!item.empty()) origins.emplace_back(item);
+  }
+  return origins;
+}
+
+}  // namespace
+
+OriginPolicy origin_policy_from_environment() {
+  const char* configured = std::getenv("TAVELO_WEB_ORIGINS");
+  OriginPolicy policy{split_origin_list(configured != nullptr ? configured : kDefaultWebOrigins)};
+  policy.trusted_origins.insert(policy.trusted_origins.begin(), kHostOrigins.begin(),
+                                kHostOrigins.end());
+  return policy;
+}
+
+bool is_origin_allowed(std::optional<std::string_view> origin, const OriginPolicy& policy) {
+  if (!origin) return true;
+  for (const std::string_view loopback : {"http://localhost", "http://127.0.0.1"}) {
+    if (*origin == loopback) return true;
+    if (origin->starts_with(loopback) && origin->substr(loopback.size()).starts_with(':')) {
+      return true;
+    }
+  }
+  return std::ranges::find(policy.trusted_origins, *origin) != policy.trusted_origins.end();
+}
+
+}  // namespace tavelo::print_agent
