@@ -11,7 +11,14 @@ afterEach(() => {
 });
 
 describe("authHeaders", () => {
-  it.each([
+  it.each<{
+    name: string;
+    native: boolean;
+    store: string | null;
+    token: string | null;
+    extra: Record<string, string>;
+    expected: Record<string, string>;
+  }>([
     {
       name: "browser strips a caller's Authorization and adds the store",
       native: false,
