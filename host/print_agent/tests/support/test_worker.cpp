@@ -1,0 +1,45 @@
+#include "support/test_worker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "agent_listener.hpp"
+#include "printer_worker.hpp"
+#include "relay.hpp"
+
+namespace tavelo::print_agent::testing {
+namespace {
+
+JobSender start_worker() {
+  auto [sender, receiver] = make_job_channel();
+  std::thread([jobs = std::make_shared<JobReceiver>(std::move(receiver))] {
+    worker_loop(std::move(*jobs));
+  }).detach();
+  return sender;
+}
+
+}  // namespace
+
+TestWorker::TestWorker() : sender_(start_worker()) {}
+
+Reply TestWorker::run(Operation operation) const {
+  auto reply = dispatch(sender_, std::move(operation));
+  EXPECT_TRUE(reply.has_value()) << reply.error();
+  return reply ? std::move(*reply) : Reply{DoneReply{Failure{"no reply"}}};
+}
+
+std::uint16_t TestWorker::start_listener() const {
+  auto listener = listen_on_loopback(0);
+  EXPECT_TRUE(listener.has_value());
+  if (!listener) return 0;
+  const std::uint16_t port = listener->port;
+  std::thread([listener = std::make_shared<ListeningSocket>(std::move(*listener)),
+               sender = sender_] {
+    serve_agent(std::move(*listener), sender, origin_policy_from_environment());
+  }).detach();
+  return port;
+}
+
+}  // namespace tavelo::print_agent::testing

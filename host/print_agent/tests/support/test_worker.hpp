@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "job_queue.hpp"
+#include "jobs.hpp"
+
+namespace tavelo::print_agent::testing {
+
+// A printer worker on its own queue, as the agent runs it, and optionally the HTTP listener
+// in front of it on a free loopback port. Both threads stay behind until the process ends.
+class TestWorker {
+ public:
+  TestWorker();
+  const JobSender& sender() const { return sender_; }
+  // Runs one job and returns the reply (fails the test when none comes).
+  Reply run(Operation operation) const;
+  // Starts an HTTP listener for this worker and returns its port.
+  std::uint16_t start_listener() const;
+
+ private:
+  JobSender sender_;
+};
+
+}  // namespace tavelo::print_agent::testing
