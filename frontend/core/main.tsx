@@ -1,6 +1,6 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { EnvironmentStatus } from "./status/EnvironmentStatus";
+import { AppRoot } from "./shell/AppRoot";
 import "./styles/index.css";
 
 const container = document.getElementById("root");
@@ -8,6 +8,6 @@ if (!container) throw new Error("The entry document has no #root element");
 
 createRoot(container).render(
   <StrictMode>
-    <EnvironmentStatus />
+    <AppRoot />
   </StrictMode>,
 );

@@ -33,8 +33,10 @@ export function EnvironmentStatus() {
   }, []);
 
   return (
-    <main className="mx-auto flex h-full max-w-xl flex-col justify-center gap-3 p-6">
-      <h1 className="text-3xl font-bold">tavelo</h1>
+    <section
+      aria-label="Lingkungan aplikasi"
+      className="flex flex-col gap-2 rounded-lg border bg-card p-4 text-sm"
+    >
       <p data-testid="setting">{native ? "Berjalan di aplikasi desktop" : "Berjalan di browser"}</p>
       <p>
         Alamat layanan: <code className="font-mono">{apiBaseShown(native)}</code>
@@ -44,6 +46,6 @@ export function EnvironmentStatus() {
         {probe.state === "ok" && `Layanan terhubung: ${probe.greeting}`}
         {probe.state === "failed" && `Layanan tidak dapat dihubungi: ${probe.reason}`}
       </p>
-    </main>
+    </section>
   );
 }

@@ -1,0 +1,65 @@
+import { Suspense, type ReactNode } from "react";
+import { Route, Routes } from "react-router";
+import { LoadingScreen } from "../ui/Spinner";
+import { AppLayout } from "./AppLayout";
+import { HomeRedirect } from "./guards/HomeRedirect";
+import { RequireAdmin } from "./guards/RequireAdmin";
+import * as Screens from "./lazyScreens";
+import { NotFoundPage } from "./NotFoundPage";
+import { SignedInArea } from "./SignedInArea";
+
+/** Pages outside the layout wait for their chunk on a full-window spinner. */
+function Standalone({ children }: { children: ReactNode }) {
+  return (
+    <Suspense fallback={<LoadingScreen text="Memuat halaman..." className="h-full" />}>
+      {children}
+    </Suspense>
+  );
+}
+
+export function AppRoutes() {
+  const callback = (
+    <Standalone>
+      <Screens.AuthCallbackPage />
+    </Standalone>
+  );
+  return (
+    <Routes>
+      <Route
+        path="/login"
+        element={
+          <Standalone>
+            <Screens.SignInPage />
+          </Standalone>
+        }
+      />
+      <Route path="/auth/callback" element={callback} />
+      <Route path="/api/auth/callback" element={callback} />
+      <Route element={<SignedInArea />}>
+        <Route
+          path="/ai-connect/authorize"
+          element={
+            <Standalone>
+              <Screens.AiConnectAuthorizePage />
+            </Standalone>
+          }
+        />
+        <Route element={<AppLayout />}>
+          <Route index element={<HomeRedirect />} />
+          <Route element={<RequireAdmin />}>
+            <Route path="/ringkasan" element={<Screens.RingkasanPage />} />
+            <Route path="/transaksi" element={<Screens.TransaksiPage />} />
+            <Route path="/ai-connect" element={<Screens.AiConnectPage />} />
+          </Route>
+          <Route path="/diskon" element={<Screens.DiskonPage />} />
+          <Route path="/produk" element={<Screens.ProdukPage />} />
+          <Route path="/kasir" element={<Screens.KasirPage />} />
+          <Route path="/pengeluaran" element={<Screens.PengeluaranPage />} />
+          <Route path="/pengaturan" element={<Screens.PengaturanPage />} />
+          <Route path="/petunjuk" element={<Screens.PetunjukPage />} />
+          <Route path="*" element={<NotFoundPage />} />
+        </Route>
+      </Route>
+    </Routes>
+  );
+}
