@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
+#include "relay.hpp"
 #include "support/device_dir.hpp"
 #include "support/pty_printer.hpp"
 #include "support/test_worker.hpp"
@@ -96,6 +97,20 @@ TEST(PrinterWorker, ReceiptSizeIsCheckedBeforeAnyDeviceIsTouched) {
   EXPECT_EQ(exclusive, 0);
   EXPECT_FALSE(status_of(worker).connected);
   EXPECT_TRUE(printer.received().empty());
+}
+
+TEST(PrinterWorker, LargestReceiptIsWrittenWhole) {
+  DeviceDir dir;
+  PtyPrinter printer(dir, "rfcomm0");
+  TestWorker worker;
+  Bytes largest(131072);
+  for (std::size_t i = 0; i < largest.size(); ++i) largest[i] = static_cast<std::uint8_t>(i * 7);
+  // Pacing alone takes over 16 seconds here; a loaded machine may need more than the usual wait.
+  const auto reply =
+      dispatch(worker.sender(), PrintJob{printer.id(), largest}, std::chrono::minutes(2));
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_FALSE(std::get<DoneReply>(*reply).failure.has_value());
+  EXPECT_EQ(printer.wait_for_bytes(64 + largest.size()), concat({kPreamble, largest}));
 }
 
 TEST(PrinterWorker, SwitchesPrinterOnlyWhenTheNewOneOpens) {

@@ -30,14 +30,15 @@ Reply TestWorker::run(Operation operation) const {
   return reply ? std::move(*reply) : Reply{DoneReply{Failure{"no reply"}}};
 }
 
-std::uint16_t TestWorker::start_listener() const {
+std::uint16_t TestWorker::start_listener() const { return start_test_listener(sender_); }
+
+std::uint16_t start_test_listener(const JobSender& jobs) {
   auto listener = listen_on_loopback(0);
   EXPECT_TRUE(listener.has_value());
   if (!listener) return 0;
   const std::uint16_t port = listener->port;
-  std::thread([listener = std::make_shared<ListeningSocket>(std::move(*listener)),
-               sender = sender_] {
-    serve_agent(std::move(*listener), sender, origin_policy_from_environment());
+  std::thread([listener = std::make_shared<ListeningSocket>(std::move(*listener)), jobs] {
+    serve_agent(std::move(*listener), jobs, origin_policy_from_environment());
   }).detach();
   return port;
 }

@@ -23,4 +23,7 @@ class TestWorker {
   JobSender sender_;
 };
 
+// Starts an HTTP listener on a free loopback port that hands its jobs to `jobs`.
+std::uint16_t start_test_listener(const JobSender& jobs);
+
 }  // namespace tavelo::print_agent::testing
