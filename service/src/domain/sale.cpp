@@ -1,0 +1,187 @@
+#include "domain/sale.hpp"
+
+#include "clock.hpp"
+#include "domain/catalogue.hpp"
+#include "domain/idempotency.hpp"
+#include "domain/iso_time.hpp"
+#include "domain/pricing.hpp"
+#include "domain/stock.hpp"
+
+namespace tavelo::domain {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::size_t kMaxItems = 500;
+constexpr std::size_t kMaxKeyLength = 200;
+constexpr std::size_t kMaxReasonLength = 500;
+constexpr const char* kKeyReused = "ID checkout sudah dipakai untuk keranjang berbeda.";
+
+std::string trim(const std::string& text) {
+  auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+Outcome<std::optional<std::string>> read_key(const Json& body) {
+  auto it = body.find("idempotency_key");
+  if (it == body.end() || it->is_null()) return std::optional<std::string>{};
+  if (!it->is_string() || it->get<std::string>().empty() ||
+      it->get<std::string>().size() > kMaxKeyLength) {
+    return std::unexpected(Failure::invalid("ID checkout tidak valid."));
+  }
+  return std::optional<std::string>{it->get<std::string>()};
+}
+
+Outcome<void> check_shape(const Json& body) {
+  if (auto items = body.find("items"); items != body.end() && items->is_array() &&
+                                       items->size() > kMaxItems) {
+    return std::unexpected(Failure::invalid("Terlalu banyak barang dalam satu transaksi."));
+  }
+  if (auto code = body.find("discount_code");
+      code != body.end() && !code->is_null() &&
+      (!code->is_string() || code->get<std::string>().size() > 100)) {
+    return std::unexpected(Failure::invalid("Kode diskon tidak valid."));
+  }
+  if (auto receipt = body.find("offline_receipt");
+      receipt != body.end() && !receipt->is_null() && !receipt->is_object()) {
+    return std::unexpected(Failure::invalid("Struk offline tidak valid."));
+  }
+  return {};
+}
+
+// One attempt; a duplicate-key failure of the insert means a parallel request with the same
+// key committed first, and the caller tries again to answer with that sale.
+Outcome<RecordedSale> attempt(store::Database& db, const Actor& actor, const Json& body,
+                              const std::optional<std::string>& key, const Json& fingerprint,
+                              const std::optional<std::string>& created_at,
+                              const std::optional<std::string>& payment_method) {
+  return store::transact(db, store::Access::write, [&](store::Connection& c) -> Outcome<RecordedSale> {
+    if (key) {
+      auto earlier = store::find_transaction_by_key(c, actor.organization_id, *key);
+      if (!earlier) return std::unexpected(Failure::internal(earlier.error()));
+      if (*earlier) {
+        auto stored = Json::parse((*earlier)->request_fingerprint.value_or("null"), nullptr, false);
+        if (!same_sale(stored, fingerprint)) return std::unexpected(Failure::conflict(kKeyReused));
+        return RecordedSale{std::move(**earlier), true};
+      }
+    }
+    auto catalogue = load_catalogue(c, actor.organization_id, body);
+    if (!catalogue) return std::unexpected(catalogue.error());
+    auto priced = price_sale(*catalogue, body);
+    if (!priced) {
+      auto kind = priced.error().fault == PricingFault::insufficient_stock ? Failure::Kind::conflict
+                                                                          : Failure::Kind::invalid;
+      return std::unexpected(Failure{kind, service_message(priced.error())});
+    }
+
+    store::Transaction sale;
+    sale.organization_id = actor.organization_id;
+    sale.total_amount = priced->total_amount;
+    sale.profit = priced->profit;
+    sale.discount = priced->discount;
+    sale.payment_method = payment_method;
+    sale.created_at = created_at.value_or(now_iso_utc());
+    sale.recorded_by = actor.user_id;
+    sale.idempotency_key = key;
+    sale.request_fingerprint = fingerprint.dump();
+    if (auto receipt = body.find("offline_receipt"); receipt != body.end() && receipt->is_object()) {
+      sale.offline_receipt = receipt->dump();
+    }
+    sale.items = stored_items(*priced);
+    auto id = store::insert_transaction(c, sale);
+    if (!id) {
+      if (store::is_duplicate_key_failure(id.error())) {
+        return std::unexpected(Failure::conflict(kKeyReused));
+      }
+      return std::unexpected(Failure::internal(id.error()));
+    }
+    Quantities taken;
+    for (const auto& [holder, quantity] : priced->taken) taken[holder] = -quantity;
+    MovementNote note{"sale", "Penjualan #" + std::to_string(*id), *id};
+    if (auto moved = move_stock(c, actor, taken, note); !moved) {
+      return std::unexpected(moved.error());
+    }
+    auto stored = load_sale(c, actor.organization_id, *id);
+    if (!stored) return std::unexpected(stored.error());
+    return RecordedSale{std::move(*stored), false};
+  });
+}
+
+}  // namespace
+
+Outcome<std::optional<std::string>> read_sale_time(const Json& body) {
+  auto it = body.find("created_at");
+  if (it == body.end() || it->is_null()) return std::optional<std::string>{};
+  if (it->is_string()) {
+    if (auto normal = normalized_iso_time(it->get<std::string>())) return normal;
+  }
+  return std::unexpected(Failure::invalid("Waktu transaksi tidak valid."));
+}
+
+Outcome<std::optional<std::string>> read_payment_method(const Json& body) {
+  auto it = body.find("payment_method");
+  if (it == body.end() || it->is_null()) return std::optional<std::string>{};
+  if (!it->is_string() || it->get<std::string>().size() > 50) {
+    return std::unexpected(Failure::invalid("Metode pembayaran tidak valid."));
+  }
+  return std::optional<std::string>{it->get<std::string>()};
+}
+
+Outcome<store::Transaction> load_sale(store::Connection& c, const std::string& organization_id,
+                                      std::int64_t id) {
+  auto found = store::find_transaction(c, organization_id, id);
+  if (!found) return std::unexpected(Failure::internal(found.error()));
+  if (!*found) return std::unexpected(Failure::not_found("Transaksi tidak ditemukan."));
+  return std::move(**found);
+}
+
+Outcome<RecordedSale> record_sale(store::Database& db, const Actor& actor, const Json& body) {
+  auto key = read_key(body);
+  if (!key) return std::unexpected(key.error());
+  if (auto shape = check_shape(body); !shape) return std::unexpected(shape.error());
+  auto created_at = read_sale_time(body);
+  if (!created_at) return std::unexpected(created_at.error());
+  auto payment_method = read_payment_method(body);
+  if (!payment_method) return std::unexpected(payment_method.error());
+  auto fingerprint = sale_fingerprint(body, *created_at);
+  auto outcome = attempt(db, actor, body, *key, fingerprint, *created_at, *payment_method);
+  if (!outcome && *key && outcome.error().message == kKeyReused) {
+    // A duplicate key from a parallel commit: the second attempt finds that sale.
+    outcome = attempt(db, actor, body, *key, fingerprint, *created_at, *payment_method);
+  }
+  return outcome;
+}
+
+Outcome<store::Transaction> void_sale(store::Database& db, const Actor& actor, std::int64_t id,
+                                      const Json& body) {
+  auto given = body.find("reason");
+  std::string reason =
+      given != body.end() && given->is_string() ? trim(given->get<std::string>()) : std::string{};
+  if (reason.size() < 5) {
+    return std::unexpected(Failure::invalid("Alasan pembatalan minimal 5 karakter."));
+  }
+  if (reason.size() > kMaxReasonLength) {
+    return std::unexpected(Failure::invalid("Alasan pembatalan terlalu panjang."));
+  }
+  return store::transact(
+      db, store::Access::write, [&](store::Connection& c) -> Outcome<store::Transaction> {
+        auto sale = load_sale(c, actor.organization_id, id);
+        if (!sale) return sale;
+        if (sale->voided_at) return std::unexpected(Failure::conflict("Transaksi sudah dibatalkan."));
+        MovementNote note{"void", "Pembatalan transaksi #" + std::to_string(id) + ": " + reason, id};
+        if (auto moved = move_stock(c, actor, quantities_of(sale->items), note); !moved) {
+          return std::unexpected(moved.error());
+        }
+        sale->voided_at = now_iso_utc();
+        sale->void_reason = reason;
+        sale->voided_by = actor.user_id;
+        if (auto done = store::mark_transaction_voided(c, *sale); !done) {
+          return std::unexpected(Failure::internal(done.error()));
+        }
+        return load_sale(c, actor.organization_id, id);
+      });
+}
+
+}  // namespace tavelo::domain

@@ -1,0 +1,38 @@
+#pragma once
+
+// Recording and voiding sales. Each runs as one write transaction, so a sale, its items, its
+// stock changes and their movements are stored together or not at all.
+
+#include <nlohmann/json.hpp>
+
+#include "domain/failure.hpp"
+#include "store/database.hpp"
+#include "store/transactions_store.hpp"
+
+namespace tavelo::domain {
+
+struct RecordedSale {
+  store::Transaction transaction;
+  bool repeated = false;  // an earlier request with the same idempotency key stored it
+};
+
+// Prices the sale request from the store's own data, lowers the stock and stores it. A request
+// whose idempotency_key the store has seen answers the stored sale when it is the same cart, and
+// fails as a conflict when it is not.
+Outcome<RecordedSale> record_sale(store::Database& db, const Actor& actor,
+                                  const nlohmann::json& body);
+
+// Marks the sale voided with the reason and gives its pieces back, once.
+Outcome<store::Transaction> void_sale(store::Database& db, const Actor& actor, std::int64_t id,
+                                      const nlohmann::json& body);
+
+// The stored sale, or not found.
+Outcome<store::Transaction> load_sale(store::Connection& c, const std::string& organization_id,
+                                      std::int64_t id);
+
+// Checks the members every sale request shares with a correction: payment_method and
+// created_at (returned normalised, or nullopt when absent).
+Outcome<std::optional<std::string>> read_sale_time(const nlohmann::json& body);
+Outcome<std::optional<std::string>> read_payment_method(const nlohmann::json& body);
+
+}  // namespace tavelo::domain

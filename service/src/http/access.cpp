@@ -1,0 +1,97 @@
+#include "http/access.hpp"
+
+#include "http/cors.hpp"
+#include "store/organizations_store.hpp"
+
+namespace tavelo::http {
+namespace {
+
+constexpr const char* kSessionEnded = "Sesi berakhir. Masuk kembali.";
+
+bool changes_something(const Request& req) {
+  return req.raw.method != "GET" && req.raw.method != "HEAD";
+}
+
+bool origin_trusted(const Request& req, const Services& services) {
+  auto origin = req.header("Origin");
+  if (!origin) return true;
+  return *origin == services.web_origin || *origin == services.api_origin ||
+         origin_allowed(services.settings.allowed_origins, *origin);
+}
+
+}  // namespace
+
+std::optional<std::string> session_token(const Request& req, const Services& services) {
+  if (auto header = req.header("Authorization")) {
+    constexpr std::string_view kBearer = "Bearer ";
+    if (header->size() > kBearer.size() && header->compare(0, kBearer.size(), kBearer) == 0) {
+      return header->substr(kBearer.size());
+    }
+    return std::nullopt;
+  }
+  auto cookie = req.cookie(kSessionCookie);
+  if (!cookie || cookie->empty()) return std::nullopt;
+  if (changes_something(req) && !origin_trusted(req, services)) return std::nullopt;
+  return cookie;
+}
+
+std::expected<Caller, HttpError> require_user(const Request& req, Services& services) {
+  auto token = session_token(req, services);
+  if (!token || token->size() > 512) return std::unexpected(HttpError{401, kSessionEnded, {}});
+  return store::transact(
+      services.db, store::Access::read,
+      [&](store::Connection& c) -> std::expected<Caller, HttpError> {
+        auto session = store::find_session(c, *token);
+        if (!session) return std::unexpected(HttpError::internal(session.error()));
+        if (!*session) return std::unexpected(HttpError{401, kSessionEnded, {}});
+        auto user = store::find_user(c, (*session)->user_id);
+        if (!user) return std::unexpected(HttpError::internal(user.error()));
+        if (!*user) return std::unexpected(HttpError{401, kSessionEnded, {}});
+        return Caller{**user, **session, *token};
+      });
+}
+
+namespace {
+
+std::expected<StoreAccess, HttpError> authorize(Services& services, Caller caller,
+                                                const std::string& organization_id, Need need) {
+  auto role = store::transact(
+      services.db, store::Access::read,
+      [&](store::Connection& c) -> std::expected<std::string, HttpError> {
+        auto found = store::role_in(c, organization_id, caller.user.id);
+        if (!found) return std::unexpected(HttpError::internal(found.error()));
+        if (*found) return **found;
+        auto org = store::find_organization(c, organization_id);
+        if (!org) return std::unexpected(HttpError::internal(org.error()));
+        if (!*org) return std::unexpected(HttpError::not_found("Toko tidak ditemukan."));
+        return std::unexpected(HttpError{403, "Anda bukan anggota toko ini.", {}});
+      });
+  if (!role) return std::unexpected(role.error());
+  if (need == Need::admin && *role != "admin") {
+    return std::unexpected(HttpError{403, "Hanya admin toko yang dapat melakukan ini.", {}});
+  }
+  return StoreAccess{std::move(caller), organization_id, std::move(*role)};
+}
+
+}  // namespace
+
+std::expected<StoreAccess, HttpError> require_store(const Request& req, Services& services,
+                                                    Need need) {
+  auto caller = require_user(req, services);
+  if (!caller) return std::unexpected(caller.error());
+  auto header = req.header("X-Tavelo-Organization");
+  if (!header || header->empty()) {
+    return std::unexpected(HttpError::bad_request("Toko aktif belum dipilih."));
+  }
+  return authorize(services, std::move(*caller), *header, need);
+}
+
+std::expected<StoreAccess, HttpError> require_store(const Request& req, Services& services,
+                                                    const std::string& organization_id,
+                                                    Need need) {
+  auto caller = require_user(req, services);
+  if (!caller) return std::unexpected(caller.error());
+  return authorize(services, std::move(*caller), organization_id, need);
+}
+
+}  // namespace tavelo::http

@@ -1,0 +1,88 @@
+#include "http/discounts_routes.hpp"
+
+#include "domain/discounts.hpp"
+#include "domain/numbers.hpp"
+#include "http/json_input.hpp"
+#include "http/products_routes.hpp"
+#include "http/routes.hpp"
+
+namespace tavelo::http {
+namespace {
+
+Result read(const Request& req, Services& services) {
+  auto actor = store_actor(req, services, Need::member);
+  if (!actor) return std::unexpected(actor.error());
+  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
+    auto discount = domain::load_discount(c, actor->organization_id, path_id(req));
+    if (!discount) return std::unexpected(failure_reply(discount.error()));
+    return Reply::json(discount_json(*discount));
+  });
+}
+
+Result read_by_code(const Request& req, Services& services) {
+  auto actor = store_actor(req, services, Need::member);
+  if (!actor) return std::unexpected(actor.error());
+  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
+    auto discount = store::find_discount_by_code(c, actor->organization_id, req.path_param(1));
+    if (!discount) return std::unexpected(HttpError::internal(discount.error()));
+    if (!*discount) return std::unexpected(HttpError::not_found("Kode diskon tidak ditemukan."));
+    return Reply::json(discount_json(**discount));
+  });
+}
+
+Result create(const Request& req, Services& services) {
+  auto actor = store_actor(req, services, Need::member);
+  if (!actor) return std::unexpected(actor.error());
+  auto body = json_object_body(req);
+  if (!body) return std::unexpected(body.error());
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    auto discount = domain::create_discount(c, *actor, *body);
+    if (!discount) return std::unexpected(failure_reply(discount.error()));
+    return Reply::json(discount_json(*discount), 201);
+  });
+}
+
+Result update(const Request& req, Services& services) {
+  auto actor = store_actor(req, services, Need::member);
+  if (!actor) return std::unexpected(actor.error());
+  auto body = json_object_body(req);
+  if (!body) return std::unexpected(body.error());
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    auto discount = domain::change_discount(c, *actor, path_id(req), *body);
+    if (!discount) return std::unexpected(failure_reply(discount.error()));
+    return Reply::json(discount_json(*discount));
+  });
+}
+
+Result remove(const Request& req, Services& services) {
+  auto actor = store_actor(req, services, Need::member);
+  if (!actor) return std::unexpected(actor.error());
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    auto removed = domain::remove_discount(c, *actor, path_id(req));
+    if (!removed) return std::unexpected(failure_reply(removed.error()));
+    return Reply::json({{"success", true}});
+  });
+}
+
+}  // namespace
+
+Json discount_json(const store::Discount& d) {
+  return {{"id", d.id},
+          {"name", d.name},
+          {"code", d.code},
+          {"type", d.type},
+          {"percentage", domain::canonical_number(d.percentage)},
+          {"product_id", d.product_id ? Json(*d.product_id) : Json(nullptr)},
+          {"created_at", d.created_at},
+          {"updated_at", d.updated_at}};
+}
+
+void register_discount_routes(Router& router, Services& services) {
+  router.rest(Method::post, "/discounts", bound(services, create));
+  router.rest(Method::get, R"(/discounts/code/(.{1,200}))", bound(services, read_by_code));
+  router.rest(Method::get, R"(/discounts/(\d{1,18}))", bound(services, read));
+  router.rest(Method::patch, R"(/discounts/(\d{1,18}))", bound(services, update));
+  router.rest(Method::del, R"(/discounts/(\d{1,18}))", bound(services, remove));
+}
+
+}  // namespace tavelo::http

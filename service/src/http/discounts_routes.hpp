@@ -1,0 +1,15 @@
+#pragma once
+
+#include "http/router.hpp"
+#include "http/services.hpp"
+#include "store/discounts_store.hpp"
+
+namespace tavelo::http {
+
+// The discount as the client reads it: id, name, code, type, percentage, product_id,
+// created_at, updated_at.
+Json discount_json(const store::Discount& discount);
+
+void register_discount_routes(Router& router, Services& services);
+
+}  // namespace tavelo::http

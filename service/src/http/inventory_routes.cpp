@@ -1,0 +1,75 @@
+#include "http/inventory_routes.hpp"
+
+#include "domain/numbers.hpp"
+#include "domain/products.hpp"
+#include "domain/stock.hpp"
+#include "http/json_input.hpp"
+#include "http/products_routes.hpp"
+#include "http/routes.hpp"
+#include "store/stock_movements_store.hpp"
+
+namespace tavelo::http {
+namespace {
+
+Json movement_json(const store::StockMovement& m) {
+  auto optional_text_json = [](const std::optional<std::string>& v) {
+    return v ? Json(*v) : Json(nullptr);
+  };
+  return {{"id", m.id},
+          {"product_id", m.product_id},
+          {"product_variation_id",
+           m.product_variation_id ? Json(*m.product_variation_id) : Json(nullptr)},
+          {"kind", m.kind},
+          {"stock_before", m.stock_before},
+          {"stock_after", m.stock_after},
+          {"delta", m.stock_after - m.stock_before},
+          {"reason", m.reason},
+          {"transaction_id", m.transaction_id ? Json(*m.transaction_id) : Json(nullptr)},
+          {"created_by", optional_text_json(m.created_by)},
+          {"created_by_name", optional_text_json(m.created_by_name)},
+          {"created_at", m.created_at}};
+}
+
+Result adjust(const Request& req, Services& services) {
+  auto actor = store_actor(req, services, Need::member);
+  if (!actor) return std::unexpected(actor.error());
+  auto body = json_object_body(req);
+  if (!body) return std::unexpected(body.error());
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    if (auto done = domain::adjust_stock(c, *actor, *body); !done) {
+      return std::unexpected(failure_reply(done.error()));
+    }
+    auto id = domain::whole_number((*body)["product_id"]).value_or(0);
+    auto product = domain::load_product(c, actor->organization_id, id);
+    if (!product) return std::unexpected(failure_reply(product.error()));
+    return Reply::json({{"success", true}, {"product", product_json(req, services, *product)}});
+  });
+}
+
+Result movements(const Request& req, Services& services) {
+  auto actor = store_actor(req, services, Need::member);
+  if (!actor) return std::unexpected(actor.error());
+  auto product_id = query_integer(req, "product_id", 0, 1, INT64_MAX);
+  if (!product_id) return std::unexpected(product_id.error());
+  if (*product_id == 0) return std::unexpected(HttpError::bad_request("Produk wajib dipilih."));
+  auto limit = query_integer(req, "limit", 50, 1, 200);
+  if (!limit) return std::unexpected(limit.error());
+  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
+    auto product = domain::load_product(c, actor->organization_id, *product_id);
+    if (!product) return std::unexpected(failure_reply(product.error()));
+    auto rows = store::list_stock_movements(c, actor->organization_id, *product_id, *limit);
+    if (!rows) return std::unexpected(HttpError::internal(rows.error()));
+    Json out = Json::array();
+    for (const auto& m : *rows) out.push_back(movement_json(m));
+    return Reply::json(std::move(out));
+  });
+}
+
+}  // namespace
+
+void register_inventory_routes(Router& router, Services& services) {
+  router.rest(Method::post, "/inventory/adjustments", bound(services, adjust));
+  router.rest(Method::get, "/inventory/movements", bound(services, movements));
+}
+
+}  // namespace tavelo::http

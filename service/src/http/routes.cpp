@@ -1,0 +1,35 @@
+#include "http/routes.hpp"
+
+#include "http/discounts_routes.hpp"
+#include "http/inventory_routes.hpp"
+#include "http/products_routes.hpp"
+#include "http/transactions_routes.hpp"
+
+namespace tavelo::http {
+
+Handler bound(Services& services, ServiceHandler handler) {
+  return [&services, handler](const Request& req) { return handler(req, services); };
+}
+
+void register_root_routes(Router& router, Services&) {
+  // The client's connection probe looks for this greeting.
+  router.on(Origin::api, Method::get, "/",
+            [](const Request&) -> Result { return Reply::json({{"message", "Vorsel API"}}); });
+}
+
+void register_routes(Router& router, Services& services) {
+  register_root_routes(router, services);
+  register_auth_routes(router, services);
+  register_social_routes(router, services);
+  register_dev_sign_in_routes(router, services);
+  register_users_routes(router, services);
+  register_organization_routes(router, services);
+  register_member_routes(router, services);
+  register_upload_routes(router, services);
+  register_product_routes(router, services);
+  register_discount_routes(router, services);
+  register_transaction_routes(router, services);
+  register_inventory_routes(router, services);
+}
+
+}  // namespace tavelo::http

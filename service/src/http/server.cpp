@@ -1,0 +1,109 @@
+#include "http/server.hpp"
+
+#include <iostream>
+
+#include "http/cors.hpp"
+#include "http/router.hpp"
+#include "http/routes.hpp"
+#include "http/static_files.hpp"
+#include "http/uploads.hpp"
+
+namespace tavelo::http {
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+// Room for the largest image upload plus its multipart framing; JSON bodies have their own,
+// smaller limit.
+constexpr std::size_t kMaxPayload = kMaxImageBytes + 64 * 1024;
+
+std::string status_text(int status) {
+  switch (status) {
+    case 400:
+      return "Permintaan tidak valid.";
+    case 404:
+      return "Alamat tidak ditemukan.";
+    case 405:
+      return "Metode permintaan tidak didukung.";
+    case 413:
+      return "Data yang dikirim terlalu besar.";
+    case 414:
+      return "Alamat permintaan terlalu panjang.";
+    case 416:
+      return "Rentang data tidak valid.";
+    default:
+      return status >= 500 ? "Terjadi kesalahan pada server. Silakan coba lagi."
+                           : "Permintaan tidak dapat diproses.";
+  }
+}
+
+void configure(httplib::Server& server, const Settings& settings) {
+  server.set_payload_max_length(kMaxPayload);
+  install_cors(server, settings.allowed_origins);
+  server.set_error_handler(httplib::Server::HandlerWithResponse(
+      [](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        write_error(res, HttpError{res.status, status_text(res.status), {}});
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  server.set_exception_handler(
+      [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+        std::string what = "unknown exception";
+        try {
+          if (ep) std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+          what = e.what();
+        } catch (...) {
+        }
+        write_error(res, HttpError::internal(req.method + " " + req.path + ": " + what));
+      });
+}
+
+std::expected<int, std::string> bind_port(httplib::Server& server, std::uint16_t port,
+                                          const char* what) {
+  if (port == 0) {
+    int bound = server.bind_to_any_port(kLoopback);
+    if (bound <= 0) return std::unexpected(std::string("cannot bind the ") + what + " origin");
+    return bound;
+  }
+  if (!server.bind_to_port(kLoopback, port)) {
+    return std::unexpected(std::string("cannot bind the ") + what + " origin to port " +
+                           std::to_string(port));
+  }
+  return port;
+}
+
+}  // namespace
+
+Server::Server(const Settings& settings, store::Database& db) : settings_(settings), db_(db) {}
+
+Server::~Server() { stop(); }
+
+std::expected<void, std::string> Server::bind() {
+  configure(api_, settings_);
+  configure(web_, settings_);
+  auto api_port = bind_port(api_, settings_.api_port, "API");
+  if (!api_port) return std::unexpected(api_port.error());
+  auto web_port = bind_port(web_, settings_.web_port, "web edition");
+  if (!web_port) return std::unexpected(web_port.error());
+  services_ = std::make_unique<Services>(settings_, db_,
+                                         "http://127.0.0.1:" + std::to_string(*api_port),
+                                         "http://127.0.0.1:" + std::to_string(*web_port));
+  Router router(api_, web_);
+  register_routes(router, *services_);
+  serve_client(web_, settings_.web_root);
+  return {};
+}
+
+void Server::start() {
+  api_thread_ = std::thread([this] { api_.listen_after_bind(); });
+  web_thread_ = std::thread([this] { web_.listen_after_bind(); });
+}
+
+void Server::stop() {
+  api_.stop();
+  web_.stop();
+  if (api_thread_.joinable()) api_thread_.join();
+  if (web_thread_.joinable()) web_thread_.join();
+}
+
+}  // namespace tavelo::http

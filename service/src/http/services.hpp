@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "auth/rate_limiter.hpp"
+#include "auth/social_states.hpp"
+#include "settings.hpp"
+#include "store/database.hpp"
+
+namespace tavelo::http {
+
+// What route handlers share. Lives as long as both listeners.
+struct Services {
+  Services(const Settings& settings, store::Database& db, std::string api_origin,
+           std::string web_origin)
+      : settings(settings),
+        db(db),
+        api_origin(std::move(api_origin)),
+        web_origin(std::move(web_origin)),
+        uploads_dir(settings.data_dir / "uploads") {}
+
+  const Settings& settings;
+  store::Database& db;
+  std::string api_origin;  // e.g. "http://127.0.0.1:8780"
+  std::string web_origin;  // e.g. "http://127.0.0.1:8781"
+  std::filesystem::path uploads_dir;
+  // Failed sign-ins: per account and per client address.
+  auth::RateLimiter account_attempts{5, std::chrono::minutes(15)};
+  auth::RateLimiter address_attempts{20, std::chrono::minutes(15)};
+  auth::SocialStates social;
+};
+
+}  // namespace tavelo::http

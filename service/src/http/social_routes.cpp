@@ -1,0 +1,138 @@
+// Social sign-in ("google"): POST /sign-in/social starts it and answers the provider's sign-in
+// URL; the provider returns the browser to GET /callback/google with a one-time code, which
+// becomes a session cookie and a redirect to the client's callback URL. The only provider
+// wired in is the loopback development page (dev_sign_in_routes.cpp).
+
+#include "auth/crypto.hpp"
+#include "http/auth_guard.hpp"
+#include "http/json_input.hpp"
+#include "http/routes.hpp"
+#include "http/session_cookie.hpp"
+#include "store/sessions_store.hpp"
+
+namespace tavelo::http {
+namespace {
+
+HttpError auth_error(int status, std::string message, std::string code) {
+  return HttpError{status, std::move(message), std::move(code)};
+}
+
+bool valid_transfer_state(const std::string& state) {
+  if (state.size() < 20 || state.size() > 64) return false;
+  for (char ch : state) {
+    if (!std::isxdigit(static_cast<unsigned char>(ch)) && ch != '-') return false;
+  }
+  return true;
+}
+
+// The `nativeState` query parameter of a callback URL, when it has the form of a state.
+std::optional<std::string> transfer_state_of(const std::string& url) {
+  auto query_start = url.find('?');
+  if (query_start == std::string::npos) return std::nullopt;
+  auto query = url.substr(query_start + 1, url.find('#') - query_start - 1);
+  httplib::Params params;
+  httplib::detail::parse_query_text(query, params);
+  auto it = params.find("nativeState");
+  if (it == params.end()) return std::nullopt;
+  auto state = trimmed(it->second);
+  if (!valid_transfer_state(state)) return std::nullopt;
+  return state;
+}
+
+std::string with_query(const std::string& url, const std::string& name, const std::string& value) {
+  auto fragment = url.find('#');
+  auto base = url.substr(0, fragment);
+  auto tail = fragment == std::string::npos ? "" : url.substr(fragment);
+  base += base.find('?') == std::string::npos ? '?' : '&';
+  return base + name + "=" + httplib::detail::encode_query_param(value) + tail;
+}
+
+std::expected<std::optional<std::string>, HttpError> optional_redirect(const Request& req,
+                                                                       const Services& services,
+                                                                       const Json& body,
+                                                                       const std::string& field) {
+  auto text = optional_text(body, field, field, 2048);
+  if (!text) return std::unexpected(text.error());
+  if (!*text || (*text)->empty()) return std::optional<std::string>{};
+  auto url = trusted_redirect(req, services, **text);
+  if (!url) return std::unexpected(auth_error(403, "URL callback tidak valid.", "INVALID_CALLBACKURL"));
+  return url;
+}
+
+Result start(const Request& req, Services& services) {
+  auto body = json_object_body(req);
+  if (!body) return std::unexpected(body.error());
+  auto provider = optional_text(*body, "provider", "Penyedia", 50);
+  if (!provider) return std::unexpected(provider.error());
+  if (!*provider || **provider != "google") {
+    return std::unexpected(auth_error(404, "Penyedia login tidak didukung.", "PROVIDER_NOT_FOUND"));
+  }
+  if (!services.settings.dev_sign_in) {
+    return std::unexpected(
+        auth_error(400, "Login Google belum tersedia di server ini.", "PROVIDER_NOT_CONFIGURED"));
+  }
+  auth::PendingSignIn pending;
+  pending.provider = "google";
+  auto callback = optional_redirect(req, services, *body, "callbackURL");
+  if (!callback) return std::unexpected(callback.error());
+  pending.callback_url = callback->value_or(own_origin(req, services) + "/");
+  auto error_callback = optional_redirect(req, services, *body, "errorCallbackURL");
+  if (!error_callback) return std::unexpected(error_callback.error());
+  pending.error_callback_url = *error_callback;
+  auto new_user_callback = optional_redirect(req, services, *body, "newUserCallbackURL");
+  if (!new_user_callback) return std::unexpected(new_user_callback.error());
+  pending.new_user_callback_url = *new_user_callback;
+  pending.transfer_state = transfer_state_of(pending.callback_url);
+  bool disable_redirect = body->value("disableRedirect", false) == true;
+
+  auto state = services.social.begin(std::move(pending));
+  auto url = own_origin(req, services) + "/auth/dev-sign-in?state=" +
+             httplib::detail::encode_query_param(state);
+  return Reply::json({{"url", url}, {"redirect", !disable_redirect}});
+}
+
+Result callback(const Request& req, Services& services) {
+  auto state = req.query("state").value_or("");
+  if (auto error = req.query("error")) {
+    auto abandoned = services.social.abandon(state);
+    if (!abandoned) return std::unexpected(HttpError::bad_request("Sesi login tidak dikenali."));
+    auto target = abandoned->error_callback_url.value_or(abandoned->callback_url);
+    return Reply::redirect(with_query(target, "error", error->substr(0, 200)));
+  }
+  auto finished = services.social.finish(state, req.query("code").value_or(""));
+  if (!finished) {
+    return std::unexpected(
+        HttpError::bad_request("Sesi login sudah kedaluwarsa atau tidak dikenali. Silakan coba lagi."));
+  }
+  const auto& account = finished->account;
+  return store::transact(
+      services.db, store::Access::write, [&](store::Connection& c) -> Result {
+        auto linked = store::user_for_identity(c, finished->sign_in.provider, account.subject,
+                                               account.email, account.name);
+        if (!linked) return std::unexpected(HttpError::internal(linked.error()));
+        auto made = store::create_session(c, linked->user.id, req.raw.remote_addr,
+                                          req.header("User-Agent"),
+                                          finished->sign_in.transfer_state);
+        if (!made) return std::unexpected(HttpError::internal(made.error()));
+        auto target = linked->created && finished->sign_in.new_user_callback_url
+                          ? *finished->sign_in.new_user_callback_url
+                          : finished->sign_in.callback_url;
+        auto reply = Reply::redirect(target);
+        reply.headers.emplace_back("Set-Cookie", session_cookie(req.origin, made->token));
+        return reply;
+      });
+}
+
+}  // namespace
+
+void register_social_routes(Router& router, Services& services) {
+  router.auth(Method::post, "/sign-in/social", [&services](const Request& req) -> Result {
+    if (auto allowed = check_auth_post(req, services); !allowed) {
+      return std::unexpected(allowed.error());
+    }
+    return start(req, services);
+  });
+  router.auth(Method::get, "/callback/google", bound(services, callback));
+}
+
+}  // namespace tavelo::http

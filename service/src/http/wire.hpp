@@ -1,0 +1,19 @@
+#pragma once
+
+// JSON shapes of accounts, sessions, stores and members as the client reads them.
+
+#include "http/router.hpp"
+#include "http/services.hpp"
+#include "store/organizations_store.hpp"
+#include "store/sessions_store.hpp"
+
+namespace tavelo::http {
+
+Json user_json(const store::User& user);
+// `token` is included only when the caller hands it to the client.
+Json session_json(const store::Session& session, const std::optional<std::string>& token);
+Json organization_json(const Request& req, const Services& services,
+                       const store::Organization& org);
+Json member_json(const store::Member& member);
+
+}  // namespace tavelo::http

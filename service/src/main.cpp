@@ -1,0 +1,60 @@
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+
+#include "auth/crypto.hpp"
+#include "http/server.hpp"
+#include "settings.hpp"
+#include "store/schema.hpp"
+#include "store/sqlite_database.hpp"
+
+namespace {
+
+int fail(const std::string& message) {
+  std::cerr << "tavelo-service: " << message << '\n';
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tavelo;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto settings = parse_settings(args, process_environment());
+  if (!settings) return fail(settings.error() + " (see --help)");
+  if (settings->show_help) {
+    std::cout << settings_help();
+    return 0;
+  }
+
+  // Signals are taken by sigwait below; block them before any thread starts so that none of
+  // the listener threads receives them.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  if (auto ready = auth::init_crypto(); !ready) return fail(ready.error());
+  std::error_code ec;
+  std::filesystem::create_directories(settings->data_dir, ec);
+  if (ec) return fail("cannot create data directory " + settings->data_dir.string() + ": " +
+                      ec.message());
+  auto db = store::SqliteDatabase::open(settings->data_dir / "tavelo.sqlite3");
+  if (!db) return fail(db.error());
+  if (auto migrated = store::migrate(**db, store::all_migrations()); !migrated) {
+    return fail(migrated.error());
+  }
+
+  http::Server server(*settings, **db);
+  if (auto bound = server.bind(); !bound) return fail(bound.error());
+  server.start();
+  std::cout << "tavelo-service listening api=" << server.api_origin()
+            << " web=" << server.web_origin() << std::endl;
+
+  int received = 0;
+  sigwait(&stop_signals, &received);
+  server.stop();
+  return 0;
+}

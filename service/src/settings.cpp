@@ -1,0 +1,164 @@
+#include "settings.hpp"
+
+#include <charconv>
+#include <optional>
+#include <unistd.h>
+
+namespace tavelo {
+namespace {
+
+struct Option {
+  std::string flag;
+  std::string env;
+  std::string help;
+};
+
+const std::vector<Option>& options() {
+  static const std::vector<Option> list = {
+      {"--api-port", "TAVELO_API_PORT",
+       "API origin port on 127.0.0.1: REST at the root, sign-in under /auth (default 8780; 0 "
+       "picks a free port)"},
+      {"--web-port", "TAVELO_WEB_PORT",
+       "web edition port on 127.0.0.1: the client at /, REST under /api, sign-in under /auth "
+       "(default 8781; 0 picks a free port)"},
+      {"--data-dir", "TAVELO_DATA_DIR",
+       "directory for the SQLite database and uploaded images, created if missing (default "
+       ".data)"},
+      {"--web-root", "TAVELO_WEB_ROOT",
+       "built client served by the web edition origin (default frontend/dist)"},
+      {"--allowed-origins", "TAVELO_ALLOWED_ORIGINS",
+       "comma-separated origins allowed to call with credentials (default "
+       "tavelo-app://localhost,http://127.0.0.1:8781,http://localhost:8781)"},
+      {"--dev-sign-in", "TAVELO_DEV_SIGN_IN",
+       "1 turns on the loopback development sign-in page standing in for Google (default 0)"},
+  };
+  return list;
+}
+
+std::expected<std::uint16_t, std::string> parse_port(const std::string& name,
+                                                     const std::string& text) {
+  unsigned value = 0;
+  const auto* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc{} || ptr != end || value > 65535) {
+    return std::unexpected(name + ": not a port number: " + text);
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+std::expected<bool, std::string> parse_switch(const std::string& name, const std::string& text) {
+  if (text == "1" || text == "true" || text == "yes" || text == "on") return true;
+  if (text == "0" || text == "false" || text == "no" || text == "off" || text.empty()) return false;
+  return std::unexpected(name + ": expected 1 or 0, got " + text);
+}
+
+std::vector<std::string> split_origins(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    auto item = text.substr(start, comma - start);
+    auto first = item.find_first_not_of(" \t");
+    auto last = item.find_last_not_of(" \t/");
+    if (first != std::string::npos && last != std::string::npos && last >= first) {
+      out.push_back(item.substr(first, last - first + 1));
+    }
+    start = comma + 1;
+  }
+  return out;
+}
+
+std::expected<void, std::string> apply(Settings& s, const std::string& flag,
+                                       const std::string& value) {
+  if (flag == "--api-port" || flag == "--web-port") {
+    auto port = parse_port(flag, value);
+    if (!port) return std::unexpected(port.error());
+    (flag == "--api-port" ? s.api_port : s.web_port) = *port;
+  } else if (flag == "--data-dir") {
+    if (value.empty()) return std::unexpected("--data-dir: empty path");
+    s.data_dir = value;
+  } else if (flag == "--web-root") {
+    if (value.empty()) return std::unexpected("--web-root: empty path");
+    s.web_root = value;
+  } else if (flag == "--allowed-origins") {
+    s.allowed_origins = split_origins(value);
+  } else if (flag == "--dev-sign-in") {
+    auto on = parse_switch(flag, value);
+    if (!on) return std::unexpected(on.error());
+    s.dev_sign_in = *on;
+  }
+  return {};
+}
+
+const Option* find_flag(const std::string& flag) {
+  for (const auto& option : options()) {
+    if (option.flag == flag) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Environment process_environment() {
+  Environment env;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string text(*entry);
+    if (!text.starts_with("TAVELO_")) continue;
+    auto eq = text.find('=');
+    if (eq != std::string::npos) env.emplace_back(text.substr(0, eq), text.substr(eq + 1));
+  }
+  return env;
+}
+
+std::expected<Settings, std::string> parse_settings(const std::vector<std::string>& args,
+                                                    const Environment& env) {
+  Settings settings;
+  for (const auto& option : options()) {
+    for (const auto& [name, value] : env) {
+      if (name != option.env) continue;
+      if (auto applied = apply(settings, option.flag, value); !applied) {
+        return std::unexpected(option.env + ": " + applied.error());
+      }
+    }
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const auto& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      settings.show_help = true;
+      continue;
+    }
+    auto eq = arg.find('=');
+    std::string flag = eq == std::string::npos ? arg : arg.substr(0, eq);
+    if (find_flag(flag) == nullptr) return std::unexpected("unknown option: " + arg);
+    std::optional<std::string> value;
+    if (eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+    } else if (flag == "--dev-sign-in") {
+      value = "1";
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return std::unexpected(flag + ": missing value");
+    }
+    if (auto applied = apply(settings, flag, *value); !applied) {
+      return std::unexpected(applied.error());
+    }
+  }
+  return settings;
+}
+
+std::string settings_help() {
+  std::string text =
+      "Usage: tavelo-service [options]\n\n"
+      "Serves the Tavelo REST and sign-in service on two loopback origins and prints\n"
+      "`tavelo-service listening api=<url> web=<url>` once both listen.\n\n"
+      "Options (each also read from the environment variable named beside it; flags win):\n";
+  for (const auto& option : options()) {
+    text += "  " + option.flag + " <value>  [" + option.env + "]\n      " + option.help + "\n";
+  }
+  text += "  --help\n      this text\n";
+  return text;
+}
+
+}  // namespace tavelo

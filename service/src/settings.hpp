@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavelo {
+
+// Everything the service can be told at start, from flags first and the environment second.
+struct Settings {
+  std::uint16_t api_port = 8780;
+  std::uint16_t web_port = 8781;
+  std::filesystem::path data_dir = ".data";
+  std::filesystem::path web_root = "frontend/dist";
+  std::vector<std::string> allowed_origins = {"tavelo-app://localhost", "http://127.0.0.1:8781",
+                                              "http://localhost:8781"};
+  // The loopback stand-in for Google sign-in; never on unless asked for.
+  bool dev_sign_in = false;
+  bool show_help = false;
+};
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Reads the process environment (only the TAVELO_ variables matter).
+Environment process_environment();
+
+std::expected<Settings, std::string> parse_settings(const std::vector<std::string>& args,
+                                                    const Environment& env);
+
+std::string settings_help();
+
+}  // namespace tavelo

@@ -1,0 +1,68 @@
+#include "store/schema.hpp"
+
+#include "store/schema_store_data.hpp"
+
+namespace tavelo::store {
+
+std::vector<Migration> account_migrations() {
+  return {
+      {1, "accounts, sessions, stores and members", R"sql(
+CREATE TABLE organizations (
+  id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  slug TEXT NOT NULL UNIQUE,
+  logo TEXT,
+  metadata TEXT,
+  metadata_is_object INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL
+);
+CREATE TABLE users (
+  id TEXT PRIMARY KEY,
+  email TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL,
+  image TEXT,
+  password_hash TEXT,
+  email_verified INTEGER NOT NULL DEFAULT 0,
+  active_organization_id TEXT REFERENCES organizations(id) ON DELETE SET NULL,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE TABLE user_identities (
+  provider TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL,
+  PRIMARY KEY (provider, subject)
+);
+CREATE TABLE sessions (
+  id TEXT PRIMARY KEY,
+  token_hash TEXT NOT NULL UNIQUE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL,
+  expires_at TEXT NOT NULL,
+  ip_address TEXT,
+  user_agent TEXT,
+  transfer_state TEXT
+);
+CREATE INDEX sessions_user ON sessions(user_id);
+CREATE TABLE members (
+  id TEXT PRIMARY KEY,
+  organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  role TEXT NOT NULL CHECK (role IN ('admin', 'user')),
+  created_at TEXT NOT NULL,
+  UNIQUE (organization_id, user_id)
+);
+CREATE INDEX members_user ON members(user_id);
+)sql"},
+  };
+}
+
+std::vector<Migration> all_migrations() {
+  auto list = account_migrations();
+  auto store_data = store_data_migrations();
+  list.insert(list.end(), store_data.begin(), store_data.end());
+  return list;
+}
+
+}  // namespace tavelo::store

@@ -1,0 +1,60 @@
+#include "store/sessions_store.hpp"
+
+#include "auth/crypto.hpp"
+#include "clock.hpp"
+
+namespace tavelo::store {
+
+Stored<NewSession> create_session(Connection& c, const std::string& user_id,
+                                  const std::optional<std::string>& ip_address,
+                                  const std::optional<std::string>& user_agent,
+                                  const std::optional<std::string>& transfer_state) {
+  auto now = std::chrono::system_clock::now();
+  NewSession made;
+  made.token = auth::random_token();
+  made.session = Session{auth::new_uuid(), user_id,    iso_utc(now), iso_utc(now + kSessionLifetime),
+                         ip_address,       user_agent, transfer_state};
+  // Expired sessions of this user are swept whenever the user signs in again.
+  auto swept = c.execute("DELETE FROM sessions WHERE user_id = ? AND expires_at <= ?",
+                         {user_id, made.session.created_at});
+  if (!swept) return std::unexpected(swept.error());
+  auto inserted = c.execute(
+      "INSERT INTO sessions (id, token_hash, user_id, created_at, expires_at, ip_address, "
+      "user_agent, transfer_state) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+      {made.session.id, auth::token_digest(made.token), user_id, made.session.created_at,
+       made.session.expires_at, nullable(ip_address), nullable(user_agent),
+       nullable(transfer_state)});
+  if (!inserted) return std::unexpected(inserted.error());
+  return made;
+}
+
+Stored<std::optional<Session>> find_session(Connection& c, const std::string& token) {
+  auto rows = c.query(
+      "SELECT id, user_id, created_at, expires_at, ip_address, user_agent, transfer_state "
+      "FROM sessions WHERE token_hash = ? AND expires_at > ?",
+      {auth::token_digest(token), now_iso_utc()});
+  if (!rows) return std::unexpected(rows.error());
+  if (rows->empty()) return std::optional<Session>{};
+  const auto& r = rows->front();
+  return std::optional<Session>{Session{r.text("id"), r.text("user_id"), r.text("created_at"),
+                                        r.text("expires_at"), r.optional_text("ip_address"),
+                                        r.optional_text("user_agent"),
+                                        r.optional_text("transfer_state")}};
+}
+
+Stored<void> delete_session(Connection& c, const std::string& session_id) {
+  auto done = c.execute("DELETE FROM sessions WHERE id = ?", {session_id});
+  if (!done) return std::unexpected(done.error());
+  return {};
+}
+
+Stored<bool> take_transfer_state(Connection& c, const std::string& session_id,
+                                 const std::string& state) {
+  auto done = c.execute(
+      "UPDATE sessions SET transfer_state = NULL WHERE id = ? AND transfer_state = ?",
+      {session_id, state});
+  if (!done) return std::unexpected(done.error());
+  return *done == 1;
+}
+
+}  // namespace tavelo::store

@@ -1,0 +1,196 @@
+#include "store/sqlite_database.hpp"
+
+#include <sqlite3.h>
+
+namespace tavelo::store {
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+constexpr std::size_t kMaxIdleConnections = 16;
+
+struct StatementCloser {
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+std::string failure(sqlite3* db, std::string_view what) {
+  return std::string(what) + ": " + sqlite3_errmsg(db);
+}
+
+std::expected<void, std::string> exec(sqlite3* db, std::string_view sql) {
+  std::string text(sql);
+  char* message = nullptr;
+  if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string error = message != nullptr ? message : "unknown SQLite failure";
+    sqlite3_free(message);
+    return std::unexpected("SQLite: " + error);
+  }
+  return {};
+}
+
+class SqliteConnection final : public Connection {
+ public:
+  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+
+  std::expected<Rows, std::string> query(std::string_view sql, const Params& params) override {
+    auto stmt = prepare(sql, params);
+    if (!stmt) return std::unexpected(stmt.error());
+    Rows rows;
+    std::shared_ptr<std::vector<std::string>> columns;
+    while (true) {
+      int rc = sqlite3_step(stmt->get());
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) return std::unexpected(failure(db_, "step"));
+      int count = sqlite3_column_count(stmt->get());
+      if (!columns) {
+        columns = std::make_shared<std::vector<std::string>>();
+        for (int i = 0; i < count; ++i) columns->emplace_back(sqlite3_column_name(stmt->get(), i));
+      }
+      std::vector<Value> values;
+      values.reserve(static_cast<std::size_t>(count));
+      for (int i = 0; i < count; ++i) values.push_back(column(stmt->get(), i));
+      rows.emplace_back(columns, std::move(values));
+    }
+    return rows;
+  }
+
+  std::expected<std::int64_t, std::string> execute(std::string_view sql,
+                                                   const Params& params) override {
+    auto stmt = prepare(sql, params);
+    if (!stmt) return std::unexpected(stmt.error());
+    int rc;
+    while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) return std::unexpected(failure(db_, "step"));
+    return sqlite3_changes64(db_);
+  }
+
+  std::expected<void, std::string> execute_script(std::string_view sql) override {
+    return exec(db_, sql);
+  }
+
+ private:
+  std::expected<Statement, std::string> prepare(std::string_view sql, const Params& params) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) !=
+        SQLITE_OK) {
+      return std::unexpected(failure(db_, "prepare"));
+    }
+    Statement stmt(raw);
+    if (static_cast<std::size_t>(sqlite3_bind_parameter_count(raw)) != params.size()) {
+      return std::unexpected("parameter count does not match the statement: " + std::string(sql));
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      int index = static_cast<int>(i) + 1;
+      int rc = std::visit(
+          [&](const auto& v) -> int {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) return sqlite3_bind_null(raw, index);
+            if constexpr (std::is_same_v<T, std::int64_t>) return sqlite3_bind_int64(raw, index, v);
+            if constexpr (std::is_same_v<T, double>) return sqlite3_bind_double(raw, index, v);
+            if constexpr (std::is_same_v<T, std::string>)
+              return sqlite3_bind_text64(raw, index, v.data(), v.size(), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+          },
+          params[i]);
+      if (rc != SQLITE_OK) return std::unexpected(failure(db_, "bind"));
+    }
+    return stmt;
+  }
+
+  static Value column(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+      case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+      case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, i);
+      case SQLITE_NULL:
+        return std::monostate{};
+      default: {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return std::string(bytes != nullptr ? bytes : "",
+                           static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+      }
+    }
+  }
+
+  sqlite3* db_;
+};
+
+}  // namespace
+
+void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+SqliteDatabase::SqliteDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+
+std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open(
+    std::filesystem::path file) {
+  auto db = std::make_unique<SqliteDatabase>(std::move(file));
+  auto first = db->connect();
+  if (!first) return std::unexpected(first.error());
+  if (auto wal = exec(first->get(), "PRAGMA journal_mode=WAL;"); !wal) {
+    return std::unexpected(wal.error());
+  }
+  db->give_back(std::move(*first));
+  return db;
+}
+
+std::expected<SqliteHandle, std::string> SqliteDatabase::connect() const {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file_.c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  SqliteHandle handle(raw);
+  if (rc != SQLITE_OK) {
+    return std::unexpected("cannot open " + file_.string() + ": " +
+                           (raw != nullptr ? sqlite3_errmsg(raw) : "out of memory"));
+  }
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  if (auto pragmas = exec(raw, "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"); !pragmas) {
+    return std::unexpected(pragmas.error());
+  }
+  return handle;
+}
+
+std::expected<SqliteHandle, std::string> SqliteDatabase::borrow() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      auto handle = std::move(idle_.back());
+      idle_.pop_back();
+      return handle;
+    }
+  }
+  return connect();
+}
+
+void SqliteDatabase::give_back(SqliteHandle handle) {
+  std::lock_guard lock(mutex_);
+  if (idle_.size() < kMaxIdleConnections) idle_.push_back(std::move(handle));
+}
+
+std::expected<void, std::string> SqliteDatabase::run(
+    Access access, const std::function<bool(Connection&)>& work) {
+  auto handle = borrow();
+  if (!handle) return std::unexpected(handle.error());
+  sqlite3* db = handle->get();
+  // Writers take the write lock up front so that two writers never deadlock on an upgrade.
+  if (auto begun = exec(db, access == Access::write ? "BEGIN IMMEDIATE" : "BEGIN"); !begun) {
+    return std::unexpected(begun.error());
+  }
+  SqliteConnection connection(db);
+  bool keep = false;
+  try {
+    keep = work(connection);
+  } catch (...) {
+    (void)exec(db, "ROLLBACK");
+    give_back(std::move(*handle));
+    throw;
+  }
+  auto ended = exec(db, keep ? "COMMIT" : "ROLLBACK");
+  if (!ended) (void)exec(db, "ROLLBACK");
+  give_back(std::move(*handle));
+  return ended;
+}
+
+}  // namespace tavelo::store

@@ -1,0 +1,141 @@
+#include "store/transactions_store.hpp"
+
+#include "clock.hpp"
+
+namespace tavelo::store {
+namespace {
+
+constexpr const char* kSelect =
+    "SELECT id, organization_id, total_amount, profit, discount, payment_method, created_at, "
+    "recorded_by, idempotency_key, request_fingerprint, offline_receipt, voided_at, void_reason, "
+    "voided_by FROM transactions ";
+
+Value nullable_integer(std::optional<std::int64_t> v) {
+  if (!v) return std::monostate{};
+  return *v;
+}
+
+Value nullable_real(std::optional<double> v) {
+  if (!v) return std::monostate{};
+  return *v;
+}
+
+Transaction transaction_from(const Row& r) {
+  Transaction t;
+  t.id = r.integer("id");
+  t.organization_id = r.text("organization_id");
+  t.total_amount = r.real("total_amount");
+  if (!r.is_null("profit")) t.profit = r.real("profit");
+  t.discount = r.optional_text("discount");
+  t.payment_method = r.optional_text("payment_method");
+  t.created_at = r.text("created_at");
+  t.recorded_by = r.optional_text("recorded_by");
+  t.idempotency_key = r.optional_text("idempotency_key");
+  t.request_fingerprint = r.optional_text("request_fingerprint");
+  t.offline_receipt = r.optional_text("offline_receipt");
+  t.voided_at = r.optional_text("voided_at");
+  t.void_reason = r.optional_text("void_reason");
+  t.voided_by = r.optional_text("voided_by");
+  return t;
+}
+
+Stored<std::optional<Transaction>> one(Connection& c, const std::string& where,
+                                       const Params& params) {
+  auto rows = c.query(std::string(kSelect) + where, params);
+  if (!rows) return std::unexpected(rows.error());
+  if (rows->empty()) return std::optional<Transaction>{};
+  auto t = transaction_from(rows->front());
+  auto items = c.query(
+      "SELECT id, product_id, product_variation_id, quantity, price, cost, product_name, "
+      "variation_name, variation_description FROM transaction_items "
+      "WHERE transaction_id = ? ORDER BY position, id",
+      {t.id});
+  if (!items) return std::unexpected(items.error());
+  for (const auto& r : *items) {
+    t.items.push_back(TransactionItem{r.integer("id"), r.integer("product_id"),
+                                      r.optional_integer("product_variation_id"),
+                                      r.integer("quantity"), r.real("price"), r.real("cost"),
+                                      r.text("product_name"), r.optional_text("variation_name"),
+                                      r.optional_text("variation_description")});
+  }
+  return std::optional<Transaction>{std::move(t)};
+}
+
+Stored<void> insert_items(Connection& c, std::int64_t transaction_id,
+                          const std::vector<TransactionItem>& items) {
+  std::int64_t position = 0;
+  for (const auto& item : items) {
+    auto done = c.execute(
+        "INSERT INTO transaction_items (transaction_id, position, product_id, "
+        "product_variation_id, quantity, price, cost, product_name, variation_name, "
+        "variation_description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {transaction_id, position++, item.product_id, nullable_integer(item.product_variation_id),
+         item.quantity, item.price, item.cost, item.product_name, nullable(item.variation_name),
+         nullable(item.variation_description)});
+    if (!done) return std::unexpected(done.error());
+  }
+  return {};
+}
+
+}  // namespace
+
+Stored<std::optional<Transaction>> find_transaction(Connection& c,
+                                                    const std::string& organization_id,
+                                                    std::int64_t id) {
+  return one(c, "WHERE organization_id = ? AND id = ?", {organization_id, id});
+}
+
+Stored<std::optional<Transaction>> find_transaction_by_key(Connection& c,
+                                                           const std::string& organization_id,
+                                                           const std::string& idempotency_key) {
+  return one(c, "WHERE organization_id = ? AND idempotency_key = ?",
+             {organization_id, idempotency_key});
+}
+
+Stored<std::int64_t> insert_transaction(Connection& c, const Transaction& t) {
+  auto now = now_iso_utc();
+  auto rows = c.query(
+      "INSERT INTO transactions (organization_id, total_amount, profit, discount, payment_method, "
+      "created_at, recorded_at, recorded_by, idempotency_key, request_fingerprint, "
+      "offline_receipt, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+      {t.organization_id, t.total_amount, nullable_real(t.profit), nullable(t.discount),
+       nullable(t.payment_method), t.created_at, now, nullable(t.recorded_by),
+       nullable(t.idempotency_key), nullable(t.request_fingerprint), nullable(t.offline_receipt),
+       now});
+  if (!rows) return std::unexpected(rows.error());
+  auto id = rows->front().integer("id");
+  if (auto items = insert_items(c, id, t.items); !items) return std::unexpected(items.error());
+  return id;
+}
+
+Stored<void> update_transaction(Connection& c, const Transaction& t) {
+  auto done = c.execute(
+      "UPDATE transactions SET total_amount = ?, profit = ?, discount = ?, payment_method = ?, "
+      "created_at = ?, updated_at = ? WHERE id = ? AND organization_id = ?",
+      {t.total_amount, nullable_real(t.profit), nullable(t.discount), nullable(t.payment_method),
+       t.created_at, now_iso_utc(), t.id, t.organization_id});
+  if (!done) return std::unexpected(done.error());
+  if (auto gone = c.execute("DELETE FROM transaction_items WHERE transaction_id = ?", {t.id});
+      !gone) {
+    return std::unexpected(gone.error());
+  }
+  return insert_items(c, t.id, t.items);
+}
+
+Stored<void> mark_transaction_voided(Connection& c, const Transaction& t) {
+  auto done = c.execute(
+      "UPDATE transactions SET voided_at = ?, void_reason = ?, voided_by = ?, updated_at = ? "
+      "WHERE id = ? AND organization_id = ? AND voided_at IS NULL",
+      {nullable(t.voided_at), nullable(t.void_reason), nullable(t.voided_by), now_iso_utc(), t.id,
+       t.organization_id});
+  if (!done) return std::unexpected(done.error());
+  if (*done != 1) return std::unexpected("transaction " + std::to_string(t.id) + " already voided");
+  return {};
+}
+
+bool is_duplicate_key_failure(const std::string& failure) {
+  return failure.find("UNIQUE constraint failed: transactions.organization_id, "
+                      "transactions.idempotency_key") != std::string::npos;
+}
+
+}  // namespace tavelo::store

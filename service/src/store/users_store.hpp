@@ -1,0 +1,45 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "store/database.hpp"
+
+namespace tavelo::store {
+
+struct User {
+  std::string id;
+  std::string email;  // stored lower-case
+  std::string name;
+  std::optional<std::string> image;
+  bool email_verified = false;
+  std::string created_at;
+  std::string updated_at;
+};
+
+template <typename T>
+using Stored = std::expected<T, std::string>;
+
+Stored<std::optional<User>> find_user(Connection& c, const std::string& id);
+Stored<std::optional<User>> find_user_by_email(Connection& c, const std::string& email);
+// The Argon2id hash, or nullopt for accounts that only sign in through a provider.
+Stored<std::optional<std::string>> password_hash_of(Connection& c, const std::string& user_id);
+Stored<User> insert_user(Connection& c, const std::string& email, const std::string& name,
+                         const std::optional<std::string>& password_hash, bool email_verified);
+
+// The user linked to (provider, subject); links or creates one by e-mail when there is none.
+struct IdentityUser {
+  User user;
+  bool created = false;
+};
+Stored<IdentityUser> user_for_identity(Connection& c, const std::string& provider,
+                                       const std::string& subject, const std::string& email,
+                                       const std::string& name);
+
+Stored<std::optional<std::string>> active_organization_of(Connection& c,
+                                                          const std::string& user_id);
+Stored<void> set_active_organization(Connection& c, const std::string& user_id,
+                                     const std::optional<std::string>& organization_id);
+
+}  // namespace tavelo::store

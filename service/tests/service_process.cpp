@@ -1,0 +1,140 @@
+#include "service_process.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <regex>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace tavelo::testing {
+namespace {
+
+std::filesystem::path make_temp_dir(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+std::string read_line(int fd) {
+  std::string line;
+  char ch;
+  while (read(fd, &ch, 1) == 1) {
+    if (ch == '\n') break;
+    line.push_back(ch);
+  }
+  return line;
+}
+
+}  // namespace
+
+ServiceProcess::ServiceProcess(std::vector<std::string> extra_args) {
+  auto base = make_temp_dir("tavelo-service-test-");
+  data_dir_ = base / "data";
+  web_root_ = base / "web";
+  std::filesystem::create_directories(web_root_ / "assets");
+  std::ofstream(web_root_ / "index.html") << "<!doctype html><title>Tavelo</title>";
+  std::ofstream(web_root_ / "assets" / "app.js") << "console.log('tavelo');";
+  std::ofstream(base / "outside.txt") << "not for the web";
+
+  std::vector<std::string> args = {TAVELO_SERVICE_BIN, "--api-port", "0", "--web-port", "0",
+                                   "--data-dir",       data_dir_.string(), "--web-root",
+                                   web_root_.string()};
+  args.insert(args.end(), extra_args.begin(), extra_args.end());
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    throw std::runtime_error("cannot start " + args[0]);
+  }
+  auto line = read_line(out[0]);
+  close(out[0]);
+  std::smatch m;
+  static const std::regex kListening(
+      R"(tavelo-service listening api=http://127\.0\.0\.1:(\d+) web=http://127\.0\.0\.1:(\d+))");
+  if (!std::regex_match(line, m, kListening)) {
+    terminate();
+    throw std::runtime_error("unexpected start line: " + line);
+  }
+  api_port_ = std::stoi(m[1]);
+  web_port_ = std::stoi(m[2]);
+}
+
+ServiceProcess::~ServiceProcess() {
+  terminate();
+  std::error_code ec;
+  std::filesystem::remove_all(data_dir_.parent_path(), ec);
+}
+
+int ServiceProcess::terminate() {
+  if (pid_ <= 0) return -1;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return status;
+}
+
+httplib::Client ServiceProcess::api() const {
+  httplib::Client client("127.0.0.1", api_port_);
+  client.set_read_timeout(30, 0);
+  return client;
+}
+
+httplib::Client ServiceProcess::web() const {
+  httplib::Client client("127.0.0.1", web_port_);
+  client.set_read_timeout(30, 0);
+  return client;
+}
+
+Account sign_up(const ServiceProcess& service, const std::string& email,
+                const std::string& password) {
+  auto client = service.api();
+  Json body = {{"name", "Uji"}, {"email", email}, {"password", password}};
+  auto res = client.Post("/auth/sign-up/email", body.dump(), "application/json");
+  if (!res || res->status != 200) {
+    throw std::runtime_error("sign-up failed for " + email +
+                             (res ? ": " + std::to_string(res->status) + " " + res->body : ""));
+  }
+  auto answer = Json::parse(res->body);
+  return Account{answer["user"]["id"], email, answer["token"]};
+}
+
+httplib::Headers bearer(const std::string& token) {
+  return {{"Authorization", "Bearer " + token}};
+}
+
+httplib::Headers bearer(const std::string& token, const std::string& organization_id) {
+  return {{"Authorization", "Bearer " + token}, {"X-Tavelo-Organization", organization_id}};
+}
+
+Json body_of(const httplib::Result& result) {
+  if (!result) return nullptr;
+  auto parsed = Json::parse(result->body, nullptr, false);
+  return parsed.is_discarded() ? Json(nullptr) : parsed;
+}
+
+std::string fresh_email(const std::string& hint) {
+  static std::atomic<int> counter{0};
+  return hint + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "@contoh.id";
+}
+
+}  // namespace tavelo::testing

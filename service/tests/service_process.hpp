@@ -1,0 +1,66 @@
+#pragma once
+
+#include <httplib.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace tavelo::testing {
+
+using Json = nlohmann::json;
+
+// The real tavelo-service binary on loopback, with free ports and a fresh data directory.
+// Stopped with SIGTERM (and waited for) when destroyed.
+class ServiceProcess {
+ public:
+  explicit ServiceProcess(std::vector<std::string> extra_args = {});
+  ~ServiceProcess();
+  ServiceProcess(const ServiceProcess&) = delete;
+  ServiceProcess& operator=(const ServiceProcess&) = delete;
+
+  int api_port() const { return api_port_; }
+  int web_port() const { return web_port_; }
+  std::string api_origin() const { return "http://127.0.0.1:" + std::to_string(api_port_); }
+  std::string web_origin() const { return "http://127.0.0.1:" + std::to_string(web_port_); }
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+  const std::filesystem::path& web_root() const { return web_root_; }
+
+  httplib::Client api() const;
+  httplib::Client web() const;
+
+  // Sends SIGTERM and returns the exit status (as from waitpid).
+  int terminate();
+
+ private:
+  pid_t pid_ = -1;
+  int api_port_ = 0;
+  int web_port_ = 0;
+  std::filesystem::path data_dir_;
+  std::filesystem::path web_root_;
+};
+
+// A signed-up account on the API origin.
+struct Account {
+  std::string id;
+  std::string email;
+  std::string token;
+};
+
+// Signs a new account up through POST /auth/sign-up/email.
+Account sign_up(const ServiceProcess& service, const std::string& email,
+                const std::string& password = "rahasia-sekali");
+
+httplib::Headers bearer(const std::string& token);
+httplib::Headers bearer(const std::string& token, const std::string& organization_id);
+
+// Parses a response body as JSON (null when empty or not JSON).
+Json body_of(const httplib::Result& result);
+
+// A unique e-mail address for one test.
+std::string fresh_email(const std::string& hint);
+
+}  // namespace tavelo::testing
