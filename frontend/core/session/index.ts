@@ -11,12 +11,7 @@ export {
 } from "./nativeSession";
 export { setOfflineAccountLayer, type OfflineAccountLayer } from "./offlineAccount";
 export { rememberReturnPath, returnPath, RETURN_TO_KEY } from "./returnPath";
-export {
-  forgetAccount,
-  listSavedAccounts,
-  saveAccount,
-  type SavedAccount,
-} from "./savedAccounts";
+export { forgetAccount, listSavedAccounts, saveAccount, type SavedAccount } from "./savedAccounts";
 export { endServerSession } from "./serverSession";
 export type { AuthSessionResult, SessionInfo, SessionUser } from "./sessionTypes";
 export { bridgeStoredToken } from "./storedTokenBridge";

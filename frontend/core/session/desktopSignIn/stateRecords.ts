@@ -37,18 +37,13 @@ export function readRecord(store: Storage | null, key: string): string | null {
   } catch {
     record = null;
   }
-  const valid =
-    typeof record === "object" &&
-    record !== null &&
-    typeof record.state === "string" &&
-    record.state.length > 0 &&
-    typeof record.expiresAt === "number" &&
-    record.expiresAt >= Date.now();
-  if (!valid) {
+  const state = typeof record?.state === "string" ? record.state : "";
+  const fresh = typeof record?.expiresAt === "number" && record.expiresAt >= Date.now();
+  if (!state || !fresh) {
     store?.removeItem(key);
     return null;
   }
-  return record!.state as string;
+  return state;
 }
 
 export async function rememberExpectedState(state: string): Promise<void> {
