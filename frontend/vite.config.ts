@@ -14,6 +14,12 @@ export default defineConfig({
         entryFileNames: "assets/[name]-[hash:8].js",
         chunkFileNames: "assets/[name]-[hash:8].js",
         assetFileNames: "assets/[name]-[hash:8][extname]",
+        // Every screen uses the page heading; its own chunk keeps it out of the entry chunk
+        // and out of whichever screen happens to be built first.
+        manualChunks(id) {
+          if (/[\\/]core[\\/]shell[\\/]PageHeading\.tsx$/.test(id)) return "PageHeading";
+          return undefined;
+        },
       },
     },
   },
