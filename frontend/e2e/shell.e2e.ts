@@ -268,4 +268,37 @@ describe("application shell", () => {
     await page.waitForTimeout(300);
     expect(await stillOld()).toBe(true);
   });
+
+  it("reloads the screen after a pull of 72 px or more, not after 71", async () => {
+    const { member } = await storeWithMember();
+    const page = await openAs(member, "/kasir", { viewport: NARROW, hasTouch: true });
+    const placeholder = page.locator("main p");
+    await placeholder.waitFor();
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type: string, y: number) =>
+      cdp.send("Input.dispatchTouchEvent", {
+        type,
+        touchPoints: type === "touchEnd" ? [] : [{ x: 180, y }],
+      });
+    const mark = () =>
+      page.evaluate(() => document.querySelector("main p")?.setAttribute("data-old", "1"));
+    const stillOld = () => page.evaluate(() => document.querySelector("main p[data-old]") !== null);
+    const indicator = page.getByTestId("pull-indicator");
+
+    await mark();
+    await touch("touchStart", 200);
+    await touch("touchMove", 240);
+    await touch("touchMove", 271);
+    await expect.poll(() => indicator.innerText()).toBe("Tarik untuk memuat ulang");
+    await touch("touchEnd", 271);
+    await expect.poll(() => indicator.innerText()).toBe("");
+    expect(await stillOld()).toBe(true);
+
+    await touch("touchStart", 200);
+    await touch("touchMove", 260);
+    await touch("touchMove", 330);
+    await expect.poll(() => indicator.innerText()).toBe("Lepas untuk memuat ulang");
+    await touch("touchEnd", 330);
+    await expect.poll(stillOld).toBe(false);
+  });
 });
