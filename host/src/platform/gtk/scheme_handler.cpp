@@ -31,6 +31,10 @@ void answer_request(WebKitURISchemeRequest* request, gpointer table) {
   auto response = adopt(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(asset.status), nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), asset.content_type.c_str());
+  // The page sees the type in the response headers too (fetch, the module loader).
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", asset.content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 

@@ -1,0 +1,209 @@
+// The real desktop host, loaded from its asset table, against the real service.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import readline from 'node:readline';
+import { WebDriver, freePort, waitFor } from './webdriver.mjs';
+
+const hostBin = process.env.TAVELO_HOST_BIN;
+const serviceBin = process.env.TAVELO_SERVICE_BIN;
+const appOrigin = 'tavelo-app://localhost';
+const apiOrigin = 'http://127.0.0.1:8780';
+const uuid = '3f2c7a9e-1b4d-4c8e-9a6f-0d2e5b7c1a93';
+
+let temp;
+let service;
+let driver;
+let hostEnv;
+
+async function startService(dataDir) {
+  const child = spawn(serviceBin, ['--data-dir', dataDir, '--api-port', '8780', '--web-port', '8781'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const lines = readline.createInterface({ input: child.stdout });
+  await waitFor(
+    () =>
+      new Promise((resolve, reject) => {
+        child.once('exit', (code) => reject(new Error(`service exited with ${code}`)));
+        lines.once('line', (line) => resolve(line.startsWith('tavelo-service listening')));
+      }),
+    { what: 'the service to listen', timeoutMs: 30000 },
+  );
+  return child;
+}
+
+async function openApp() {
+  await driver.newSession(hostBin, ['--automation']);
+  await driver.navigate(`${appOrigin}/`);
+  await waitFor(() => driver.run("return document.readyState === 'complete';"), { what: 'the entry document' });
+}
+
+async function rejection(command, args) {
+  return driver.run(
+    `try { await window.__TAVELO__.invoke(args[0], args[1]); return { resolved: true }; }
+     catch (error) { return { type: typeof error, message: error }; }`,
+    command,
+    args,
+  );
+}
+
+before(async () => {
+  temp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavelo-host-e2e-'));
+  fs.mkdirSync(path.join(temp, 'devices'));
+  service = await startService(path.join(temp, 'service-data'));
+  hostEnv = {
+    ...process.env,
+    XDG_DATA_HOME: path.join(temp, 'data'),
+    XDG_CACHE_HOME: path.join(temp, 'cache'),
+    XDG_CONFIG_HOME: path.join(temp, 'config'),
+    TAVELO_PRINT_AGENT_PORT: String(await freePort()),
+    TAVELO_DEVICE_DIR: path.join(temp, 'devices'),
+  };
+  driver = await WebDriver.start(hostEnv);
+  await openApp();
+});
+
+after(async () => {
+  await driver?.stop().catch(() => {});
+  service?.kill();
+  if (temp) fs.rmSync(temp, { recursive: true, force: true });
+});
+
+describe('desktop host', () => {
+  it('announces itself to the page before any page script', async () => {
+    const markers = await driver.run(`return {
+      bridge: typeof window.__TAVELO__?.invoke + ' ' + typeof window.__TAVELO__?.listen,
+      internals: typeof window.__TAVELO_INTERNALS__,
+      native: window.__TAVELO_NATIVE__,
+      userAgent: navigator.userAgent,
+      origin: location.origin,
+      secure: window.isSecureContext,
+      title: document.title,
+    };`);
+    assert.equal(markers.bridge, 'function function');
+    assert.equal(markers.internals, 'object');
+    assert.equal(markers.native, true);
+    assert.match(markers.userAgent, /TaveloDesktop\/0\.1\.24/);
+    assert.equal(markers.secure, true);
+    assert.equal(markers.title, 'tavelo');
+  });
+
+  it('gives the app origin local, session and IndexedDB storage and web locks', async () => {
+    const result = await driver.run(`
+      localStorage.setItem('tavelo.e2e', 'kept');
+      sessionStorage.setItem('tavelo.e2e', 'session');
+      const db = await new Promise((resolve, reject) => {
+        const open = indexedDB.open('tavelo.e2e', 1);
+        open.onupgradeneeded = () => open.result.createObjectStore('rows');
+        open.onsuccess = () => resolve(open.result);
+        open.onerror = () => reject(open.error);
+      });
+      await new Promise((resolve, reject) => {
+        const tx = db.transaction('rows', 'readwrite');
+        tx.objectStore('rows').put({ total: 15000 }, 'sale');
+        tx.oncomplete = resolve;
+        tx.onerror = () => reject(tx.error);
+      });
+      const row = await new Promise((resolve) => {
+        const get = db.transaction('rows').objectStore('rows').get('sale');
+        get.onsuccess = () => resolve(get.result);
+      });
+      db.close();
+      const locked = await navigator.locks.request('tavelo-data:e2e', async (lock) => lock.name);
+      return { local: localStorage.getItem('tavelo.e2e'), session: sessionStorage.getItem('tavelo.e2e'), row, locked };`);
+    assert.deepEqual(result, { local: 'kept', session: 'session', row: { total: 15000 }, locked: 'tavelo-data:e2e' });
+  });
+
+  it('reaches the service across origins with an Authorization header', async () => {
+    const greeting = await driver.run(
+      `const response = await fetch(args[0] + '/', { headers: { Authorization: 'Bearer e2e-token', Accept: 'application/json' } });
+       return { status: response.status, body: await response.json() };`,
+      apiOrigin,
+    );
+    assert.equal(greeting.status, 200);
+    assert.equal(greeting.body.message, 'Vorsel API');
+  });
+
+  it('serves the entry document for unknown paths, typed by the requested path', async () => {
+    const served = await driver.run(`
+      const read = async (p) => { const r = await fetch(p); return { status: r.status, type: r.headers.get('content-type'), text: await r.text() }; };
+      return { entry: await read('/index.html'), route: await read('/ai-connect/authorize'), script: await read('/assets/missing-00000000.js') };`);
+    assert.equal(served.entry.status, 200);
+    assert.match(served.entry.type, /^text\/html/);
+    assert.equal(served.route.text, served.entry.text);
+    assert.match(served.route.type, /^text\/html/);
+    assert.equal(served.script.text, served.entry.text);
+    assert.match(served.script.type, /^text\/javascript/);
+
+    await driver.navigate(`${appOrigin}/ringkasan/`);
+    const page = await driver.run('return { title: document.title, bridge: typeof window.__TAVELO__ };');
+    assert.deepEqual(page, { title: 'tavelo', bridge: 'object' });
+  });
+
+  it('refuses commands in another case, unknown commands and operations outside the permission set', async () => {
+    for (const name of ['THERMAL_STATUS', 'Thermal_Status', 'no_such_command', 'fs:read_file', 'shell:execute']) {
+      const refused = await rejection(name, {});
+      assert.equal(refused.type, 'string', name);
+      assert.match(refused.message, new RegExp(name), name);
+    }
+  });
+
+  it('answers thermal_status without a printer and checks print arguments before printing', async () => {
+    const { status, keys } = await driver.run(`const status = await window.__TAVELO__.invoke('thermal_status');
+      return { status, keys: Object.keys(status) };`);
+    assert.deepEqual(keys, ['ok', 'connected', 'printer']);
+    assert.equal(status.connected, false);
+    assert.equal(status.printer, null);
+
+    const asString = await rejection('print_thermal', { printerId: '/dev/rfcomm0', data: 'G0A=' });
+    assert.equal(asString.type, 'string');
+    assert.match(asString.message, /print_thermal/);
+    assert.match(asString.message, /data/);
+    const noPrinter = await rejection('print_thermal', { data: [27, 64] });
+    assert.match(noPrinter.message, /printerId/);
+  });
+
+  it('keeps the OAuth state in the per-user data directory', async () => {
+    const stateFile = path.join(hostEnv.XDG_DATA_HOME, 'studio.orvel.tavelo', 'oauth-state.txt');
+    const invalid = await rejection('store_oauth_state', { state: 'a'.repeat(19) });
+    assert.equal(invalid.message, 'State login tidak valid.');
+    await driver.run("return window.__TAVELO__.invoke('store_oauth_state', { state: args[0] });", uuid);
+    assert.match(fs.readFileSync(stateFile, 'utf8'), new RegExp(`^\\d+ ${uuid}$`));
+    assert.equal(await driver.run("return window.__TAVELO__.invoke('peek_oauth_state');"), uuid);
+    assert.equal(await driver.run("return window.__TAVELO__.invoke('clear_oauth_state');"), null);
+    assert.equal(fs.existsSync(stateFile), false);
+    assert.equal(await driver.run("return window.__TAVELO__.invoke('peek_oauth_state');"), null);
+  });
+
+  it('answers the shell operations of the permission set', async () => {
+    const answers = await driver.run(`const invoke = window.__TAVELO__.invoke;
+      return { version: await invoke('app:version'), name: await invoke('app:name'),
+               identifier: await invoke('app:identifier'), title: await invoke('window:title'),
+               links: await invoke('deep_link:get_current') };`);
+    assert.deepEqual(answers, { version: '0.1.24', name: 'tavelo', identifier: 'studio.orvel.tavelo', title: 'tavelo', links: null });
+    const refused = await rejection('opener:open_url', { url: 'cursor://anysphere.cursor-deeplink/settings' });
+    assert.match(refused.message, /Not allowed/);
+  });
+
+  it('hands a tavelo: link from a second launch to the running window', async () => {
+    await driver.run(`window.__links = [];
+      await window.__TAVELO__.listen('deep-link://new-url', (urls) => window.__links.push(urls));`);
+    const link = `tavelo://oauth/callback?token=t0k3n&state=${uuid}`;
+    const second = spawnSync(hostBin, [link], { env: hostEnv, timeout: 30000, encoding: 'utf8' });
+    assert.equal(second.status, 0, second.stderr);
+    const delivered = await waitFor(() => driver.run('return window.__links.length ? window.__links : null;'), {
+      what: 'the deep-link event',
+    });
+    assert.deepEqual(delivered, [[link]]);
+    assert.deepEqual(await driver.run("return window.__TAVELO__.invoke('deep_link:get_current');"), [link]);
+  });
+
+  it('keeps the web view storage across restarts', async () => {
+    await driver.deleteSession();
+    await openApp();
+    assert.equal(await driver.run("return localStorage.getItem('tavelo.e2e');"), 'kept');
+  });
+});
