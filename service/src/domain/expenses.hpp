@@ -1,0 +1,26 @@
+#pragma once
+
+// Creating, changing and removing expenses from client bodies, inside the caller's transaction
+// so that the offline change batch can share one.
+
+#include <nlohmann/json.hpp>
+
+#include "domain/failure.hpp"
+#include "store/database.hpp"
+#include "store/expenses_store.hpp"
+
+namespace tavelo::domain {
+
+// Members read: amount (required; a finite number from 0 to 99,999,999, rounded to two
+// decimals), description, category, payment_method (texts or null), date (an ISO 8601 date or
+// time, stored in UTC; now when absent). Others are ignored.
+Outcome<store::Expense> create_expense(store::Connection& c, const Actor& actor,
+                                       const nlohmann::json& body);
+// Only the members present change.
+Outcome<store::Expense> change_expense(store::Connection& c, const Actor& actor, std::int64_t id,
+                                       const nlohmann::json& body);
+Outcome<void> remove_expense(store::Connection& c, const Actor& actor, std::int64_t id);
+Outcome<store::Expense> load_expense(store::Connection& c, const std::string& organization_id,
+                                     std::int64_t id);
+
+}  // namespace tavelo::domain
