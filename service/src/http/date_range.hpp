@@ -1,0 +1,24 @@
+#pragma once
+
+// Date ranges as clients send them in `start_date` and `end_date`: ISO 8601 texts, either a
+// calendar date ("2026-03-14", the summary screen) or a point in time (the list screens send
+// the first and last millisecond of the chosen days).
+
+#include <optional>
+#include <string>
+
+namespace tavelo::http {
+
+// Inclusive bounds as canonical UTC texts (which sort by time); a missing side is open.
+struct DateRange {
+  std::optional<std::string> start;
+  std::optional<std::string> end;
+};
+
+// A calendar date covers its whole UTC day: as a start it is the first millisecond of that
+// day, as an end the last one, so a one-day period is never empty. nullopt when a bound does
+// not parse or the start lies after the end.
+std::optional<DateRange> date_range_of(const std::optional<std::string>& start_date,
+                                       const std::optional<std::string>& end_date);
+
+}  // namespace tavelo::http

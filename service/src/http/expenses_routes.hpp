@@ -1,0 +1,16 @@
+#pragma once
+
+#include "http/router.hpp"
+#include "http/services.hpp"
+#include "store/expenses_store.hpp"
+
+namespace tavelo::http {
+
+// The expense as the client reads it: id, amount, description, date, category,
+// payment_method, created_at, updated_at.
+Json expense_json(const store::Expense& expense);
+
+// "/expenses" (list, create) and "/expenses/{id}" (read, change, delete), for any member.
+void register_expense_routes(Router& router, Services& services);
+
+}  // namespace tavelo::http

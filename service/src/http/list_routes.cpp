@@ -1,0 +1,91 @@
+#include "http/list_routes.hpp"
+
+#include "http/discounts_routes.hpp"
+#include "http/page_query.hpp"
+#include "http/products_routes.hpp"
+#include "http/routes.hpp"
+#include "http/transactions_routes.hpp"
+#include "store/page_queries.hpp"
+
+namespace tavelo::http {
+namespace {
+
+using store::Resource;
+
+// The listed rows as JSON, in the order of `ids`.
+using RowsLoader = std::expected<Json, std::string> (*)(const Request&, const Services&,
+                                                          store::Connection&, const std::string&,
+                                                          const std::vector<std::int64_t>&);
+
+std::expected<Json, std::string> load_products(const Request& req, const Services& services,
+                                               store::Connection& c, const std::string& store_id,
+                                               const std::vector<std::int64_t>& ids) {
+  auto found = store::find_products(c, store_id, ids);
+  if (!found) return std::unexpected(found.error());
+  Json rows = Json::array();
+  for (auto id : ids) {
+    for (const auto& product : *found) {
+      if (product.id == id) rows.push_back(product_json(req, services, product));
+    }
+  }
+  return rows;
+}
+
+std::expected<Json, std::string> load_discounts(const Request&, const Services&,
+                                                store::Connection& c, const std::string& store_id,
+                                                const std::vector<std::int64_t>& ids) {
+  Json rows = Json::array();
+  for (auto id : ids) {
+    auto found = store::find_discount(c, store_id, id);
+    if (!found) return std::unexpected(found.error());
+    if (*found) rows.push_back(discount_json(**found));
+  }
+  return rows;
+}
+
+std::expected<Json, std::string> load_transactions(const Request&, const Services&,
+                                                   store::Connection& c,
+                                                   const std::string& store_id,
+                                                   const std::vector<std::int64_t>& ids) {
+  Json rows = Json::array();
+  for (auto id : ids) {
+    auto found = store::find_transaction(c, store_id, id);
+    if (!found) return std::unexpected(found.error());
+    if (*found) rows.push_back(transaction_json(**found));
+  }
+  return rows;
+}
+
+Result list(const Request& req, Services& services, Resource resource, Need need,
+            RowsLoader load) {
+  auto actor = store_actor(req, services, need);
+  if (!actor) return std::unexpected(actor.error());
+  auto query = read_list_query(req, actor->organization_id);
+  if (!query) return std::unexpected(query.error());
+  auto rows = store::transact(
+      services.db, store::Access::read,
+      [&](store::Connection& c) -> std::expected<Json, std::string> {
+        auto ids = store::list_ids(c, resource, query->filter, query->offset, query->limit);
+        if (!ids) return std::unexpected(ids.error());
+        return load(req, services, c, actor->organization_id, *ids);
+      });
+  if (!rows) return std::unexpected(HttpError::internal(rows.error()));
+  return Reply::json(std::move(*rows));
+}
+
+}  // namespace
+
+void register_list_routes(Router& router, Services& services) {
+  const std::tuple<const char*, Resource, Need, RowsLoader> lists[] = {
+      {"/products", Resource::products, Need::member, load_products},
+      {"/discounts", Resource::discounts, Need::member, load_discounts},
+      {"/transactions", Resource::transactions, Need::admin, load_transactions},
+  };
+  for (const auto& [path, resource, need, load] : lists) {
+    router.rest(Method::get, path, [&services, resource, need, load](const Request& req) {
+      return list(req, services, resource, need, load);
+    });
+  }
+}
+
+}  // namespace tavelo::http

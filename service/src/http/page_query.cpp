@@ -1,0 +1,106 @@
+#include "http/page_query.hpp"
+
+#include <charconv>
+
+#include "http/date_range.hpp"
+#include "http/json_input.hpp"
+
+namespace tavelo::http {
+namespace {
+
+constexpr std::int64_t kMaxOffset = 1'000'000;
+constexpr std::int64_t kMaxLimit = 100;
+constexpr std::size_t kMaxSearch = 200;
+
+// A whole number in plain decimal; a missing or empty parameter gives `fallback`.
+std::optional<std::int64_t> whole_number(const std::optional<std::string>& text,
+                                         std::int64_t fallback) {
+  if (!text || text->empty()) return fallback;
+  std::int64_t value = 0;
+  const char* end = text->data() + text->size();
+  auto [ptr, ec] = std::from_chars(text->data(), end, value);
+  if (ec != std::errc{} || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::expected<RecordQuery, HttpError> read_common(const Request& req,
+                                                  const std::string& organization_id,
+                                                  std::int64_t default_limit,
+                                                  const HttpError& invalid) {
+  RecordQuery query;
+  query.filter.organization_id = organization_id;
+  auto offset = whole_number(req.query("offset"), 0);
+  auto limit = whole_number(req.query("limit"), default_limit);
+  if (!offset || !limit || *offset < 0 || *offset > kMaxOffset || *limit < 1 ||
+      *limit > kMaxLimit) {
+    return std::unexpected(invalid);
+  }
+  query.offset = *offset;
+  query.limit = *limit;
+  return query;
+}
+
+}  // namespace
+
+std::string lower_ascii(std::string text) {
+  for (char& ch : text) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return text;
+}
+
+std::expected<store::RecordFilter, HttpError> read_date_range(const Request& req,
+                                                              const std::string& organization_id) {
+  auto range = date_range_of(req.query("start_date"), req.query("end_date"));
+  if (!range) return std::unexpected(HttpError::bad_request(kInvalidRangeText));
+  store::RecordFilter filter;
+  filter.organization_id = organization_id;
+  filter.start = range->start;
+  filter.end = range->end;
+  return filter;
+}
+
+std::expected<RecordQuery, HttpError> read_page_query(const Request& req,
+                                                      const std::string& organization_id) {
+  const auto invalid = HttpError::bad_request(kInvalidPageText);
+  auto query = read_common(req, organization_id, 30, invalid);
+  if (!query) return query;
+  if (auto product = req.query("product_id")) {
+    auto id = whole_number(*product, 0);
+    if (!id || *id == 0) return std::unexpected(invalid);
+    query->filter.product_id = *id;
+  }
+  query->filter.search = lower_ascii(trimmed(req.query("search").value_or("")));
+  if (utf8_length(query->filter.search) > kMaxSearch) return std::unexpected(invalid);
+  if (auto view = req.query("view")) {
+    if (*view == "catalog") {
+      query->view = ProductView::catalog;
+    } else if (*view == "selector") {
+      query->view = ProductView::selector;
+    } else {
+      return std::unexpected(invalid);
+    }
+  }
+  auto range = date_range_of(req.query("start_date"), req.query("end_date"));
+  if (!range) return std::unexpected(invalid);
+  query->filter.start = range->start;
+  query->filter.end = range->end;
+  return query;
+}
+
+std::expected<RecordQuery, HttpError> read_list_query(const Request& req,
+                                                      const std::string& organization_id) {
+  auto query = read_common(req, organization_id, 100, HttpError::bad_request(kInvalidPageText));
+  if (!query) return query;
+  auto range = read_date_range(req, organization_id);
+  if (!range) return std::unexpected(range.error());
+  query->filter.start = range->start;
+  query->filter.end = range->end;
+  query->filter.search = lower_ascii(req.query("search").value_or(""));
+  if (utf8_length(query->filter.search) > kMaxSearch) {
+    return std::unexpected(HttpError::bad_request(kInvalidPageText));
+  }
+  return query;
+}
+
+}  // namespace tavelo::http

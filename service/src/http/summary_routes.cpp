@@ -1,0 +1,68 @@
+#include "http/summary_routes.hpp"
+
+#include "domain/numbers.hpp"
+#include "http/access.hpp"
+#include "http/page_query.hpp"
+#include "store/summary_queries.hpp"
+
+namespace tavelo::http {
+namespace {
+
+using domain::canonical_number;
+
+constexpr std::size_t kProductsShown = 5;
+
+Json product_json(const store::ProductFigures& p) {
+  return {{"product_id", p.product_id},
+          {"product_name", p.product_name},
+          {"quantity_sold", p.quantity_sold},
+          {"total_revenue", canonical_number(p.total_revenue)}};
+}
+
+Json summary_json(const store::StoreFigures& figures) {
+  Json chart = Json::array();
+  for (const auto& day : figures.days) {
+    chart.push_back({{"date", day.date},
+                     {"revenue", canonical_number(day.revenue)},
+                     {"profit", canonical_number(day.profit)},
+                     {"expenses", canonical_number(day.expenses)}});
+  }
+  Json top = Json::array();
+  for (const auto& p : figures.products) {
+    if (top.size() == kProductsShown) break;
+    top.push_back(product_json(p));
+  }
+  Json under = Json::array();
+  for (auto it = figures.products.rbegin(); it != figures.products.rend(); ++it) {
+    if (under.size() == kProductsShown) break;
+    if (it->total_revenue > 0) under.push_back(product_json(*it));
+  }
+  double average = figures.sales > 0 ? figures.revenue / static_cast<double>(figures.sales) : 0;
+  return {{"total_revenue", canonical_number(figures.revenue)},
+          {"total_profit", canonical_number(figures.profit)},
+          {"average_transaction", canonical_number(average)},
+          {"total_expenses", canonical_number(figures.expenses)},
+          {"chart_data", std::move(chart)},
+          {"top_5_products", std::move(top)},
+          {"underperforming_products", std::move(under)}};
+}
+
+Result summary(const Request& req, Services& services) {
+  auto access = require_store(req, services, Need::admin);
+  if (!access) return std::unexpected(access.error());
+  auto filter = read_date_range(req, access->organization_id);
+  if (!filter) return std::unexpected(filter.error());
+  auto figures = store::transact(services.db, store::Access::read, [&](store::Connection& c) {
+    return store::store_figures(c, *filter);
+  });
+  if (!figures) return std::unexpected(HttpError::internal(figures.error()));
+  return Reply::json(summary_json(*figures));
+}
+
+}  // namespace
+
+void register_summary_routes(Router& router, Services& services) {
+  router.rest(Method::get, "/summary", [&services](const Request& req) { return summary(req, services); });
+}
+
+}  // namespace tavelo::http
