@@ -52,6 +52,10 @@ std::variant<ThermalPrinter, Failure> connect_to(const TestWorker& worker,
   return std::get<ConnectedReply>(worker.run(ConnectJob{std::move(id)})).outcome;
 }
 
+bool connects(const TestWorker& worker, const std::string& id) {
+  return std::holds_alternative<ThermalPrinter>(connect_to(worker, id));
+}
+
 ThermalPrinter record_of(const PtyPrinter& pty, const std::string& entry) {
   return {.id = pty.id(), .name = "Printer Bluetooth (" + entry + ")", .connection = "Bluetooth"};
 }
@@ -142,13 +146,13 @@ TEST(PrinterWorker, ConnectingTheConnectedPrinterKeepsItsConnection) {
   DeviceDir dir;
   PtyPrinter held(dir, "rfcomm0");
   TestWorker worker;
-  ASSERT_TRUE(std::holds_alternative<ThermalPrinter>(connect_to(worker, held.id())));
+  ASSERT_TRUE(connects(worker, held.id()));
 
   // The entry now leads elsewhere; only a reopen would reach the other device.
   PtyPrinter other(dir, "other");
   std::filesystem::remove(dir.path() / "rfcomm0");
   dir.add_link("rfcomm0", other.device_path());
-  ASSERT_TRUE(std::holds_alternative<ThermalPrinter>(connect_to(worker, held.id())));
+  ASSERT_TRUE(connects(worker, held.id()));
   EXPECT_EQ(print_failure(worker, held.id(), receipt('Z')), std::nullopt);
   EXPECT_EQ(held.wait_for_bytes(200), receipt('Z'));
   EXPECT_TRUE(other.received().empty());
@@ -158,7 +162,7 @@ TEST(PrinterWorker, FailedWriteLeavesTheWorkerDisconnected) {
   DeviceDir dir;
   PtyPrinter printer(dir, "rfcomm0");
   TestWorker worker;
-  ASSERT_TRUE(std::holds_alternative<ThermalPrinter>(connect_to(worker, printer.id())));
+  ASSERT_TRUE(connects(worker, printer.id()));
   printer.switch_off();
   EXPECT_EQ(print_failure(worker, printer.id(), receipt('Q')),
             "Gagal mengirim struk ke printer: Input/output error (os error 5)");
