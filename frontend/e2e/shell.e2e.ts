@@ -275,7 +275,7 @@ describe("application shell", () => {
     const placeholder = page.locator("main p");
     await placeholder.waitFor();
     const cdp = await page.context().newCDPSession(page);
-    const touch = (type: string, y: number) =>
+    const touch = (type: "touchStart" | "touchMove" | "touchEnd", y: number) =>
       cdp.send("Input.dispatchTouchEvent", {
         type,
         touchPoints: type === "touchEnd" ? [] : [{ x: 180, y }],
