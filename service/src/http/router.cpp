@@ -45,6 +45,25 @@ httplib::Server::Handler adapt(Origin origin, Handler handler) {
   };
 }
 
+std::string error_code(int status) {
+  switch (status) {
+    case 400:
+      return "INVALID_REQUEST";
+    case 401:
+      return "UNAUTHORIZED";
+    case 403:
+      return "FORBIDDEN";
+    case 404:
+      return "NOT_FOUND";
+    case 413:
+      return "PAYLOAD_TOO_LARGE";
+    case 429:
+      return "TOO_MANY_REQUESTS";
+    default:
+      return status >= 500 ? "INTERNAL_SERVER_ERROR" : "REQUEST_FAILED";
+  }
+}
+
 }  // namespace
 
 HttpError HttpError::internal(std::string detail) {
@@ -117,8 +136,14 @@ void Router::rest(Method method, const std::string& pattern, Handler handler) {
 }
 
 void Router::auth(Method method, const std::string& pattern, Handler handler) {
-  add(api_, method, "/auth" + pattern, adapt(Origin::api, handler));
-  add(web_, method, "/auth" + pattern, adapt(Origin::web, std::move(handler)));
+  // The sign-in client reads `message` and `code`; every failure here carries both.
+  Handler coded = [handler = std::move(handler)](const Request& req) -> Result {
+    auto result = handler(req);
+    if (!result && result.error().code.empty()) result.error().code = error_code(result.error().status);
+    return result;
+  };
+  add(api_, method, "/auth" + pattern, adapt(Origin::api, coded));
+  add(web_, method, "/auth" + pattern, adapt(Origin::web, std::move(coded)));
 }
 
 void Router::on(Origin origin, Method method, const std::string& pattern, Handler handler) {

@@ -63,7 +63,7 @@ Stored<OrganizationPage> list_organizations_of(Connection& c, const std::string&
   params.emplace_back(limit);
   params.emplace_back(offset);
   auto rows = c.query(std::string("SELECT ") + kOrgColumns + where +
-                          " ORDER BY o.created_at, o.id LIMIT ? OFFSET ?",
+                          " ORDER BY o.created_at, o.rowid LIMIT ? OFFSET ?",
                       params);
   if (!rows) return std::unexpected(rows.error());
   OrganizationPage page;
@@ -130,7 +130,7 @@ Stored<std::optional<std::string>> role_in(Connection& c, const std::string& org
 
 Stored<std::vector<Member>> list_members(Connection& c, const std::string& organization_id) {
   auto rows = c.query(std::string(kMemberSelect) +
-                          "WHERE m.organization_id = ? ORDER BY m.created_at, m.id",
+                          "WHERE m.organization_id = ? ORDER BY m.created_at, m.rowid",
                       {organization_id});
   if (!rows) return std::unexpected(rows.error());
   std::vector<Member> members;

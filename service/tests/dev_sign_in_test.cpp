@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "service_process.hpp"
+
+namespace tavelo::testing {
+namespace {
+
+constexpr const char* kState = "0f4c2a8e-3b1d-4c6e-9a7f-2d5b8c1e4f60";
+
+std::string query_value(const std::string& url, const std::string& name) {
+  auto start = url.find(name + "=");
+  if (start == std::string::npos) return "";
+  start += name.size() + 1;
+  return url.substr(start, url.find('&', start) - start);
+}
+
+std::string path_of(const std::string& url, const std::string& origin) {
+  return url.starts_with(origin) ? url.substr(origin.size()) : url;
+}
+
+std::string session_cookie(const httplib::Result& res) {
+  auto header = res->get_header_value("Set-Cookie");
+  auto start = header.find("tavelo_session=") + std::string("tavelo_session=").size();
+  return header.substr(start, header.find(';', start) - start);
+}
+
+class DevSignIn : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    service = std::make_unique<ServiceProcess>(std::vector<std::string>{"--dev-sign-in"});
+  }
+  static void TearDownTestSuite() { service.reset(); }
+  static inline std::unique_ptr<ServiceProcess> service;
+
+  // Starts a social sign-in on the web origin and returns the provider page's URL.
+  static std::string start(const std::string& callback) {
+    auto res = service->web().Post(
+        "/auth/sign-in/social", {{"Origin", service->web_origin()}},
+        Json{{"provider", "google"}, {"callbackURL", callback}, {"disableRedirect", true}}.dump(),
+        "application/json");
+    EXPECT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << res->body;
+    auto body = body_of(res);
+    EXPECT_EQ(body["redirect"], false);
+    return body["url"].get<std::string>();
+  }
+
+  // Signs in on the provider page and follows it back; returns the callback's answer.
+  static httplib::Result choose_account(const std::string& page_url, const std::string& email) {
+    auto web = service->web();
+    auto page = web.Get(path_of(page_url, service->web_origin()));
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("<form"), std::string::npos);
+    auto state = query_value(page_url, "state");
+    auto chosen = web.Post("/auth/dev-sign-in",
+                           "state=" + state + "&email=" + httplib::detail::encode_query_param(email) +
+                               "&name=Joko",
+                           "application/x-www-form-urlencoded");
+    EXPECT_EQ(chosen->status, 302);
+    return web.Get(chosen->get_header_value("Location"));
+  }
+};
+
+TEST_F(DevSignIn, BrowserRoundTripEndsInACookieSessionAndTheCallbackUrl) {
+  auto callback = service->web_origin() + "/auth/callback";
+  auto url = start(callback);
+  EXPECT_TRUE(url.starts_with(service->web_origin() + "/auth/dev-sign-in?state="));
+  auto email = fresh_email("joko");
+  auto back = choose_account(url, email);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->status, 302) << back->body;
+  EXPECT_EQ(back->get_header_value("Location"), callback);
+  auto session = service->web().Get("/auth/get-session",
+                                    {{"Cookie", "tavelo_session=" + session_cookie(back)}});
+  EXPECT_EQ(body_of(session)["user"]["email"], email);
+  EXPECT_EQ(body_of(session)["user"]["name"], "Joko");
+}
+
+TEST_F(DevSignIn, DesktopHandOffGivesTheWindowItsOwnTokenOnce) {
+  auto url = start("/auth/callback?nativeState=" + std::string(kState));
+  auto back = choose_account(url, fresh_email("kiki"));
+  ASSERT_EQ(back->status, 302);
+  EXPECT_EQ(back->get_header_value("Location"),
+            service->web_origin() + "/auth/callback?nativeState=" + kState);
+  auto cookie = "tavelo_session=" + session_cookie(back);
+  auto web = service->web();
+  struct Case {
+    std::string name;
+    std::string header;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"no state", "", 403},
+      {"another state", "1f4c2a8e-3b1d-4c6e-9a7f-2d5b8c1e4f60", 403},
+      {"the state", kState, 200},
+      {"the state again", kState, 403},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto res = web.Get("/auth/native-session",
+                       {{"Cookie", cookie}, {"X-Tavelo-Native-Transfer", c.header}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status);
+    if (c.status != 200) continue;
+    auto token = body_of(res)["session"]["token"].get<std::string>();
+    EXPECT_NE("tavelo_session=" + token, cookie);
+    auto me = service->api().Get("/users/me", bearer(token));
+    EXPECT_EQ(me->status, 200);
+  }
+}
+
+TEST_F(DevSignIn, RefusesForeignCallbacksUnknownProvidersAndReplays) {
+  auto web = service->web();
+  struct Case {
+    std::string name;
+    Json body;
+    int status;
+    std::string code;
+  };
+  const std::vector<Case> cases = {
+      {"foreign callback", {{"provider", "google"}, {"callbackURL", "https://evil.example/x"}}, 403,
+       "INVALID_CALLBACKURL"},
+      {"scheme-relative callback", {{"provider", "google"}, {"callbackURL", "//evil.example/x"}},
+       403, "INVALID_CALLBACKURL"},
+      {"unknown provider", {{"provider", "github"}, {"callbackURL", "/auth/callback"}}, 404,
+       "PROVIDER_NOT_FOUND"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto res = web.Post("/auth/sign-in/social", c.body.dump(), "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status);
+    EXPECT_EQ(body_of(res)["code"], c.code);
+  }
+  auto url = start("/auth/callback");
+  auto page = web.Get(path_of(url, service->web_origin()));
+  auto state = query_value(url, "state");
+  auto chosen = web.Post("/auth/dev-sign-in", "state=" + state + "&email=lina%40contoh.id",
+                         "application/x-www-form-urlencoded");
+  auto location = chosen->get_header_value("Location");
+  EXPECT_EQ(web.Get(location)->status, 302);
+  auto replay = web.Get(location);
+  ASSERT_TRUE(replay);
+  EXPECT_EQ(replay->status, 400);
+  EXPECT_TRUE(body_of(replay)["error"].is_string());
+}
+
+TEST(DevSignInOff, SocialSignInNeedsTheSetting) {
+  ServiceProcess service;
+  auto res = service.api().Post("/auth/sign-in/social",
+                                R"({"provider":"google","callbackURL":"/auth/callback"})",
+                                "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 400);
+  EXPECT_EQ(body_of(res)["code"], "PROVIDER_NOT_CONFIGURED");
+  EXPECT_EQ(service.api().Get("/auth/dev-sign-in?state=x")->status, 404);
+}
+
+}  // namespace
+}  // namespace tavelo::testing

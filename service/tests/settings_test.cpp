@@ -1,0 +1,75 @@
+#include "settings.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavelo {
+namespace {
+
+TEST(Settings, DefaultsEnvironmentAndFlags) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    Environment env;
+    std::uint16_t api_port;
+    std::uint16_t web_port;
+    std::string data_dir;
+    std::vector<std::string> origins;
+    bool dev_sign_in;
+  };
+  const std::vector<std::string> default_origins = {
+      "tavelo-app://localhost", "http://127.0.0.1:8781", "http://localhost:8781"};
+  const std::vector<Case> cases = {
+      {"defaults", {}, {}, 8780, 8781, ".data", default_origins, false},
+      {"environment", {}, {{"TAVELO_API_PORT", "0"}, {"TAVELO_DATA_DIR", "/tmp/x"},
+                           {"TAVELO_DEV_SIGN_IN", "1"}},
+       0, 8781, "/tmp/x", default_origins, true},
+      {"flags win over environment",
+       {"--api-port", "9000", "--web-port=9001", "--dev-sign-in"},
+       {{"TAVELO_API_PORT", "1234"}},
+       9000, 9001, ".data", default_origins, true},
+      {"origins are split and trimmed",
+       {"--allowed-origins", " tavelo-app://localhost , http://a.test/ ,,"},
+       {},
+       8780, 8781, ".data", {"tavelo-app://localhost", "http://a.test"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = parse_settings(c.args, c.env);
+    ASSERT_TRUE(s) << s.error();
+    EXPECT_EQ(s->api_port, c.api_port);
+    EXPECT_EQ(s->web_port, c.web_port);
+    EXPECT_EQ(s->data_dir.string(), c.data_dir);
+    EXPECT_EQ(s->allowed_origins, c.origins);
+    EXPECT_EQ(s->dev_sign_in, c.dev_sign_in);
+  }
+}
+
+TEST(Settings, RefusesBadInput) {
+  const std::vector<std::pair<std::vector<std::string>, Environment>> cases = {
+      {{"--api-port", "70000"}, {}},
+      {{"--web-port", "12ab"}, {}},
+      {{"--api-port"}, {}},
+      {{"--unknown"}, {}},
+      {{}, {{"TAVELO_WEB_PORT", "-1"}}},
+      {{"--dev-sign-in=maybe"}, {}},
+  };
+  for (const auto& [args, env] : cases) {
+    EXPECT_FALSE(parse_settings(args, env)) << (args.empty() ? env.front().first : args.front());
+  }
+}
+
+TEST(Settings, HelpNamesEveryFlagAndVariable) {
+  auto s = parse_settings({"--help"}, {});
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->show_help);
+  auto help = settings_help();
+  for (const char* word :
+       {"--api-port", "TAVELO_API_PORT", "--web-port", "TAVELO_WEB_PORT", "--data-dir",
+        "TAVELO_DATA_DIR", "--web-root", "TAVELO_WEB_ROOT", "--allowed-origins",
+        "TAVELO_ALLOWED_ORIGINS", "--dev-sign-in", "TAVELO_DEV_SIGN_IN"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+}
+
+}  // namespace
+}  // namespace tavelo

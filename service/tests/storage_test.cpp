@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "store/migrations.hpp"
+#include "store/sqlite_database.hpp"
+
+namespace tavelo::store {
+namespace {
+
+class Storage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavelo-storage-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    auto opened = SqliteDatabase::open(dir / "test.sqlite3");
+    ASSERT_TRUE(opened) << opened.error();
+    db = std::move(*opened);
+  }
+  void TearDown() override {
+    db.reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  std::string single_text(const std::string& sql, const std::string& column = "n") {
+    auto value = transact(*db, Access::read, [&](Connection& c) -> std::expected<std::string, std::string> {
+      auto rows = c.query(sql);
+      if (!rows) return std::unexpected(rows.error());
+      return rows->front().text(column);
+    });
+    EXPECT_TRUE(value) << value.error();
+    return value.value_or("");
+  }
+
+  std::filesystem::path dir;
+  std::unique_ptr<SqliteDatabase> db;
+};
+
+const std::vector<Migration> kMigrations = {
+    {1, "things", "CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"},
+    {2, "parts", "CREATE TABLE parts (id INTEGER PRIMARY KEY, "
+                 "thing_id INTEGER NOT NULL REFERENCES things(id) ON DELETE CASCADE);"},
+};
+
+TEST_F(Storage, DurableSettingsOnEveryConnection) {
+  EXPECT_EQ(single_text("PRAGMA journal_mode", "journal_mode"), "wal");
+  EXPECT_EQ(single_text("PRAGMA synchronous", "synchronous"), "2");  // FULL
+  EXPECT_EQ(single_text("PRAGMA foreign_keys", "foreign_keys"), "1");
+}
+
+TEST_F(Storage, MigrationsApplyOnceInOrder) {
+  auto first = migrate(*db, kMigrations);
+  ASSERT_TRUE(first) << first.error();
+  EXPECT_EQ(*first, 2);
+  auto again = migrate(*db, kMigrations);
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(*again, 0);
+  auto out_of_order = migrate(*db, {kMigrations[1], kMigrations[0]});
+  EXPECT_FALSE(out_of_order);
+}
+
+TEST_F(Storage, FailedMigrationLeavesNoTrace) {
+  auto broken = migrate(*db, {{1, "broken", "CREATE TABLE a (id INTEGER); CREATE TABLE oops ("}});
+  ASSERT_FALSE(broken);
+  EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM sqlite_master WHERE name = 'a'"), "0");
+  EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM schema_migrations"), "0");
+}
+
+TEST_F(Storage, ErrorInsideTransactionRollsEverythingBack) {
+  ASSERT_TRUE(migrate(*db, kMigrations));
+  auto failed = transact(*db, Access::write, [](Connection& c) -> std::expected<int, std::string> {
+    if (!c.execute("INSERT INTO things (name) VALUES (?)", {std::string("first")})) {
+      return std::unexpected("insert failed");
+    }
+    return std::unexpected("the request was refused");
+  });
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "the request was refused");
+  EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM things"), "0");
+}
+
+TEST_F(Storage, ParametersAreBoundNotSpliced) {
+  ASSERT_TRUE(migrate(*db, kMigrations));
+  const std::string tricky = "x'); DROP TABLE things; --";
+  auto stored = transact(*db, Access::write, [&](Connection& c) -> std::expected<std::string, std::string> {
+    auto rows = c.query("INSERT INTO things (name) VALUES (?) RETURNING name", {tricky});
+    if (!rows) return std::unexpected(rows.error());
+    return rows->front().text("name");
+  });
+  ASSERT_TRUE(stored) << stored.error();
+  EXPECT_EQ(*stored, tricky);
+  EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM things"), "1");
+}
+
+TEST_F(Storage, ForeignKeysCascade) {
+  ASSERT_TRUE(migrate(*db, kMigrations));
+  auto done = transact(*db, Access::write, [](Connection& c) -> std::expected<void, std::string> {
+    if (!c.execute("INSERT INTO things (id, name) VALUES (1, 'a')")) return std::unexpected("a");
+    if (!c.execute("INSERT INTO parts (thing_id) VALUES (1)")) return std::unexpected("b");
+    if (c.execute("INSERT INTO parts (thing_id) VALUES (99)")) return std::unexpected("orphan stored");
+    if (!c.execute("DELETE FROM things WHERE id = 1")) return std::unexpected("c");
+    return {};
+  });
+  ASSERT_TRUE(done) << done.error();
+  EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM parts"), "0");
+}
+
+}  // namespace
+}  // namespace tavelo::store
