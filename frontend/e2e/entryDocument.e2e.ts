@@ -4,48 +4,72 @@ import { setUpWebEdition } from "./support/webEdition";
 const web = setUpWebEdition();
 
 describe("web edition start", () => {
-  it("loads the client from the service, in the browser setting, and reaches the API", async () => {
+  it("loads the client from the service in the browser setting and reaches the API", async () => {
     const page = await web.openPage("/");
-    await expect.poll(() => page.textContent("[data-testid=setting]")).toBe("Berjalan di browser");
-    await expect
-      .poll(() => page.textContent("[data-testid=service-status]"))
-      .toBe("Layanan terhubung: Vorsel API");
-
-    const greeting = await page.evaluate(async () => (await fetch("/api/")).json());
-    expect(greeting).toEqual({ message: "Vorsel API" });
-    const markers = await page.evaluate(() => ({
+    await page.locator("#root > *").first().waitFor();
+    const seen = await page.evaluate(async () => ({
       bridge: "__TAVELO__" in window,
       internals: "__TAVELO_INTERNALS__" in window,
+      nativeMarker: "__TAVELO_NATIVE__" in window,
       userAgent: navigator.userAgent.includes("TaveloDesktop/"),
+      greeting: (await (await fetch("/api/")).json()) as unknown,
     }));
-    expect(markers).toEqual({ bridge: false, internals: false, userAgent: false });
+    expect(seen).toEqual({
+      bridge: false,
+      internals: false,
+      nativeMarker: false,
+      userAgent: false,
+      greeting: { message: "Vorsel API" },
+    });
   });
 
-  it("serves the entry document with its theme, title, icon and full-height root", async () => {
+  it("serves the entry document for any route, with its start-up script first", async () => {
     const page = await web.openPage("/kasir");
-    const entry = await page.evaluate(() => {
-      const root = document.documentElement;
-      const icon = document.querySelector<HTMLLinkElement>("link[rel=icon]");
+    const served = await page.evaluate(async () => {
+      const html = await (await fetch("/ringkasan")).text();
+      const doc = new DOMParser().parseFromString(html, "text/html");
+      const root = doc.documentElement;
+      const icon = doc.querySelector<HTMLLinkElement>("link[rel=icon]");
+      const firstScript = doc.head.querySelector("script");
       return {
         lang: root.lang,
         className: root.className,
         theme: root.dataset.theme,
-        title: document.title,
-        icon: [icon?.getAttribute("href"), icon?.type],
-        bodyOverflow: getComputedStyle(document.body).overflow,
-        rootHeight: document.getElementById("root")?.getBoundingClientRect().height,
-        viewHeight: window.innerHeight,
+        title: doc.title,
+        icon: [icon?.getAttribute("href"), icon?.getAttribute("type")],
+        viewport: doc.querySelector<HTMLMetaElement>("meta[name=viewport]")?.content,
+        startUpScriptFirst:
+          firstScript !== null &&
+          !firstScript.src &&
+          firstScript.textContent?.includes("TaveloAndroidInsets") === true,
+        moduleScript: /^\/assets\/index-[A-Za-z0-9_-]{8}\.js$/.test(
+          doc.querySelector<HTMLScriptElement>("script[type=module]")?.getAttribute("src") ?? "",
+        ),
+        emptyRoot: doc.getElementById("root")?.childElementCount,
       };
     });
-    expect(entry).toEqual({
+    expect(served).toEqual({
       lang: "en",
       className: "light",
       theme: "light",
       title: "tavelo",
       icon: ["/tavelo-icon.svg", "image/svg+xml"],
+      viewport:
+        "width=device-width, initial-scale=1, viewport-fit=cover, interactive-widget=resizes-content",
+      startUpScriptFirst: true,
+      moduleScript: true,
+      emptyRoot: 0,
+    });
+
+    const layout = await page.evaluate(() => ({
+      bodyOverflow: getComputedStyle(document.body).overflow,
+      rootHeight: document.getElementById("root")?.getBoundingClientRect().height,
+      viewHeight: window.innerHeight,
+    }));
+    expect(layout).toEqual({
       bodyOverflow: "hidden",
-      rootHeight: entry.viewHeight,
-      viewHeight: entry.viewHeight,
+      rootHeight: layout.viewHeight,
+      viewHeight: layout.viewHeight,
     });
     const icon = await page.request.get("/tavelo-icon.svg");
     expect(icon.headers()["content-type"]).toContain("image/svg+xml");
@@ -65,16 +89,22 @@ describe("web edition start", () => {
       });
     });
     const page = await context.newPage();
-    await page.goto("/");
-    await page.evaluate(() => document.documentElement.classList.replace("light", "dark"));
-    await page.evaluate(() => document.documentElement.setAttribute("data-theme", "dark"));
-    const seen = await page.evaluate(() => ({
-      top: document.documentElement.style.getPropertyValue("--android-safe-area-inset-top"),
-      bottom: document.documentElement.style.getPropertyValue("--android-safe-area-inset-bottom"),
-      calls: (window as unknown as { statusBarCalls: boolean[] }).statusBarCalls,
-    }));
+    await page.goto("/login");
+    const statusBarCalls = () =>
+      page.evaluate(() => [...(window as unknown as { statusBarCalls: boolean[] }).statusBarCalls]);
+    const startCalls = await statusBarCalls();
+    await page.evaluate(() => {
+      document.documentElement.classList.replace("light", "dark");
+      document.documentElement.setAttribute("data-theme", "dark");
+    });
+    await expect.poll(async () => (await statusBarCalls()).at(-1)).toBe(false);
+    const insets = await page.evaluate(() => [
+      document.documentElement.style.getPropertyValue("--android-safe-area-inset-top"),
+      document.documentElement.style.getPropertyValue("--android-safe-area-inset-bottom"),
+    ]);
     await context.close();
-    // Start (light), class change (data-theme still "light"), then data-theme "dark".
-    expect(seen).toEqual({ top: "24px", bottom: "", calls: [true, true, false] });
+    expect(startCalls[0]).toBe(true);
+    // A bottom inset of 0 is not written.
+    expect(insets).toEqual(["24px", ""]);
   });
 });

@@ -16,7 +16,12 @@ function controlledReader() {
   const calls: Call[] = [];
   const read: PageReader<number, Record<string, number>> = (offset, limit, signal) =>
     new Promise((resolve, reject) => calls.push({ offset, limit, signal, resolve, reject }));
-  return { calls, read: vi.fn(read) };
+  const call = (index: number): Call => {
+    const found = calls[index];
+    if (!found) throw new Error(`page read ${index} was not made`);
+    return found;
+  };
+  return { calls, call, read: vi.fn(read) };
 }
 
 const page = (offset: number, limit: number, total: number): PageResult<number> => ({
@@ -69,14 +74,14 @@ describe("useServerPage", () => {
     ["a new scope", { scope: "beras", limit: 10 }],
     ["a new page size", { scope: "all", limit: 20 }],
   ])("%s starts again at page 1 and aborts the read in flight", async (_name, next) => {
-    const { calls, read } = controlledReader();
+    const { calls, call, read } = controlledReader();
     const { result, rerender } = renderHook(
       (props) => useServerPage({ ...props, readPage: read }),
       {
         initialProps: { scope: "all", limit: 10 },
       },
     );
-    act(() => calls[0]!.resolve(page(0, 10, 100)));
+    act(() => call(0).resolve(page(0, 10, 100)));
     await waitFor(() => expect(result.current.loading).toBe(false));
     act(() => result.current.setCurrentPage(3));
     await waitFor(() => expect(calls).toHaveLength(2));
@@ -84,12 +89,12 @@ describe("useServerPage", () => {
     rerender(next);
     expect(result.current.currentPage).toBe(1);
     await waitFor(() => expect(calls).toHaveLength(3));
-    expect(calls[1]!.signal.aborted).toBe(true);
-    expect(calls[2]!.offset).toBe(0);
+    expect(call(1).signal.aborted).toBe(true);
+    expect(call(2).offset).toBe(0);
 
     // The superseded answer arrives late and is dropped.
-    act(() => calls[1]!.resolve(page(20, 10, 100)));
-    act(() => calls[2]!.resolve(page(0, next.limit, 7)));
+    act(() => call(1).resolve(page(20, 10, 100)));
+    act(() => call(2).resolve(page(0, next.limit, 7)));
     await waitFor(() => expect(result.current.total).toBe(7));
     expect(result.current.data[0]).toBe(0);
   });
@@ -105,7 +110,7 @@ describe("useServerPage", () => {
   });
 
   it("a failure of a superseded read is dropped", async () => {
-    const { calls, read } = controlledReader();
+    const { calls, call, read } = controlledReader();
     const { result, rerender } = renderHook(
       (scope) => useServerPage({ scope, limit: 10, readPage: read }),
       {
@@ -114,8 +119,8 @@ describe("useServerPage", () => {
     );
     rerender("b");
     await waitFor(() => expect(calls).toHaveLength(2));
-    act(() => calls[0]!.reject(new Error("late failure")));
-    act(() => calls[1]!.resolve(page(0, 10, 3)));
+    act(() => call(0).reject(new Error("late failure")));
+    act(() => call(1).resolve(page(0, 10, 3)));
     await waitFor(() => expect(result.current.total).toBe(3));
     expect(result.current.error).toBe("");
   });
