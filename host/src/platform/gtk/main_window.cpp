@@ -5,6 +5,7 @@
 #include "platform/gtk/blocking_runner.hpp"
 #include "platform/gtk/first_paint_probe.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
+#include "platform/gtk/rendering_settings.hpp"
 #include "platform/gtk/scheme_handler.hpp"
 
 namespace tavelo::gtk {
@@ -41,8 +42,7 @@ GObjectPtr<WebKitSettings> make_settings(bool automation) {
   const std::string version(config::kVersion);
   webkit_settings_set_user_agent_with_application_details(settings.get(), product.c_str(),
                                                            version.c_str());
-  webkit_settings_set_hardware_acceleration_policy(settings.get(),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  apply_rendering_settings(settings.get());
   webkit_settings_set_enable_developer_extras(settings.get(), automation);
   return settings;
 }
