@@ -5,6 +5,7 @@ import { BrandIcon } from "../ui/BrandIcon";
 import { Button } from "../ui/Button";
 import { Spinner } from "../ui/Spinner";
 import { completeCallback, type CallbackOutcome } from "./callbackOutcome";
+import { oncePerPage } from "./oncePerPage";
 
 const SUCCESS_REDIRECT_MS = 500;
 
@@ -32,7 +33,10 @@ export function AuthCallbackPage() {
     let active = true;
     const timers: ReturnType<typeof setTimeout>[] = [];
     const later = (ms: number, go: () => void) => timers.push(setTimeout(go, ms));
-    void completeCallback(new URLSearchParams(search), () => active).then((result) => {
+    const params = new URLSearchParams(search);
+    // A hand-off session can be taken only once; a second mount must not ask again.
+    const outcome = oncePerPage(`auth-callback:${search}`, () => completeCallback(params));
+    void outcome.then((result) => {
       if (!active) return;
       setOutcome(result);
       if (result.kind === "signedIn") {

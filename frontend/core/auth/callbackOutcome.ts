@@ -36,12 +36,10 @@ async function handOff(state: string): Promise<CallbackOutcome> {
   return { kind: "handOff", link };
 }
 
-async function browserSignIn(params: URLSearchParams, stillWanted: () => boolean) {
+async function browserSignIn(params: URLSearchParams) {
   await sleep(FIRST_WAIT_MS);
-  const session = await pollBrowserSession(
-    SESSION_ASKS,
-    (attempt) => (attempt === 0 ? 0 : 800 + 400 * attempt),
-    stillWanted,
+  const session = await pollBrowserSession(SESSION_ASKS, (attempt) =>
+    attempt === 0 ? 0 : 800 + 400 * attempt,
   );
   if (session) {
     storeSessionToken(session);
@@ -56,10 +54,7 @@ async function browserSignIn(params: URLSearchParams, stillWanted: () => boolean
 }
 
 /** What the auth callback page ends in, for its query parameters. */
-export async function completeCallback(
-  params: URLSearchParams,
-  stillWanted: () => boolean,
-): Promise<CallbackOutcome> {
+export async function completeCallback(params: URLSearchParams): Promise<CallbackOutcome> {
   const error = params.get("error");
   if (error) {
     clearPendingState();
@@ -68,7 +63,7 @@ export async function completeCallback(
   }
   try {
     const state = handOffState(params);
-    return state ? await handOff(state) : await browserSignIn(params, stillWanted);
+    return state ? await handOff(state) : await browserSignIn(params);
   } catch (failure) {
     clearPendingState();
     const message = failure instanceof Error && failure.message ? failure.message : THREW;
