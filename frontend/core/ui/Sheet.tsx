@@ -1,6 +1,6 @@
 import * as DialogPrimitive from "@radix-ui/react-dialog";
 import { X } from "lucide-react";
-import type { CSSProperties, ReactNode } from "react";
+import type { ReactNode } from "react";
 import { cn } from "./cn";
 import { useVisualViewport } from "./useVisualViewport";
 
@@ -40,63 +40,79 @@ export function SheetContent({
   children,
 }: SheetContentProps) {
   const viewport = useVisualViewport();
-  const placement: CSSProperties =
-    side === "full"
-      ? { top: viewport.top, height: viewport.height }
-      : {
-          bottom: Math.max(0, viewport.layoutHeight - viewport.top - viewport.height),
-          maxHeight: viewport.height,
-        };
+  const header = (
+    <div
+      className={cn(
+        "flex shrink-0 items-center gap-3 border-b px-4 py-3",
+        side === "full" && "pt-[max(0.75rem,var(--android-safe-area-inset-top,0px))]",
+      )}
+    >
+      <div className={cn("min-w-0 flex-1", hideTitle && "sr-only")}>
+        <DialogPrimitive.Title className="truncate text-base font-bold">
+          {title}
+        </DialogPrimitive.Title>
+        {description ? (
+          <DialogPrimitive.Description className="text-sm text-muted-foreground">
+            {description}
+          </DialogPrimitive.Description>
+        ) : null}
+      </div>
+      <DialogPrimitive.Close
+        aria-label={closeLabel}
+        className="ml-auto rounded-md p-2 text-muted-foreground hover:bg-muted hover:text-foreground focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
+      >
+        <X className="size-5" aria-hidden="true" />
+      </DialogPrimitive.Close>
+    </div>
+  );
+  const body = (
+    <div className={cn("min-h-0 flex-1 overflow-y-auto overscroll-contain p-4", bodyClassName)}>
+      {children}
+    </div>
+  );
 
+  // The dialog covers the visible area either way; a bottom sheet keeps its backdrop inside
+  // it, so the backdrop stays reachable (as a close button) while the page behind is hidden.
   return (
     <DialogPrimitive.Portal>
-      {side === "bottom" ? (
-        <DialogPrimitive.Overlay asChild>
-          {backdropLabel ? (
-            <DialogPrimitive.Close
-              aria-label={backdropLabel}
-              className="fixed inset-0 z-50 cursor-default bg-overlay/60 motion-safe:animate-fade-in"
-            />
-          ) : (
-            <div className="fixed inset-0 z-50 bg-overlay/60 motion-safe:animate-fade-in" />
-          )}
-        </DialogPrimitive.Overlay>
-      ) : null}
+      {/* The overlay is what blocks scrolling of the page while the sheet is open. */}
+      <DialogPrimitive.Overlay className="fixed inset-0 z-50" />
       <DialogPrimitive.Content
-        style={placement}
+        style={{ top: viewport.top, height: viewport.height }}
         {...(description ? {} : { "aria-describedby": undefined })}
         className={cn(
-          "fixed inset-x-0 z-50 flex flex-col bg-background text-foreground shadow-2xl focus:outline-none motion-safe:animate-slide-up",
-          side === "bottom" && "rounded-t-2xl border-t pb-[env(safe-area-inset-bottom)]",
-          className,
+          "fixed inset-x-0 z-50 flex flex-col text-foreground focus:outline-none",
+          side === "full" && "bg-background shadow-2xl motion-safe:animate-slide-up",
+          side === "bottom" && "justify-end",
+          side === "full" && className,
         )}
       >
-        <div
-          className={cn(
-            "flex shrink-0 items-center gap-3 border-b px-4 py-3",
-            side === "full" && "pt-[max(0.75rem,var(--android-safe-area-inset-top,0px))]",
-          )}
-        >
-          <div className={cn("min-w-0 flex-1", hideTitle && "sr-only")}>
-            <DialogPrimitive.Title className="truncate text-base font-bold">
-              {title}
-            </DialogPrimitive.Title>
-            {description ? (
-              <DialogPrimitive.Description className="text-sm text-muted-foreground">
-                {description}
-              </DialogPrimitive.Description>
-            ) : null}
-          </div>
-          <DialogPrimitive.Close
-            aria-label={closeLabel}
-            className="ml-auto rounded-md p-2 text-muted-foreground hover:bg-muted hover:text-foreground focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
-          >
-            <X className="size-5" aria-hidden="true" />
-          </DialogPrimitive.Close>
-        </div>
-        <div className={cn("min-h-0 flex-1 overflow-y-auto overscroll-contain p-4", bodyClassName)}>
-          {children}
-        </div>
+        {side === "full" ? (
+          <>
+            {header}
+            {body}
+          </>
+        ) : (
+          <>
+            {backdropLabel ? (
+              <DialogPrimitive.Close
+                aria-label={backdropLabel}
+                className="absolute inset-0 cursor-default bg-overlay/60 motion-safe:animate-fade-in focus:outline-none"
+              />
+            ) : (
+              <div aria-hidden="true" className="absolute inset-0 bg-overlay/60" />
+            )}
+            <div
+              className={cn(
+                "relative flex max-h-full flex-col rounded-t-2xl border-t bg-background pb-[env(safe-area-inset-bottom)] shadow-2xl motion-safe:animate-slide-up",
+                className,
+              )}
+            >
+              {header}
+              {body}
+            </div>
+          </>
+        )}
       </DialogPrimitive.Content>
     </DialogPrimitive.Portal>
   );
