@@ -1,5 +1,5 @@
 import { fetchProductsPage, type Product, type ProductSummary } from "../api/products";
-import { useOrganizationChangeKey } from "../organization/organizationChangeKey";
+import { useOrganization } from "../organization/OrganizationProvider";
 import { useDebouncedValue } from "./useDebouncedValue";
 import { useServerPage, type ServerPage } from "./useServerPage";
 import { useState } from "react";
@@ -21,7 +21,7 @@ export function useProductPage({
   limit = 12,
   view = "catalog",
 }: ProductPageOptions = {}): ProductPage {
-  const organizationChangeKey = useOrganizationChangeKey();
+  const { organizationChangeKey } = useOrganization();
   const [search, setSearch] = useState("");
   const debouncedSearch = useDebouncedValue(search);
   const caughtUp = debouncedSearch === search.trim();
