@@ -76,8 +76,9 @@ export function AuthCallbackPage() {
         <p className="text-sm text-muted-foreground">
           Ketuk tombol di bawah untuk menyelesaikan login di aplikasi Tavelo.
         </p>
-        <Button size="lg" className="w-full" onClick={() => window.location.assign(outcome.link)}>
-          Buka Tavelo
+        {/* The operating system hands the link to the desktop app. */}
+        <Button asChild size="lg" className="w-full">
+          <a href={outcome.link}>Buka Tavelo</a>
         </Button>
       </Frame>
     );
