@@ -35,7 +35,8 @@ int main() {
     std::fprintf(stderr, "the asset table is empty\n");
     return 1;
   }
-  const auto largest = *std::ranges::max_element(table.slots, {}, &tavelo::assets::AssetEntry::size);
+  const auto largest =
+      *std::ranges::max_element(table.slots, {}, &tavelo::assets::AssetEntry::size);
   std::size_t sink = 0;
 
   const auto serve = [&] { sink += tavelo::assets::serve_asset(table, largest.key).body.size(); };
@@ -43,8 +44,8 @@ int main() {
     std::string out(largest.size, '\0');
     std::size_t out_size = out.size();
     BrotliDecoderDecompress(largest.brotli.size(),
-                            reinterpret_cast<const std::uint8_t*>(largest.brotli.data()),
-                            &out_size, reinterpret_cast<std::uint8_t*>(out.data()));
+                            reinterpret_cast<const std::uint8_t*>(largest.brotli.data()), &out_size,
+                            reinterpret_cast<std::uint8_t*>(out.data()));
     sink += out_size;
   };
   serve();

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto parsed = tavelo::oauth::parse_state_file(content, now);
     if (!parsed) continue;
     if (!tavelo::oauth::is_valid_state(parsed->state)) std::abort();
-    const auto again = tavelo::oauth::parse_state_file(tavelo::oauth::format_state_file(*parsed), now);
+    const auto again =
+        tavelo::oauth::parse_state_file(tavelo::oauth::format_state_file(*parsed), now);
     if (!again || again->state != parsed->state || again->created != parsed->created) std::abort();
   }
   return 0;

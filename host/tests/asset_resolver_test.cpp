@@ -1,9 +1,9 @@
+#include "assets/asset_resolver.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-
-#include "assets/asset_resolver.hpp"
 
 namespace tavelo::assets {
 const AssetTable& fixture_assets();
@@ -40,8 +40,7 @@ TEST_P(ServeAsset, ResolvesPathAndContentType) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ServeAsset,
     testing::Values(
-        ServeCase{"/", "index.html", "text/html"},
-        ServeCase{"", "index.html", "text/html"},
+        ServeCase{"/", "index.html", "text/html"}, ServeCase{"", "index.html", "text/html"},
         ServeCase{"//", "index.html", "text/html"},
         ServeCase{"/index.html", "index.html", "text/html"},
         ServeCase{"/assets/print-97OHBxMZ.js", "assets/print-97OHBxMZ.js", "text/javascript"},
@@ -74,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         // NUL, invalid escapes and invalid UTF-8
         ServeCase{"/%00", "index.html", "text/html"},
         ServeCase{"/favicon.svg%00", "index.html", "text/html"},
-        ServeCase{"/%zz.css", "index.html", "text/css"},
-        ServeCase{"/%", "index.html", "text/html"},
+        ServeCase{"/%zz.css", "index.html", "text/css"}, ServeCase{"/%", "index.html", "text/html"},
         ServeCase{"/%4", "index.html", "text/html"},
         ServeCase{"/%FF.js", "index.html", "text/javascript"},
         ServeCase{"/%E2%82%AC.css", "index.html", "text/css"}));
@@ -115,17 +113,14 @@ TEST_P(PercentDecode, DecodesAsUtf8ReplacingInvalidSequences) {
   EXPECT_EQ(tavelo::assets::percent_decode_path(GetParam().encoded), GetParam().decoded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PercentDecode,
-                         testing::Values(DecodeCase{"/a%2Db", "/a-b"},
-                                         DecodeCase{"%E2%82%AC", "\xE2\x82\xAC"},
-                                         DecodeCase{"%F0%9F%98%80", "\xF0\x9F\x98\x80"},
-                                         DecodeCase{"%FF", "\xEF\xBF\xBD"},
-                                         DecodeCase{"%E2%82", "\xEF\xBF\xBD"},
-                                         DecodeCase{"%E2%82x", "\xEF\xBF\xBDx"},
-                                         DecodeCase{"%C3%28", "\xEF\xBF\xBD("},
-                                         DecodeCase{"%ED%A0%80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-                                         DecodeCase{"a%2", "a%2"},
-                                         DecodeCase{"%%41", "%A"},
-                                         DecodeCase{"%00", std::string(1, '\0')}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PercentDecode,
+    testing::Values(DecodeCase{"/a%2Db", "/a-b"}, DecodeCase{"%E2%82%AC", "\xE2\x82\xAC"},
+                    DecodeCase{"%F0%9F%98%80", "\xF0\x9F\x98\x80"},
+                    DecodeCase{"%FF", "\xEF\xBF\xBD"}, DecodeCase{"%E2%82", "\xEF\xBF\xBD"},
+                    DecodeCase{"%E2%82x", "\xEF\xBF\xBDx"}, DecodeCase{"%C3%28", "\xEF\xBF\xBD("},
+                    DecodeCase{"%ED%A0%80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+                    DecodeCase{"a%2", "a%2"}, DecodeCase{"%%41", "%A"},
+                    DecodeCase{"%00", std::string(1, '\0')}));
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "commands/command_args.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -32,29 +32,25 @@ TEST_P(StateFile, ParsesOnlyWellFormedFreshStates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StateFile,
-    testing::Values(FileCase{"1000 " + kUuid, 1000, 1000},
-                    FileCase{"1000 " + kState20, 1000, 1000},
-                    FileCase{"1000 " + kState64, 1000, 1000},
-                    FileCase{"+1000 " + kUuid, 1000, 1000},
-                    FileCase{"  1000 " + kUuid + "\n", 1000, 1000},
-                    FileCase{"100 " + kUuid, 1000, 100},        // 900 s old: still fresh
-                    FileCase{"99 " + kUuid, 1000, std::nullopt},  // 901 s old
-                    FileCase{"5000 " + kUuid, 1000, 5000},      // from the future: age 0
-                    FileCase{"1 " + kUuid, std::nullopt, 1},    // clock before the epoch
-                    FileCase{"-1000 " + kUuid, 1000, std::nullopt},
-                    FileCase{"+ " + kUuid, 1000, std::nullopt},
-                    FileCase{"++1000 " + kUuid, 1000, std::nullopt},
-                    FileCase{"1000", 1000, std::nullopt},
-                    FileCase{"", 1000, std::nullopt},
-                    FileCase{"1000  " + kUuid, 1000, std::nullopt},
-                    FileCase{"1000\t" + kUuid, 1000, std::nullopt},
-                    FileCase{"1000 " + std::string(19, 'a'), 1000, std::nullopt},
-                    FileCase{"1000 " + std::string(65, 'a'), 1000, std::nullopt},
-                    FileCase{"1000 " + std::string(30, 'a') + "_", 1000, std::nullopt},
-                    FileCase{"1000 " + kUuid + " extra", 1000, std::nullopt},
-                    FileCase{"abc " + kUuid, 1000, std::nullopt},
-                    FileCase{"18446744073709551616 " + kUuid, 1000, std::nullopt},
-                    FileCase{"0x10 " + kUuid, 1000, std::nullopt}));
+    testing::Values(
+        FileCase{"1000 " + kUuid, 1000, 1000}, FileCase{"1000 " + kState20, 1000, 1000},
+        FileCase{"1000 " + kState64, 1000, 1000}, FileCase{"+1000 " + kUuid, 1000, 1000},
+        FileCase{"  1000 " + kUuid + "\n", 1000, 1000},
+        FileCase{"100 " + kUuid, 1000, 100},          // 900 s old: still fresh
+        FileCase{"99 " + kUuid, 1000, std::nullopt},  // 901 s old
+        FileCase{"5000 " + kUuid, 1000, 5000},        // from the future: age 0
+        FileCase{"1 " + kUuid, std::nullopt, 1},      // clock before the epoch
+        FileCase{"-1000 " + kUuid, 1000, std::nullopt}, FileCase{"+ " + kUuid, 1000, std::nullopt},
+        FileCase{"++1000 " + kUuid, 1000, std::nullopt}, FileCase{"1000", 1000, std::nullopt},
+        FileCase{"", 1000, std::nullopt}, FileCase{"1000  " + kUuid, 1000, std::nullopt},
+        FileCase{"1000\t" + kUuid, 1000, std::nullopt},
+        FileCase{"1000 " + std::string(19, 'a'), 1000, std::nullopt},
+        FileCase{"1000 " + std::string(65, 'a'), 1000, std::nullopt},
+        FileCase{"1000 " + std::string(30, 'a') + "_", 1000, std::nullopt},
+        FileCase{"1000 " + kUuid + " extra", 1000, std::nullopt},
+        FileCase{"abc " + kUuid, 1000, std::nullopt},
+        FileCase{"18446744073709551616 " + kUuid, 1000, std::nullopt},
+        FileCase{"0x10 " + kUuid, 1000, std::nullopt}));
 
 TEST(StateValidity, LengthAndCharacters) {
   EXPECT_TRUE(is_valid_state(kUuid));
@@ -69,9 +65,9 @@ TEST(StateValidity, LengthAndCharacters) {
 class OAuthStateStoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("tavelo-oauth-" + std::to_string(::getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ =
+        fs::temp_directory_path() / ("tavelo-oauth-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     directory_ = root_ / "data" / "studio.orvel.tavelo";
   }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "opener/opener_allowlist.hpp"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,10 +22,8 @@ TEST_P(OpenerAllowList, AllowsOnlyTheListedAddresses) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OpenerAllowList,
     testing::Values(
-        OpenCase{"https://example.com/any/path?q=1", true},
-        OpenCase{"http://example.com", true},
-        OpenCase{"HTTPS://Example.com/", true},
-        OpenCase{"mailto:toko@example.com", true},
+        OpenCase{"https://example.com/any/path?q=1", true}, OpenCase{"http://example.com", true},
+        OpenCase{"HTTPS://Example.com/", true}, OpenCase{"mailto:toko@example.com", true},
         OpenCase{"tel:+6281234567", true},
         OpenCase{"http://127.0.0.1:8781/auth/desktop-sign-in?state=abc", true},
         OpenCase{"https://accounts.google.com/o/oauth2/v2/auth", true},
@@ -36,15 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"cursor://anysphere.cursor-deeplink/mcp/installer?x", false},
         OpenCase{"cursor://someone-else/mcp/install?name=x", false},
         OpenCase{"vscode://anysphere.cursor-deeplink/mcp/install?x", false},
-        OpenCase{"file:///etc/passwd", false},
-        OpenCase{"javascript:alert(1)", false},
+        OpenCase{"file:///etc/passwd", false}, OpenCase{"javascript:alert(1)", false},
         OpenCase{"tavelo://oauth/callback?token=a&state=b", false},
-        OpenCase{"ftp://example.com/file", false},
-        OpenCase{"https:example.com", false},
-        OpenCase{"https://exa mple.com", false},
-        OpenCase{"https://example.com/\n", false},
-        OpenCase{"", false},
-        OpenCase{":https://x", false}));
+        OpenCase{"ftp://example.com/file", false}, OpenCase{"https:example.com", false},
+        OpenCase{"https://exa mple.com", false}, OpenCase{"https://example.com/\n", false},
+        OpenCase{"", false}, OpenCase{":https://x", false}));
 
 TEST(GlobMatch, StarMatchesAnyTextIncludingNone) {
   using tavelo::opener::glob_match;

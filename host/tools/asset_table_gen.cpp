@@ -43,10 +43,10 @@ std::expected<std::string, std::string> brotli_compress(const std::string& bytes
   std::string out(BrotliEncoderMaxCompressedSize(bytes.size()), '\0');
   if (out.empty()) out.resize(16);  // the bound is 0 only for absurd inputs; empty input fits
   std::size_t out_size = out.size();
-  const auto ok = BrotliEncoderCompress(
-      BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
-      reinterpret_cast<const std::uint8_t*>(bytes.data()), &out_size,
-      reinterpret_cast<std::uint8_t*>(out.data()));
+  const auto ok =
+      BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
+                            bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                            &out_size, reinterpret_cast<std::uint8_t*>(out.data()));
   if (ok != BROTLI_TRUE) return std::unexpected(std::string("brotli compression failed"));
   out.resize(out_size);
   return out;
@@ -65,8 +65,8 @@ std::expected<std::vector<Asset>, std::string> collect(const fs::path& dist) {
     if (!bytes) return std::unexpected(bytes.error());
     auto compressed = brotli_compress(*bytes);
     if (!compressed) return std::unexpected(compressed.error() + " for " + it->path().string());
-    assets.push_back({"/" + fs::relative(it->path(), dist).generic_string(),
-                      std::move(*compressed), bytes->size()});
+    assets.push_back({"/" + fs::relative(it->path(), dist).generic_string(), std::move(*compressed),
+                      bytes->size()});
   }
   if (ec) return std::unexpected("cannot list " + dist.string() + ": " + ec.message());
   std::ranges::sort(assets, {}, &Asset::key);
@@ -92,7 +92,8 @@ std::expected<PerfectHash, std::string> build_perfect_hash(const std::vector<Ass
   }
   std::vector<std::size_t> order(bucket_count);
   for (std::size_t b = 0; b < bucket_count; ++b) order[b] = b;
-  std::ranges::stable_sort(order, std::greater<>{}, [&](std::size_t b) { return buckets[b].size(); });
+  std::ranges::stable_sort(order, std::greater<>{},
+                           [&](std::size_t b) { return buckets[b].size(); });
 
   result.bucket_seeds.assign(bucket_count, 0);
   std::vector<bool> taken(n, false);

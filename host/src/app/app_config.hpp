@@ -36,6 +36,7 @@ inline constexpr std::string_view kWebAppOrigin = TAVELO_WEB_APP_ORIGIN;
 inline constexpr std::string_view kApiBase = TAVELO_API_BASE;
 inline constexpr std::string_view kAuthServiceDomain = TAVELO_AUTH_SERVICE_DOMAIN;
 inline constexpr std::string_view kGoogleAccountsHost = "accounts.google.com";
-inline constexpr std::string_view kCursorMcpInstallLink = "cursor://anysphere.cursor-deeplink/mcp/install?";
+inline constexpr std::string_view kCursorMcpInstallLink =
+    "cursor://anysphere.cursor-deeplink/mcp/install?";
 
 }  // namespace tavelo::config

@@ -12,8 +12,8 @@ std::expected<AppContext, std::string> build_app_context(const LaunchOptions& op
   if (!g_application_id_is_valid(context.application_id.c_str())) {
     return std::unexpected("invalid application identifier " + context.application_id);
   }
-  context.entry_url = options.dev ? std::string(config::kDevServerOrigin) + "/"
-                                  : std::string(config::kEntryUrl);
+  context.entry_url =
+      options.dev ? std::string(config::kDevServerOrigin) + "/" : std::string(config::kEntryUrl);
   if (!g_uri_is_valid(context.entry_url.c_str(), G_URI_FLAGS_NONE, nullptr)) {
     return std::unexpected("invalid entry document address " + context.entry_url);
   }

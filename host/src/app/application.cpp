@@ -61,9 +61,11 @@ class Application {
     if (bus == nullptr) flags = static_cast<GApplicationFlags>(flags | G_APPLICATION_NON_UNIQUE);
     application_ = gtk::adopt(gtk_application_new(context_.application_id.c_str(), flags));
     const GOptionEntry entries[] = {
-        {"dev", 0, 0, G_OPTION_ARG_NONE, nullptr, "Load the client from the development server", nullptr},
+        {"dev", 0, 0, G_OPTION_ARG_NONE, nullptr, "Load the client from the development server",
+         nullptr},
         {"automation", 0, 0, G_OPTION_ARG_NONE, nullptr, "Allow WebDriver automation", nullptr},
-        {"report-first-paint", 0, 0, G_OPTION_ARG_NONE, nullptr, "Print the first paint time", nullptr},
+        {"report-first-paint", 0, 0, G_OPTION_ARG_NONE, nullptr, "Print the first paint time",
+         nullptr},
         {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
     };
     g_application_add_main_option_entries(G_APPLICATION(application_.get()), entries);

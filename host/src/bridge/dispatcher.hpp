@@ -1,9 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "bridge/call_result.hpp"
 #include "commands/commands.hpp"

@@ -8,20 +8,42 @@ namespace {
 
 constexpr auto kPermitted = std::to_array<std::string_view>({
     // application
-    "app:version", "app:name", "app:shell_version", "app:identifier", "app:bundle_type",
+    "app:version",
+    "app:name",
+    "app:shell_version",
+    "app:identifier",
+    "app:bundle_type",
     // events
-    "event:listen", "event:unlisten", "event:emit", "event:emit_to",
+    "event:listen",
+    "event:unlisten",
+    "event:emit",
+    "event:emit_to",
     // window: read-only queries and the maximise toggle of drag regions
-    "window:label", "window:title", "window:inner_size", "window:outer_size",
-    "window:inner_position", "window:outer_position", "window:is_maximized",
-    "window:is_minimized", "window:is_fullscreen", "window:is_focused", "window:is_decorated",
-    "window:is_resizable", "window:is_visible", "window:scale_factor", "window:theme",
-    "window:current_monitor", "window:primary_monitor", "window:available_monitors",
-    "window:cursor_position", "window:toggle_maximize",
+    "window:label",
+    "window:title",
+    "window:inner_size",
+    "window:outer_size",
+    "window:inner_position",
+    "window:outer_position",
+    "window:is_maximized",
+    "window:is_minimized",
+    "window:is_fullscreen",
+    "window:is_focused",
+    "window:is_decorated",
+    "window:is_resizable",
+    "window:is_visible",
+    "window:scale_factor",
+    "window:theme",
+    "window:current_monitor",
+    "window:primary_monitor",
+    "window:available_monitors",
+    "window:cursor_position",
+    "window:toggle_maximize",
     // web view
     "webview:print",
     // URL opener, limited by its allow-list
-    "opener:open_url", "opener:reveal_item",
+    "opener:open_url",
+    "opener:reveal_item",
     // deep links
     "deep_link:get_current",
 });

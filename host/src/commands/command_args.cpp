@@ -16,8 +16,7 @@ const json* member(const json& args, std::string_view key) {
   return it == args.end() ? nullptr : &*it;
 }
 
-std::expected<std::string, std::string> required_string(const json& args,
-                                                        std::string_view command,
+std::expected<std::string, std::string> required_string(const json& args, std::string_view command,
                                                         std::string_view key) {
   const json* value = member(args, key);
   if (value == nullptr) return std::unexpected(invalid(command, key, "missing required key"));

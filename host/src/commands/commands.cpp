@@ -13,7 +13,7 @@ using nlohmann::ordered_json;
 namespace agent = tavelo::print_agent;
 
 constexpr std::array<std::string_view, 8> kCommands = {
-    "print_thermal",     "thermal_status",   "connect_thermal",   "disconnect_thermal",
+    "print_thermal",         "thermal_status",   "connect_thermal",   "disconnect_thermal",
     "list_thermal_printers", "peek_oauth_state", "store_oauth_state", "clear_oauth_state",
 };
 

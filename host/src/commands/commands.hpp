@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "bridge/call_result.hpp"
 #include "oauth/oauth_state_store.hpp"

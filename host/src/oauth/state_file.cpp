@@ -27,8 +27,8 @@ std::optional<std::uint64_t> parse_seconds(std::string_view text) {
 bool is_valid_state(std::string_view state) {
   if (state.size() < 20 || state.size() > 64) return false;
   for (char c : state) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                         (c >= '0' && c <= '9') || c == '-';
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
     if (!allowed) return false;
   }
   return true;

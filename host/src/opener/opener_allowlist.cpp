@@ -51,8 +51,8 @@ bool is_url_allowed(std::string_view url, const std::vector<std::string>& allow_
   std::string normalized(url);
   std::transform(normalized.begin(), normalized.begin() + static_cast<std::ptrdiff_t>(colon),
                  normalized.begin(), [](unsigned char c) { return std::tolower(c); });
-  return std::ranges::any_of(allow_list,
-                             [&](const std::string& pattern) { return glob_match(pattern, normalized); });
+  return std::ranges::any_of(
+      allow_list, [&](const std::string& pattern) { return glob_match(pattern, normalized); });
 }
 
 }  // namespace tavelo::opener

@@ -35,8 +35,8 @@ async function startService(dataDir) {
   return child;
 }
 
-async function openApp() {
-  await driver.newSession(hostBin, ['--automation']);
+async function openApp(extraArgs = []) {
+  await driver.newSession(hostBin, ['--automation', ...extraArgs]);
   await driver.navigate(`${appOrigin}/`);
   await waitFor(() => driver.run("return document.readyState === 'complete';"), { what: 'the entry document' });
 }
@@ -50,9 +50,35 @@ async function rejection(command, args) {
   );
 }
 
+// The desktop's default handler for web, mail and Cursor links, as GIO finds it through the
+// XDG directories: a script that writes each address it gets into opened.txt.
+function installRecordingUrlHandler() {
+  const applications = path.join(temp, 'data', 'applications');
+  fs.mkdirSync(applications, { recursive: true });
+  fs.mkdirSync(path.join(temp, 'config'), { recursive: true });
+  const script = path.join(temp, 'record-url.sh');
+  fs.writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${path.join(temp, 'opened.txt')}'\n`, { mode: 0o755 });
+  fs.writeFileSync(
+    path.join(applications, 'record-url.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Record URL\nExec=${script} %u\n` +
+      'MimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/mailto;x-scheme-handler/cursor;\n',
+  );
+  fs.writeFileSync(
+    path.join(temp, 'config', 'mimeapps.list'),
+    '[Default Applications]\n' +
+      ['https', 'http', 'mailto', 'cursor'].map((s) => `x-scheme-handler/${s}=record-url.desktop`).join('\n') + '\n',
+  );
+}
+
+function openedUrls() {
+  const file = path.join(temp, 'opened.txt');
+  return fs.existsSync(file) ? fs.readFileSync(file, 'utf8').trim().split('\n') : [];
+}
+
 before(async () => {
   temp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavelo-host-e2e-'));
   fs.mkdirSync(path.join(temp, 'devices'));
+  installRecordingUrlHandler();
   service = await startService(path.join(temp, 'service-data'));
   hostEnv = {
     ...process.env,
@@ -201,9 +227,34 @@ describe('desktop host', () => {
     assert.deepEqual(await driver.run("return window.__TAVELO__.invoke('deep_link:get_current');"), [link]);
   });
 
-  it('keeps the web view storage across restarts', async () => {
+  it('sends links meant for a new window to the default handler, within the allow-list', async () => {
+    await driver.run(`
+      const add = (href, attributes = {}) => {
+        const link = Object.assign(document.createElement('a'), { href, textContent: href });
+        for (const [name, value] of Object.entries(attributes)) link.setAttribute(name, value);
+        document.body.append(link);
+        return link;
+      };
+      const handled = add('https://example.com/handled-by-page', { target: '_blank' });
+      handled.addEventListener('click', (e) => e.preventDefault());
+      handled.click();
+      add('https://example.com/new-window', { target: '_blank' }).click();
+      add('mailto:toko@example.com').dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey: true }));
+      add('https://example.com/with-alt', { target: '_blank' }).dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, altKey: true }));
+      await window.__TAVELO__.invoke('opener:open_url', { url: 'cursor://anysphere.cursor-deeplink/mcp/install?name=tavelo' });`);
+    const opened = await waitFor(() => (openedUrls().length >= 3 ? openedUrls() : null), { what: 'the default handler' });
+    assert.deepEqual(opened.sort(), [
+      'cursor://anysphere.cursor-deeplink/mcp/install?name=tavelo',
+      'https://example.com/new-window',
+      'mailto:toko@example.com',
+    ]);
+  });
+
+  it('keeps the web view storage across restarts and hands the launch link to the page', async () => {
+    const link = \`tavelo://oauth/callback?token=launch&state=\${uuid}\`;
     await driver.deleteSession();
-    await openApp();
+    await openApp([link]);
     assert.equal(await driver.run("return localStorage.getItem('tavelo.e2e');"), 'kept');
+    assert.deepEqual(await driver.run("return window.__TAVELO__.invoke('deep_link:get_current');"), [link]);
   });
 });

@@ -24,8 +24,8 @@ constexpr const char* kProbe = R"JS(
 
 void on_probe_done(GObject* web_view, GAsyncResult* result, gpointer) {
   g_autoptr(GError) error = nullptr;
-  auto value = adopt(
-      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(web_view), result, &error));
+  auto value = adopt(webkit_web_view_call_async_javascript_function_finish(
+      WEBKIT_WEB_VIEW(web_view), result, &error));
   if (!value) {
     std::fprintf(stderr, "first-paint probe failed: %s\n", error->message);
     return;
@@ -36,7 +36,8 @@ void on_probe_done(GObject* web_view, GAsyncResult* result, gpointer) {
 
 void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED) return;
-  g_signal_handlers_disconnect_by_func(web_view, reinterpret_cast<gpointer>(on_load_changed), nullptr);
+  g_signal_handlers_disconnect_by_func(web_view, reinterpret_cast<gpointer>(on_load_changed),
+                                       nullptr);
   webkit_web_view_call_async_javascript_function(web_view, kProbe, -1, nullptr, nullptr, nullptr,
                                                  nullptr, on_probe_done, nullptr);
 }

@@ -41,7 +41,7 @@ GObjectPtr<WebKitSettings> make_settings(bool automation) {
   const std::string product(config::kUserAgentProduct);
   const std::string version(config::kVersion);
   webkit_settings_set_user_agent_with_application_details(settings.get(), product.c_str(),
-                                                           version.c_str());
+                                                          version.c_str());
   apply_rendering_settings(settings.get());
   webkit_settings_set_enable_developer_extras(settings.get(), automation);
   return settings;
@@ -58,10 +58,10 @@ MainWindow::MainWindow(GtkApplication* application, const WindowSettings& settin
   register_app_scheme(context.get(), assets);
   auto content_manager = adopt(webkit_user_content_manager_new());
   auto web_settings = make_settings(settings.automation);
-  web_view_ = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
-      content_manager.get(), "settings", web_settings.get(), "is-controlled-by-automation",
-      settings.automation ? TRUE : FALSE, nullptr));
+  web_view_ = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
+                   content_manager.get(), "settings", web_settings.get(),
+                   "is-controlled-by-automation", settings.automation ? TRUE : FALSE, nullptr));
   if (settings.automation) {
     webkit_web_context_set_automation_allowed(context.get(), TRUE);
     g_signal_connect(context.get(), "automation-started", G_CALLBACK(on_automation_started),
@@ -80,7 +80,9 @@ MainWindow::MainWindow(GtkApplication* application, const WindowSettings& settin
 
   auto shell = std::make_shared<ShellOperations>(
       window_, web_view_, deep_links,
-      [this](std::string_view event, const nlohmann::ordered_json& payload) { emit(event, payload); });
+      [this](std::string_view event, const nlohmann::ordered_json& payload) {
+        emit(event, payload);
+      });
   dispatcher_ = std::make_unique<bridge::Dispatcher>(
       commands::CommandContext{oauth_state, glib_blocking_runner()},
       [shell](std::string_view name, const nlohmann::json& args) { return (*shell)(name, args); });

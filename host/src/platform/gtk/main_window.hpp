@@ -19,7 +19,7 @@ namespace tavelo::gtk {
 struct WindowSettings {
   std::string entry_url;
   std::vector<std::string> trusted_origins;
-  bool automation = false;      // WebDriver may drive this window
+  bool automation = false;  // WebDriver may drive this window
   bool report_first_paint = false;
 };
 

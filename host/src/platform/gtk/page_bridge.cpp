@@ -15,7 +15,9 @@ std::string to_json_text(const nlohmann::ordered_json& value) {
 }
 
 struct ReplyUnref {
-  void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
+  void operator()(WebKitScriptMessageReply* reply) const {
+    webkit_script_message_reply_unref(reply);
+  }
 };
 
 // Answers the page's promise; the JSON result travels as text and is parsed by the page.
@@ -49,7 +51,7 @@ void PageBridge::install(WebKitUserContentManager* content_manager, WebKitWebVie
   webkit_user_content_manager_add_script(content_manager, script.get());
   const std::string name(bridge::kMessageHandlerName);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_manager,
-                                                                          name.c_str(), nullptr);
+                                                                         name.c_str(), nullptr);
   const std::string signal = "script-message-with-reply-received::" + name;
   g_signal_connect(content_manager, signal.c_str(), G_CALLBACK(on_message), this);
 }
@@ -59,8 +61,7 @@ bool PageBridge::is_trusted_page() const {
   if (uri == nullptr) return false;
   const std::string_view page(uri);
   for (const auto& origin : trusted_origins_) {
-    if (page.starts_with(origin) &&
-        (page.size() == origin.size() || page[origin.size()] == '/')) {
+    if (page.starts_with(origin) && (page.size() == origin.size() || page[origin.size()] == '/')) {
       return true;
     }
   }

@@ -2,11 +2,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "bridge/dispatcher.hpp"
 

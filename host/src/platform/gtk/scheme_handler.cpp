@@ -16,7 +16,8 @@ GBytes* bytes_taking(std::string body) {
   const auto* data = owned->data();
   const auto size = owned->size();
   return g_bytes_new_with_free_func(
-      data, size, [](gpointer text) { std::unique_ptr<std::string>(static_cast<std::string*>(text)); },
+      data, size,
+      [](gpointer text) { std::unique_ptr<std::string>(static_cast<std::string*>(text)); },
       owned.release());
 }
 

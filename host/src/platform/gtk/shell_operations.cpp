@@ -74,8 +74,9 @@ CallResult ShellOperations::operator()(std::string_view name, const json& args) 
   if (name == "event:emit_to") {
     // The main window is the only target there is.
     const auto target = args.is_object() ? args.value("target", json()) : json();
-    const bool to_main = target == json(config::kMainWindowLabel) ||
-                         (target.is_object() && target.value("label", "") == config::kMainWindowLabel);
+    const bool to_main =
+        target == json(config::kMainWindowLabel) ||
+        (target.is_object() && target.value("label", "") == config::kMainWindowLabel);
     return to_main ? emit_event(args) : CallResult(ordered_json(nullptr));
   }
   if (name.starts_with("window:")) return window_query(name.substr(7));
@@ -85,7 +86,8 @@ CallResult ShellOperations::operator()(std::string_view name, const json& args) 
     return ordered_json(nullptr);
   }
   if (name == "opener:open_url") return open_url(args);
-  if (name == "opener:reveal_item") return to_null(reveal_in_file_manager(string_arg(args, "path")));
+  if (name == "opener:reveal_item")
+    return to_null(reveal_in_file_manager(string_arg(args, "path")));
   if (name == "deep_link:get_current") {
     const auto links = deep_links_.current();
     return links ? ordered_json(*links) : ordered_json(nullptr);
@@ -97,7 +99,8 @@ CallResult ShellOperations::emit_event(const json& args) {
   const std::string event = string_arg(args, "event");
   if (event.empty()) return std::unexpected(std::string("event name is missing"));
   const auto payload = args.find("payload");
-  emit_(event, payload != args.end() ? ordered_json::parse(payload->dump(), nullptr, false) : ordered_json(nullptr));
+  emit_(event, payload != args.end() ? ordered_json::parse(payload->dump(), nullptr, false)
+                                     : ordered_json(nullptr));
   return ordered_json(nullptr);
 }
 

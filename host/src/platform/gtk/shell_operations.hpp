@@ -4,16 +4,16 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "app/deep_links.hpp"
 #include "bridge/call_result.hpp"
 
 namespace tavelo::gtk {
 
-using EmitEvent = std::function<void(std::string_view event, const nlohmann::ordered_json& payload)>;
+using EmitEvent =
+    std::function<void(std::string_view event, const nlohmann::ordered_json& payload)>;
 
 // The shell operations of the main window's permission set (application queries, events,
 // window queries, URL opener, deep links). The caller checks the permission first.
