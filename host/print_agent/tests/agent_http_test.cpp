@@ -131,6 +131,17 @@ TEST_F(AgentHttp, ClientWaitingForContinueGetsItAndThePrintGoesThrough) {
   std::vector<std::uint8_t> expected(64, 0);
   expected.insert(expected.end(), {27, 64, 10, 13, 0, 255});
   EXPECT_EQ(printer.wait_for_bytes(70), expected);
+
+  // A refused caller gets its answer at once, without being asked for the body.
+  const auto refused = raw_exchange(port,
+                                    "POST /v1/print HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+                                    "Origin: https://evil.example\r\nContent-Length: " +
+                                        std::to_string(body.size()) + "\r\n\r\n",
+                                    body);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_FALSE(refused->got_continue);
+  EXPECT_EQ(refused->status_line, "HTTP/1.1 403 Forbidden");
+  EXPECT_EQ(printer.received(), expected);
 }
 
 TEST_F(AgentHttp, ReceiptOneByteOverTheLimitIsRefused) {
