@@ -1,0 +1,301 @@
+// Sales against the real service: idempotent repeats, parallel repeats, voids, corrections,
+// roles and many parallel sales of the last pieces.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include "store_data_client.hpp"
+
+namespace tavelo::testing {
+namespace {
+
+class Sales : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    service = std::make_unique<ServiceProcess>();
+    owner = std::make_unique<StoreClient>(*service, "penjualan");
+  }
+  static void TearDownTestSuite() {
+    owner.reset();
+    service.reset();
+  }
+  // A new store with one product.
+  static std::pair<StoreClient, std::int64_t> store_with(const Json& product) {
+    static int n = 0;
+    auto store = owner->another_store("Toko " + std::to_string(++n));
+    auto id = store.product(product);
+    return {store, id};
+  }
+  static Json sale(std::int64_t product_id, int quantity, const std::string& key) {
+    return {{"items", {{{"product_id", product_id}, {"quantity", quantity}}}},
+            {"payment_method", "cash"},
+            {"idempotency_key", key}};
+  }
+  static inline std::unique_ptr<ServiceProcess> service;
+  static inline std::unique_ptr<StoreClient> owner;
+};
+
+TEST_F(Sales, RepeatedKeyAnswersTheStoredSaleOrRefusesAnotherCart) {
+  auto [store, kopi] =
+      store_with({{"name", "Kopi"}, {"price", 1000}, {"cogs", 400}, {"stock", 10}});
+  auto first = store.post("/transactions", sale(kopi, 2, "kunci-1"));
+  ASSERT_EQ(first.status, 201) << first.body.dump();
+  auto id = first.body["id"];
+
+  Json same_with_float = sale(kopi, 2, "kunci-1");
+  same_with_float["items"][0]["quantity"] = 2.0;
+  Json other_quantity = sale(kopi, 3, "kunci-1");
+  Json other_method = sale(kopi, 2, "kunci-1");
+  other_method["payment_method"] = "qris";
+  Json other_time = sale(kopi, 2, "kunci-1");
+  other_time["created_at"] = "2020-01-01T00:00:00.000Z";
+  struct Case {
+    std::string name;
+    Json body;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"same content", sale(kopi, 2, "kunci-1"), 200},
+      {"same content, quantity written 2.0", same_with_float, 200},
+      {"other quantity", other_quantity, 409},
+      {"other payment method", other_method, 409},
+      {"other time", other_time, 409},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto again = store.post("/transactions", c.body);
+    EXPECT_EQ(again.status, c.status) << again.body.dump();
+    if (c.status == 200) {
+      EXPECT_EQ(again.body["id"], id);
+      EXPECT_EQ(again.body, first.body);
+    } else {
+      EXPECT_EQ(again.body["error"], "ID checkout sudah dipakai untuk keranjang berbeda.");
+    }
+    EXPECT_EQ(store.stock(kopi), 8);
+  }
+  // The key belongs to its store: another store may use it.
+  auto [other_store, teh] = store_with({{"name", "Teh"}, {"price", 500}, {"stock", 5}});
+  EXPECT_EQ(other_store.post("/transactions", sale(teh, 1, "kunci-1")).status, 201);
+}
+
+TEST_F(Sales, ParallelRepeatsOfOneKeyMakeOneSale) {
+  auto [store, kopi] = store_with({{"name", "Kopi"}, {"price", 1000}, {"stock", 10}});
+  std::vector<Answer> answers(8);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    threads.emplace_back(
+        [&, i] { answers[i] = store.post("/transactions", sale(kopi, 3, "sekali")); });
+  }
+  for (auto& t : threads) t.join();
+  std::set<std::int64_t> ids;
+  int created = 0;
+  for (const auto& a : answers) {
+    ASSERT_TRUE(a.status == 201 || a.status == 200) << a.status << " " << a.body.dump();
+    created += a.status == 201;
+    ids.insert(a.body["id"].get<std::int64_t>());
+  }
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(ids.size(), 1u);
+  EXPECT_EQ(store.stock(kopi), 7);
+}
+
+TEST_F(Sales, ManyParallelSalesNeverTakeStockBelowZero) {
+  const int initial = 12;
+  auto [store, kopi] = store_with({{"name", "Kopi"}, {"price", 1000}, {"stock", initial}});
+  std::atomic<int> sold{0};
+  std::atomic<int> refused{0};
+  std::atomic<int> other{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 5; ++i) {
+        auto a =
+            store.post("/transactions",
+                       sale(kopi, 1, "paralel-" + std::to_string(t) + "-" + std::to_string(i)));
+        if (a.status == 201) {
+          ++sold;
+        } else if (a.status == 409 && a.body["error"] == "Stok Kopi tidak cukup.") {
+          ++refused;
+        } else {
+          ++other;
+        }
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(other.load(), 0);
+  EXPECT_EQ(sold.load(), initial);
+  EXPECT_EQ(refused.load(), 30 - initial);
+  EXPECT_EQ(store.stock(kopi), 0);
+  auto movements =
+      store.get("/inventory/movements?product_id=" + std::to_string(kopi) + "&limit=200");
+  ASSERT_EQ(movements.status, 200);
+  EXPECT_EQ(movements.body.size(), static_cast<std::size_t>(initial));
+  for (const auto& m : movements.body) {
+    EXPECT_EQ(m["kind"], "sale");
+    EXPECT_GE(m["stock_after"].get<int>(), 0);
+  }
+}
+
+TEST_F(Sales, VoidRecordsReasonAndGivesStockBackOnce) {
+  auto [store, kopi] = store_with({{"name", "Kopi"}, {"price", 1000}, {"stock", 5}});
+  auto made = store.post("/transactions", sale(kopi, 3, "batal-1"));
+  ASSERT_EQ(made.status, 201);
+  auto path = "/transactions/" + std::to_string(made.body["id"].get<std::int64_t>());
+  EXPECT_EQ(store.stock(kopi), 2);
+
+  struct Case {
+    std::string name;
+    Json body;
+    int status;
+    std::string error;
+    int stock;
+  };
+  const std::vector<Case> cases = {
+      {"reason of four letters",
+       {{"reason", "salah "}},
+       400,
+       "Alasan pembatalan minimal 5 karakter.",
+       2},
+      {"reason missing", Json::object(), 400, "Alasan pembatalan minimal 5 karakter.", 2},
+      {"valid reason", {{"reason", "  barang rusak "}}, 200, "", 5},
+      {"second void", {{"reason", "barang rusak"}}, 409, "Transaksi sudah dibatalkan.", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto voided = store.post(path + "/void", c.body);
+    EXPECT_EQ(voided.status, c.status) << voided.body.dump();
+    if (!c.error.empty()) EXPECT_EQ(voided.body["error"], c.error);
+    EXPECT_EQ(store.stock(kopi), c.stock);
+  }
+  auto detail = store.get(path);
+  EXPECT_EQ(detail.body["void_reason"], "barang rusak");
+  EXPECT_TRUE(detail.body["voided_at"].is_string());
+  // A voided sale cannot be corrected.
+  auto corrected = store.patch(path, {{"items", {{{"product_id", kopi}, {"quantity", 1}}}}});
+  EXPECT_EQ(corrected.status, 409);
+  EXPECT_EQ(store.stock(kopi), 5);
+  // The repeat of a voided sale's key still answers the stored (voided) sale.
+  auto repeat = store.post("/transactions", sale(kopi, 3, "batal-1"));
+  EXPECT_EQ(repeat.status, 200);
+  EXPECT_TRUE(repeat.body["voided_at"].is_string());
+  EXPECT_EQ(store.stock(kopi), 5);
+}
+
+TEST_F(Sales, CorrectionMovesStockByTheDifferenceAndPricesAgain) {
+  auto [store, kopi] = store_with({{"name", "Kopi"},
+                                   {"price", 5000},
+                                   {"cogs", 3000},
+                                   {"stock", 5},
+                                   {"bundle_quantity", 3},
+                                   {"bundle_price", 4000}});
+  auto made = store.post("/transactions", sale(kopi, 3, "koreksi-1"));
+  ASSERT_EQ(made.status, 201);
+  EXPECT_EQ(made.body["total_amount"], 12000);
+  auto path = "/transactions/" + std::to_string(made.body["id"].get<std::int64_t>());
+  auto items = [&](int quantity) { return Json{{{"product_id", kopi}, {"quantity", quantity}}}; };
+
+  struct Case {
+    std::string name;
+    Json body;
+    int status;
+    int stock;
+    double total;
+    Json discount;
+  };
+  // Stock 2 while the sale holds 3: up to 5 pieces are available to it.
+  const std::vector<Case> cases = {
+      {"more pieces than stock and own pieces together",
+       {{"items", items(6)}},
+       409,
+       2,
+       12000,
+       nullptr},
+      {"up to stock plus own pieces", {{"items", items(5)}}, 200, 0, 22000, nullptr},
+      {"fewer pieces give stock back", {{"items", items(1)}}, 200, 4, 5000, nullptr},
+      {"direct percent",
+       {{"items", items(1)}, {"discount_percent", 12.5}},
+       200,
+       4,
+       4375,
+       "direct:12.5%"},
+      {"no discount member removes the discount", {{"items", items(2)}}, 200, 3, 10000, nullptr},
+      {"two discount kinds",
+       {{"items", items(2)}, {"discount_percent", 5}, {"discount_amount", 5}},
+       400,
+       3,
+       10000,
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto corrected = store.patch(path, c.body);
+    EXPECT_EQ(corrected.status, c.status) << corrected.body.dump();
+    EXPECT_EQ(store.stock(kopi), c.stock);
+    auto detail = store.get(path);
+    EXPECT_EQ(detail.body["total_amount"].get<double>(), c.total);
+    EXPECT_EQ(detail.body["discount"], c.discount);
+  }
+  auto changed = store.patch(path, {{"items", items(2)},
+                                    {"payment_method", "qris"},
+                                    {"created_at", "2025-12-25T09:30:00+07:00"}});
+  ASSERT_EQ(changed.status, 200);
+  EXPECT_EQ(changed.body["payment_method"], "qris");
+  EXPECT_EQ(changed.body["created_at"], "2025-12-25T02:30:00.000Z");
+  EXPECT_EQ(changed.body["profit"], 4000);
+
+  auto movements = store.get("/inventory/movements?product_id=" + std::to_string(kopi));
+  ASSERT_EQ(movements.status, 200);
+  std::vector<std::string> kinds;
+  for (const auto& m : movements.body) kinds.push_back(m["kind"]);
+  // Only corrections that change a quantity move stock.
+  EXPECT_EQ(kinds, (std::vector<std::string>{"correction", "correction", "correction", "sale"}));
+}
+
+TEST_F(Sales, CashiersSellWhileOnlyAdminsReadVoidOrCorrect) {
+  auto [store, kopi] = store_with({{"name", "Kopi"}, {"price", 1000}, {"stock", 5}});
+  auto cashier = store.member("user");
+  auto made = cashier.post("/transactions", sale(kopi, 1, "kasir-1"));
+  ASSERT_EQ(made.status, 201) << made.body.dump();
+  auto path = "/transactions/" + std::to_string(made.body["id"].get<std::int64_t>());
+  EXPECT_EQ(cashier.get(path).status, 403);
+  EXPECT_EQ(cashier.post(path + "/void", {{"reason", "salah input"}}).status, 403);
+  EXPECT_EQ(cashier.patch(path, {{"items", {{{"product_id", kopi}, {"quantity", 2}}}}}).status,
+            403);
+  EXPECT_EQ(store.get(path).status, 200);
+  EXPECT_EQ(store.stock(kopi), 4);
+}
+
+TEST_F(Sales, SaleKeepsGivenTimeNamesAndOfflineReceipt) {
+  auto store = owner->another_store("Toko variasi");
+  auto kaos = store.product(
+      {{"name", "Kaos"},
+       {"price", 50000},
+       {"stock", 0},
+       {"variations",
+        {{{"name", "Merah"}, {"description", "Ukuran M"}, {"price", 45000}, {"stock", 4}}}}});
+  auto variation = store.get("/products/" + std::to_string(kaos)).body["variations"][0]["id"];
+  Json body = {
+      {"items", {{{"product_id", kaos}, {"product_variation_id", variation}, {"quantity", 2}}}},
+      {"payment_method", "transfer_bank"},
+      {"created_at", "2025-12-25T02:30:00Z"},
+      {"idempotency_key", "luring-1"},
+      {"offline_receipt", {{"total_amount", 90000}, {"profit", 90000}, {"items", Json::array()}}}};
+  auto made = store.post("/transactions", body);
+  ASSERT_EQ(made.status, 201) << made.body.dump();
+  EXPECT_EQ(made.body["created_at"], "2025-12-25T02:30:00.000Z");
+  EXPECT_EQ(made.body["total_amount"], 90000);
+  EXPECT_EQ(made.body["item_count"], 2);
+  const auto& item = made.body["items"][0];
+  EXPECT_EQ(item["product_name"], "Kaos");
+  EXPECT_EQ(item["variation_name"], "Merah");
+  EXPECT_EQ(item["variation_description"], "Ukuran M");
+  EXPECT_EQ(item["price"], 45000);
+  EXPECT_EQ(store.stock(kaos, variation), 2);
+}
+
+}  // namespace
+}  // namespace tavelo::testing
