@@ -11,8 +11,8 @@ using Json = nlohmann::json;
 
 template <typename Source>
 PriceHolder holder_from(const Source& s, std::int64_t extra) {
-  return PriceHolder{s.id,    s.name,  s.description,     s.price,
-                     s.cogs,  s.stock + extra, s.bundle_quantity, s.bundle_price};
+  return PriceHolder{s.id,   s.name,          s.description,     s.price,
+                     s.cogs, s.stock + extra, s.bundle_quantity, s.bundle_price};
 }
 
 std::int64_t extra_for(const Quantities& available, const HolderKey& key) {
@@ -65,9 +65,8 @@ std::vector<store::TransactionItem> stored_items(const PricedSale& sale) {
   std::vector<store::TransactionItem> items;
   for (const auto& line : sale.items) {
     items.push_back(store::TransactionItem{0, line.product_id, line.product_variation_id,
-                                           line.quantity, line.price, line.cost,
-                                           line.product_name, line.variation_name,
-                                           line.variation_description});
+                                           line.quantity, line.price, line.cost, line.product_name,
+                                           line.variation_name, line.variation_description});
   }
   return items;
 }

@@ -24,8 +24,8 @@ Json stored_items_request(const store::Transaction& sale) {
 
 Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor, std::int64_t id,
                                          const Json& body) {
-  if (auto items = body.find("items"); items != body.end() && items->is_array() &&
-                                       items->size() > 500) {
+  if (auto items = body.find("items");
+      items != body.end() && items->is_array() && items->size() > 500) {
     return std::unexpected(Failure::invalid("Terlalu banyak barang dalam satu transaksi."));
   }
   auto created_at = read_sale_time(body);

@@ -15,7 +15,7 @@ namespace tavelo::domain {
 // `body` as the correction dialog sends it: `items` (absent keeps the stored ones),
 // `payment_method` (absent keeps it), at most one discount member (none means no discount),
 // `created_at` (absent keeps it).
-Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor,
-                                         std::int64_t id, const nlohmann::json& body);
+Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor, std::int64_t id,
+                                         const nlohmann::json& body);
 
 }  // namespace tavelo::domain

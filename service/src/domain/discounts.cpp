@@ -34,8 +34,8 @@ Outcome<void> apply(store::Connection& c, const Actor& actor, const Json& body,
   }
   if (body.contains("type")) {
     const auto& type = body["type"];
-    if (!type.is_string() ||
-        (type.get<std::string>() != "individual_item" && type.get<std::string>() != "for_all_item")) {
+    if (!type.is_string() || (type.get<std::string>() != "individual_item" &&
+                              type.get<std::string>() != "for_all_item")) {
       return std::unexpected(Failure::invalid("Tipe diskon tidak valid."));
     }
     d.type = type.get<std::string>();
@@ -50,7 +50,8 @@ Outcome<void> apply(store::Connection& c, const Actor& actor, const Json& body,
   if (body.contains("product_id")) {
     const auto& value = body["product_id"];
     auto id = whole_number(value);
-    if (!value.is_null() && !id) return std::unexpected(Failure::invalid("Produk diskon tidak ditemukan."));
+    if (!value.is_null() && !id)
+      return std::unexpected(Failure::invalid("Produk diskon tidak ditemukan."));
     d.product_id = value.is_null() ? std::nullopt : id;
   }
   if (d.name.empty()) return std::unexpected(Failure::invalid("Nama diskon wajib diisi."));

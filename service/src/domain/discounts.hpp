@@ -15,8 +15,8 @@ namespace tavelo::domain {
 Outcome<store::Discount> create_discount(store::Connection& c, const Actor& actor,
                                          const nlohmann::json& body);
 // Only the members present change; the result is checked as a whole.
-Outcome<store::Discount> change_discount(store::Connection& c, const Actor& actor,
-                                         std::int64_t id, const nlohmann::json& body);
+Outcome<store::Discount> change_discount(store::Connection& c, const Actor& actor, std::int64_t id,
+                                         const nlohmann::json& body);
 Outcome<void> remove_discount(store::Connection& c, const Actor& actor, std::int64_t id);
 Outcome<store::Discount> load_discount(store::Connection& c, const std::string& organization_id,
                                        std::int64_t id);

@@ -63,8 +63,7 @@ Outcome<store::Expense> load_expense(store::Connection& c, const std::string& or
   return **found;
 }
 
-Outcome<store::Expense> create_expense(store::Connection& c, const Actor& actor,
-                                       const Json& body) {
+Outcome<store::Expense> create_expense(store::Connection& c, const Actor& actor, const Json& body) {
   if (!body.contains("amount") || body["amount"].is_null()) {
     return std::unexpected(Failure::invalid("Jumlah pengeluaran wajib diisi."));
   }

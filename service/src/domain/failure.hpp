@@ -22,10 +22,14 @@ struct Failure {
 // The HTTP status that answers a failure of this kind.
 inline int http_status(const Failure& failure) {
   switch (failure.kind) {
-    case Failure::Kind::invalid: return 400;
-    case Failure::Kind::not_found: return 404;
-    case Failure::Kind::conflict: return 409;
-    case Failure::Kind::internal: return 500;
+    case Failure::Kind::invalid:
+      return 400;
+    case Failure::Kind::not_found:
+      return 404;
+    case Failure::Kind::conflict:
+      return 409;
+    case Failure::Kind::internal:
+      return 500;
   }
   return 500;
 }

@@ -3,10 +3,9 @@
 // Recognising a repeated sale. The device and the service compare the same reduced form of a
 // sale request, so a repeat that the device accepts as "the same cart" is the same here too.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace tavelo::domain {
 

@@ -16,12 +16,12 @@ std::string js_number_text(double value) {
   std::array<char, 64> text{};
   double magnitude = std::fabs(value);
   if (magnitude >= 1e-6 && magnitude < 1e21) {
-    auto done = std::to_chars(text.data(), text.data() + text.size(), value,
-                              std::chars_format::fixed);
+    auto done =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     return std::string(text.data(), done.ptr);
   }
-  auto done = std::to_chars(text.data(), text.data() + text.size(), value,
-                            std::chars_format::scientific);
+  auto done =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);
   std::string out(text.data(), done.ptr);
   // "1e-07" -> "1e-7", "1e+21" -> "1e+21"
   auto e = out.find('e');

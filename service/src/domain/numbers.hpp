@@ -4,10 +4,9 @@
 // (Math.round) and number texts as String(n) writes them.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace tavelo::domain {
 

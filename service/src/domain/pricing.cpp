@@ -52,28 +52,44 @@ const CatalogueDiscount* Catalogue::discount_by_code(const std::string& code) co
 
 std::string fault_name(PricingFault fault) {
   switch (fault) {
-    case PricingFault::empty_cart: return "empty_cart";
-    case PricingFault::unknown_discount_code: return "unknown_discount_code";
-    case PricingFault::several_discounts: return "several_discounts";
-    case PricingFault::bad_quantity: return "bad_quantity";
-    case PricingFault::unknown_product: return "unknown_product";
-    case PricingFault::bad_variation: return "bad_variation";
-    case PricingFault::insufficient_stock: return "insufficient_stock";
-    case PricingFault::bad_discount: return "bad_discount";
+    case PricingFault::empty_cart:
+      return "empty_cart";
+    case PricingFault::unknown_discount_code:
+      return "unknown_discount_code";
+    case PricingFault::several_discounts:
+      return "several_discounts";
+    case PricingFault::bad_quantity:
+      return "bad_quantity";
+    case PricingFault::unknown_product:
+      return "unknown_product";
+    case PricingFault::bad_variation:
+      return "bad_variation";
+    case PricingFault::insufficient_stock:
+      return "insufficient_stock";
+    case PricingFault::bad_discount:
+      return "bad_discount";
   }
   return "unknown";
 }
 
 std::string service_message(const PricingError& error) {
   switch (error.fault) {
-    case PricingFault::empty_cart: return "Keranjang masih kosong.";
-    case PricingFault::unknown_discount_code: return "Kode diskon tidak valid.";
-    case PricingFault::several_discounts: return "Gunakan satu jenis diskon.";
-    case PricingFault::bad_quantity: return "Jumlah barang tidak valid.";
-    case PricingFault::unknown_product: return "Produk tidak ditemukan.";
-    case PricingFault::bad_variation: return "Pilih variasi produk yang valid.";
-    case PricingFault::insufficient_stock: return "Stok " + error.product_name + " tidak cukup.";
-    case PricingFault::bad_discount: return "Diskon tidak valid.";
+    case PricingFault::empty_cart:
+      return "Keranjang masih kosong.";
+    case PricingFault::unknown_discount_code:
+      return "Kode diskon tidak valid.";
+    case PricingFault::several_discounts:
+      return "Gunakan satu jenis diskon.";
+    case PricingFault::bad_quantity:
+      return "Jumlah barang tidak valid.";
+    case PricingFault::unknown_product:
+      return "Produk tidak ditemukan.";
+    case PricingFault::bad_variation:
+      return "Pilih variasi produk yang valid.";
+    case PricingFault::insufficient_stock:
+      return "Stok " + error.product_name + " tidak cukup.";
+    case PricingFault::bad_discount:
+      return "Diskon tidak valid.";
   }
   return "Penjualan tidak valid.";
 }

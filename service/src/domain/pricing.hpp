@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <expected>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace tavelo::domain {
 
@@ -65,9 +64,9 @@ struct PricedItem {
 
 struct PricedSale {
   std::vector<PricedItem> items;
-  double total_amount = 0;  // not rounded
-  double profit = 0;        // rounded to a whole number
-  std::optional<std::string> discount;  // the code, "direct:{n}%" or "direct:Rp{n}"
+  double total_amount = 0;                  // not rounded
+  double profit = 0;                        // rounded to a whole number
+  std::optional<std::string> discount;      // the code, "direct:{n}%" or "direct:Rp{n}"
   std::map<HolderKey, std::int64_t> taken;  // pieces per stock holder
 };
 

@@ -115,8 +115,9 @@ Outcome<std::vector<store::ProductVariation>> read_variations(
     store::ProductVariation variation;
     if (entry.contains("id") && !entry["id"].is_null()) {
       auto id = whole_number(entry["id"]);
-      auto found = std::find_if(stored.begin(), stored.end(),
-                                [&](const store::ProductVariation& v) { return id && v.id == *id; });
+      auto found =
+          std::find_if(stored.begin(), stored.end(),
+                       [&](const store::ProductVariation& v) { return id && v.id == *id; });
       if (found == stored.end()) {
         return std::unexpected(Failure::invalid("Variasi produk tidak ditemukan."));
       }

@@ -35,8 +35,8 @@ Outcome<std::optional<std::string>> read_key(const Json& body) {
 }
 
 Outcome<void> check_shape(const Json& body) {
-  if (auto items = body.find("items"); items != body.end() && items->is_array() &&
-                                       items->size() > kMaxItems) {
+  if (auto items = body.find("items");
+      items != body.end() && items->is_array() && items->size() > kMaxItems) {
     return std::unexpected(Failure::invalid("Terlalu banyak barang dalam satu transaksi."));
   }
   if (auto code = body.find("discount_code");
@@ -57,56 +57,61 @@ Outcome<RecordedSale> attempt(store::Database& db, const Actor& actor, const Jso
                               const std::optional<std::string>& key, const Json& fingerprint,
                               const std::optional<std::string>& created_at,
                               const std::optional<std::string>& payment_method) {
-  return store::transact(db, store::Access::write, [&](store::Connection& c) -> Outcome<RecordedSale> {
-    if (key) {
-      auto earlier = store::find_transaction_by_key(c, actor.organization_id, *key);
-      if (!earlier) return std::unexpected(Failure::internal(earlier.error()));
-      if (*earlier) {
-        auto stored = Json::parse((*earlier)->request_fingerprint.value_or("null"), nullptr, false);
-        if (!same_sale(stored, fingerprint)) return std::unexpected(Failure::conflict(kKeyReused));
-        return RecordedSale{std::move(**earlier), true};
-      }
-    }
-    auto catalogue = load_catalogue(c, actor.organization_id, body);
-    if (!catalogue) return std::unexpected(catalogue.error());
-    auto priced = price_sale(*catalogue, body);
-    if (!priced) {
-      auto kind = priced.error().fault == PricingFault::insufficient_stock ? Failure::Kind::conflict
-                                                                          : Failure::Kind::invalid;
-      return std::unexpected(Failure{kind, service_message(priced.error())});
-    }
+  return store::transact(
+      db, store::Access::write, [&](store::Connection& c) -> Outcome<RecordedSale> {
+        if (key) {
+          auto earlier = store::find_transaction_by_key(c, actor.organization_id, *key);
+          if (!earlier) return std::unexpected(Failure::internal(earlier.error()));
+          if (*earlier) {
+            auto stored =
+                Json::parse((*earlier)->request_fingerprint.value_or("null"), nullptr, false);
+            if (!same_sale(stored, fingerprint))
+              return std::unexpected(Failure::conflict(kKeyReused));
+            return RecordedSale{std::move(**earlier), true};
+          }
+        }
+        auto catalogue = load_catalogue(c, actor.organization_id, body);
+        if (!catalogue) return std::unexpected(catalogue.error());
+        auto priced = price_sale(*catalogue, body);
+        if (!priced) {
+          auto kind = priced.error().fault == PricingFault::insufficient_stock
+                          ? Failure::Kind::conflict
+                          : Failure::Kind::invalid;
+          return std::unexpected(Failure{kind, service_message(priced.error())});
+        }
 
-    store::Transaction sale;
-    sale.organization_id = actor.organization_id;
-    sale.total_amount = priced->total_amount;
-    sale.profit = priced->profit;
-    sale.discount = priced->discount;
-    sale.payment_method = payment_method;
-    sale.created_at = created_at.value_or(now_iso_utc());
-    sale.recorded_by = actor.user_id;
-    sale.idempotency_key = key;
-    sale.request_fingerprint = fingerprint.dump();
-    if (auto receipt = body.find("offline_receipt"); receipt != body.end() && receipt->is_object()) {
-      sale.offline_receipt = receipt->dump();
-    }
-    sale.items = stored_items(*priced);
-    auto id = store::insert_transaction(c, sale);
-    if (!id) {
-      if (store::is_duplicate_key_failure(id.error())) {
-        return std::unexpected(Failure::conflict(kKeyReused));
-      }
-      return std::unexpected(Failure::internal(id.error()));
-    }
-    Quantities taken;
-    for (const auto& [holder, quantity] : priced->taken) taken[holder] = -quantity;
-    MovementNote note{"sale", "Penjualan #" + std::to_string(*id), *id};
-    if (auto moved = move_stock(c, actor, taken, note); !moved) {
-      return std::unexpected(moved.error());
-    }
-    auto stored = load_sale(c, actor.organization_id, *id);
-    if (!stored) return std::unexpected(stored.error());
-    return RecordedSale{std::move(*stored), false};
-  });
+        store::Transaction sale;
+        sale.organization_id = actor.organization_id;
+        sale.total_amount = priced->total_amount;
+        sale.profit = priced->profit;
+        sale.discount = priced->discount;
+        sale.payment_method = payment_method;
+        sale.created_at = created_at.value_or(now_iso_utc());
+        sale.recorded_by = actor.user_id;
+        sale.idempotency_key = key;
+        sale.request_fingerprint = fingerprint.dump();
+        if (auto receipt = body.find("offline_receipt");
+            receipt != body.end() && receipt->is_object()) {
+          sale.offline_receipt = receipt->dump();
+        }
+        sale.items = stored_items(*priced);
+        auto id = store::insert_transaction(c, sale);
+        if (!id) {
+          if (store::is_duplicate_key_failure(id.error())) {
+            return std::unexpected(Failure::conflict(kKeyReused));
+          }
+          return std::unexpected(Failure::internal(id.error()));
+        }
+        Quantities taken;
+        for (const auto& [holder, quantity] : priced->taken) taken[holder] = -quantity;
+        MovementNote note{"sale", "Penjualan #" + std::to_string(*id), *id};
+        if (auto moved = move_stock(c, actor, taken, note); !moved) {
+          return std::unexpected(moved.error());
+        }
+        auto stored = load_sale(c, actor.organization_id, *id);
+        if (!stored) return std::unexpected(stored.error());
+        return RecordedSale{std::move(*stored), false};
+      });
 }
 
 }  // namespace
@@ -169,8 +174,10 @@ Outcome<store::Transaction> void_sale(store::Database& db, const Actor& actor, s
       db, store::Access::write, [&](store::Connection& c) -> Outcome<store::Transaction> {
         auto sale = load_sale(c, actor.organization_id, id);
         if (!sale) return sale;
-        if (sale->voided_at) return std::unexpected(Failure::conflict("Transaksi sudah dibatalkan."));
-        MovementNote note{"void", "Pembatalan transaksi #" + std::to_string(id) + ": " + reason, id};
+        if (sale->voided_at)
+          return std::unexpected(Failure::conflict("Transaksi sudah dibatalkan."));
+        MovementNote note{"void", "Pembatalan transaksi #" + std::to_string(id) + ": " + reason,
+                          id};
         if (auto moved = move_stock(c, actor, quantities_of(sale->items), note); !moved) {
           return std::unexpected(moved.error());
         }

@@ -1,8 +1,7 @@
 #include "domain/stock.hpp"
 
-#include "domain/numbers.hpp"
-
 #include "clock.hpp"
+#include "domain/numbers.hpp"
 #include "store/products_store.hpp"
 #include "store/stock_movements_store.hpp"
 
@@ -70,8 +69,8 @@ Outcome<void> set_stock(store::Connection& c, const Actor& actor, const HolderKe
 namespace tavelo::domain {
 
 Outcome<void> adjust_stock(store::Connection& c, const Actor& actor, const nlohmann::json& body) {
-  auto product_id =
-      body.contains("product_id") ? whole_number(body["product_id"]) : std::optional<std::int64_t>{};
+  auto product_id = body.contains("product_id") ? whole_number(body["product_id"])
+                                                : std::optional<std::int64_t>{};
   if (!product_id) return std::unexpected(Failure::invalid("Produk tidak ditemukan."));
   std::optional<std::int64_t> variation_id;
   if (body.contains("product_variation_id") && !body["product_variation_id"].is_null()) {

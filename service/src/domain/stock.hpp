@@ -5,10 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "domain/failure.hpp"
 #include "domain/pricing.hpp"
@@ -40,6 +39,5 @@ Outcome<void> set_stock(store::Connection& c, const Actor& actor, const HolderKe
 // A stock correction as the products screen sends it: `product_id`, optional
 // `product_variation_id`, `new_stock` and `reason` (at least 5 characters).
 Outcome<void> adjust_stock(store::Connection& c, const Actor& actor, const nlohmann::json& body);
-
 
 }  // namespace tavelo::domain

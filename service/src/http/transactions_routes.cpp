@@ -63,17 +63,16 @@ Json transaction_json(const store::Transaction& t) {
   std::int64_t count = 0;
   for (const auto& item : t.items) {
     count += item.quantity;
-    items.push_back(
-        {{"id", item.id},
-         {"product_id", item.product_id},
-         {"product_variation_id",
-          item.product_variation_id ? Json(*item.product_variation_id) : Json(nullptr)},
-         {"quantity", item.quantity},
-         {"price", canonical_number(item.price)},
-         {"transaction_id", t.id},
-         {"product_name", item.product_name},
-         {"variation_name", optional_text_json(item.variation_name)},
-         {"variation_description", optional_text_json(item.variation_description)}});
+    items.push_back({{"id", item.id},
+                     {"product_id", item.product_id},
+                     {"product_variation_id",
+                      item.product_variation_id ? Json(*item.product_variation_id) : Json(nullptr)},
+                     {"quantity", item.quantity},
+                     {"price", canonical_number(item.price)},
+                     {"transaction_id", t.id},
+                     {"product_name", item.product_name},
+                     {"variation_name", optional_text_json(item.variation_name)},
+                     {"variation_description", optional_text_json(item.variation_description)}});
   }
   return {{"id", t.id},
           {"total_amount", canonical_number(t.total_amount)},

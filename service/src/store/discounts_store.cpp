@@ -10,10 +10,14 @@ constexpr const char* kSelect =
     "updated_at FROM discounts ";
 
 Discount discount_from(const Row& r) {
-  return Discount{r.integer("id"),         r.text("organization_id"),
-                  r.text("name"),          r.text("code"),
-                  r.text("type"),          r.real("percentage"),
-                  r.optional_integer("product_id"), r.text("created_at"),
+  return Discount{r.integer("id"),
+                  r.text("organization_id"),
+                  r.text("name"),
+                  r.text("code"),
+                  r.text("type"),
+                  r.real("percentage"),
+                  r.optional_integer("product_id"),
+                  r.text("created_at"),
                   r.text("updated_at")};
 }
 
@@ -44,9 +48,8 @@ Stored<std::optional<Discount>> find_discount_by_code(Connection& c,
 
 Stored<bool> discount_code_taken(Connection& c, const std::string& organization_id,
                                  const std::string& code, std::int64_t except_id) {
-  auto rows = c.query(
-      "SELECT 1 FROM discounts WHERE organization_id = ? AND code = ? AND id <> ?",
-      {organization_id, code, except_id});
+  auto rows = c.query("SELECT 1 FROM discounts WHERE organization_id = ? AND code = ? AND id <> ?",
+                      {organization_id, code, except_id});
   if (!rows) return std::unexpected(rows.error());
   return !rows->empty();
 }

@@ -61,8 +61,8 @@ ProductVariation variation_from(const Row& r) {
 
 Stored<void> attach_variations(Connection& c, std::vector<Product>& products) {
   for (auto& p : products) {
-    auto rows = c.query(std::string(kVariationSelect) + "WHERE product_id = ? ORDER BY position, id",
-                        {p.id});
+    auto rows = c.query(
+        std::string(kVariationSelect) + "WHERE product_id = ? ORDER BY position, id", {p.id});
     if (!rows) return std::unexpected(rows.error());
     p.variations.clear();
     for (const auto& r : *rows) p.variations.push_back(variation_from(r));
@@ -71,8 +71,13 @@ Stored<void> attach_variations(Connection& c, std::vector<Product>& products) {
 }
 
 Params variation_params(const ProductVariation& v) {
-  return {v.name,  nullable(v.description),           v.price, v.cogs,
-          v.stock, nullable_integer(v.bundle_quantity), nullable_real(v.bundle_price)};
+  return {v.name,
+          nullable(v.description),
+          v.price,
+          v.cogs,
+          v.stock,
+          nullable_integer(v.bundle_quantity),
+          nullable_real(v.bundle_price)};
 }
 
 Stored<void> write_variations(Connection& c, std::int64_t product_id,
@@ -134,8 +139,8 @@ Stored<std::vector<Product>> find_products(Connection& c, const std::string& org
                                            const std::vector<std::int64_t>& ids) {
   std::vector<Product> products;
   for (auto id : ids) {
-    bool seen = std::any_of(products.begin(), products.end(),
-                            [&](const Product& p) { return p.id == id; });
+    bool seen =
+        std::any_of(products.begin(), products.end(), [&](const Product& p) { return p.id == id; });
     if (seen) continue;
     auto rows = c.query(std::string(kProductSelect) + "WHERE organization_id = ? AND id = ?",
                         {organization_id, id});
@@ -154,9 +159,9 @@ Stored<Product> insert_product(Connection& c, const Product& fields) {
       "INSERT INTO products (organization_id, name, description, price, cogs, stock, "
       "bundle_quantity, bundle_price, photo, created_at, updated_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-      {fields.organization_id, fields.name, nullable(fields.description), fields.price,
-       fields.cogs, fields.stock, nullable_integer(fields.bundle_quantity),
-       nullable_real(fields.bundle_price), nullable(fields.photo), now, now});
+      {fields.organization_id, fields.name, nullable(fields.description), fields.price, fields.cogs,
+       fields.stock, nullable_integer(fields.bundle_quantity), nullable_real(fields.bundle_price),
+       nullable(fields.photo), now, now});
   if (!rows) return std::unexpected(rows.error());
   auto id = rows->front().integer("id");
   if (auto written = write_variations(c, id, fields.variations); !written) {
@@ -181,8 +186,8 @@ Stored<Product> update_product(Connection& c, const Product& fields) {
 }
 
 Stored<void> delete_product(Connection& c, const std::string& organization_id, std::int64_t id) {
-  auto done = c.execute("DELETE FROM products WHERE id = ? AND organization_id = ?",
-                        {id, organization_id});
+  auto done =
+      c.execute("DELETE FROM products WHERE id = ? AND organization_id = ?", {id, organization_id});
   if (!done) return std::unexpected(done.error());
   return {};
 }
@@ -209,14 +214,14 @@ Stored<std::optional<std::int64_t>> holder_stock(Connection& c, std::int64_t pro
 
 Stored<bool> move_holder_stock(Connection& c, std::int64_t product_id,
                                std::optional<std::int64_t> variation_id, std::int64_t delta) {
-  auto done =
-      variation_id
-          ? c.execute("UPDATE product_variations SET stock = stock + ? "
-                      "WHERE id = ? AND product_id = ? AND stock + ? >= 0",
-                      {delta, *variation_id, product_id, delta})
-          : c.execute("UPDATE products SET stock = stock + ?, updated_at = ? "
-                      "WHERE id = ? AND stock + ? >= 0",
-                      {delta, now_iso_utc(), product_id, delta});
+  auto done = variation_id ? c.execute(
+                                 "UPDATE product_variations SET stock = stock + ? "
+                                 "WHERE id = ? AND product_id = ? AND stock + ? >= 0",
+                                 {delta, *variation_id, product_id, delta})
+                           : c.execute(
+                                 "UPDATE products SET stock = stock + ?, updated_at = ? "
+                                 "WHERE id = ? AND stock + ? >= 0",
+                                 {delta, now_iso_utc(), product_id, delta});
   if (!done) return std::unexpected(done.error());
   return *done == 1;
 }

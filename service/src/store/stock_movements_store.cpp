@@ -34,12 +34,11 @@ Stored<std::vector<StockMovement>> list_stock_movements(Connection& c,
   if (!rows) return std::unexpected(rows.error());
   std::vector<StockMovement> out;
   for (const auto& r : *rows) {
-    out.push_back(StockMovement{r.integer("id"), r.text("organization_id"),
-                                r.integer("product_id"), r.optional_integer("product_variation_id"),
-                                r.text("kind"), r.integer("stock_before"), r.integer("stock_after"),
-                                r.text("reason"), r.optional_integer("transaction_id"),
-                                r.optional_text("created_by"), r.optional_text("created_by_name"),
-                                r.text("created_at")});
+    out.push_back(StockMovement{
+        r.integer("id"), r.text("organization_id"), r.integer("product_id"),
+        r.optional_integer("product_variation_id"), r.text("kind"), r.integer("stock_before"),
+        r.integer("stock_after"), r.text("reason"), r.optional_integer("transaction_id"),
+        r.optional_text("created_by"), r.optional_text("created_by_name"), r.text("created_at")});
   }
   return out;
 }

@@ -52,11 +52,10 @@ Stored<std::optional<Transaction>> one(Connection& c, const std::string& where,
       {t.id});
   if (!items) return std::unexpected(items.error());
   for (const auto& r : *items) {
-    t.items.push_back(TransactionItem{r.integer("id"), r.integer("product_id"),
-                                      r.optional_integer("product_variation_id"),
-                                      r.integer("quantity"), r.real("price"), r.real("cost"),
-                                      r.text("product_name"), r.optional_text("variation_name"),
-                                      r.optional_text("variation_description")});
+    t.items.push_back(TransactionItem{
+        r.integer("id"), r.integer("product_id"), r.optional_integer("product_variation_id"),
+        r.integer("quantity"), r.real("price"), r.real("cost"), r.text("product_name"),
+        r.optional_text("variation_name"), r.optional_text("variation_description")});
   }
   return std::optional<Transaction>{std::move(t)};
 }
@@ -134,8 +133,9 @@ Stored<void> mark_transaction_voided(Connection& c, const Transaction& t) {
 }
 
 bool is_duplicate_key_failure(const std::string& failure) {
-  return failure.find("UNIQUE constraint failed: transactions.organization_id, "
-                      "transactions.idempotency_key") != std::string::npos;
+  return failure.find(
+             "UNIQUE constraint failed: transactions.organization_id, "
+             "transactions.idempotency_key") != std::string::npos;
 }
 
 }  // namespace tavelo::store
