@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { recordFetch } from "../../test/fetchRecorder";
+import { enterDesktopHost, leaveDesktopHost } from "../../test/hostMarkers";
 import { clearBrowserActiveStore, setBrowserActiveStore } from "../organization/browserActiveStore";
 import * as discounts from "./discounts";
 import * as expenses from "./expenses";
@@ -7,7 +8,10 @@ import * as organizations from "./organizations";
 import * as products from "./products";
 import * as transactions from "./transactions";
 
-afterEach(clearBrowserActiveStore);
+afterEach(() => {
+  clearBrowserActiveStore();
+  leaveDesktopHost();
+});
 
 interface Case {
   name: string;
@@ -336,6 +340,23 @@ describe("service operations", () => {
     const answer = failureBody ?? '{"detail":"Teks layanan"}';
     recordFetch(() => new Response(answer, { status: 400 }));
     await expect(call()).rejects.toThrow(failure);
+  });
+
+  it.each([
+    ["fetchTransactions", (signal: AbortSignal) => transactions.fetchTransactions({ signal })],
+    [
+      "fetchTransactionsPage",
+      (signal: AbortSignal) => transactions.fetchTransactionsPage({ signal }),
+    ],
+    ["fetchProductsPage", (signal: AbortSignal) => products.fetchProductsPage({ signal })],
+  ])("%s with an aborted signal fails before building headers", async (_name, call) => {
+    // Inside the host without a token, building headers would fail with the session text.
+    enterDesktopHost();
+    const controller = new AbortController();
+    controller.abort();
+    const { requests } = recordFetch();
+    await expect(call(controller.signal)).rejects.toMatchObject({ name: "AbortError" });
+    expect(requests).toEqual([]);
   });
 
   it("createTransaction adds a fresh idempotency key", async () => {
