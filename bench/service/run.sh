@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Service benchmark: sales per second (p50/p99) through the real service against bare SQLite
+# inserts of the same rows at the same durability, then the sales page at 100,000 sales.
+# usage: bench/service/run.sh [build-dir] [sales] [clients]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-"$root/build"}
+"$build/bench/service/service_sales_bench" "${2:-2000}" "${3:-4}"

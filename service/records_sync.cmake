@@ -1,0 +1,33 @@
+# Lists, pages and summaries of store records, expenses, and offline change batches.
+target_sources(tavelo_service_core PRIVATE
+  src/http/date_range.cpp
+  src/http/page_query.cpp
+  src/http/record_json.cpp
+  src/store/page_queries.cpp
+  src/store/summary_queries.cpp
+  src/store/expenses_store.cpp
+  src/store/schema_offline_mutations.cpp
+  src/store/offline_mutations_store.cpp
+  src/domain/expenses.cpp
+  src/domain/offline_conflicts.cpp
+  src/http/page_routes.cpp
+  src/http/list_routes.cpp
+  src/http/summary_routes.cpp
+  src/http/expenses_routes.cpp
+  src/http/offline_mutations_routes.cpp
+)
+
+if(GTest_FOUND)
+  add_executable(tavelo_records_sync_tests
+    tests/service_process.cpp
+    tests/store_data_client.cpp
+    tests/record_pages_test.cpp
+    tests/expenses_test.cpp
+    tests/offline_mutations_test.cpp
+  )
+  target_compile_definitions(tavelo_records_sync_tests PRIVATE
+    TAVELO_SERVICE_BIN="$<TARGET_FILE:tavelo-service>")
+  target_link_libraries(tavelo_records_sync_tests PRIVATE tavelo_service_core GTest::gtest_main)
+  add_dependencies(tavelo_records_sync_tests tavelo-service)
+  gtest_discover_tests(tavelo_records_sync_tests PROPERTIES TIMEOUT 120)
+endif()

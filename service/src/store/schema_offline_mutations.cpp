@@ -1,0 +1,25 @@
+#include "store/schema_offline_mutations.hpp"
+
+namespace tavelo::store {
+
+// `result` keeps the answer's row as JSON text ("null" for a deletion) so that a change sent
+// again after a lost answer gets the same answer without being applied twice.
+std::vector<Migration> offline_mutation_migrations() {
+  return {
+      {300, "applied offline changes", R"sql(
+CREATE TABLE offline_mutations (
+  organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+  key TEXT NOT NULL,
+  resource TEXT NOT NULL,
+  method TEXT NOT NULL,
+  row_id INTEGER,
+  result TEXT NOT NULL,
+  applied_by TEXT REFERENCES users(id) ON DELETE SET NULL,
+  applied_at TEXT NOT NULL,
+  PRIMARY KEY (organization_id, key)
+);
+)sql"},
+  };
+}
+
+}  // namespace tavelo::store
