@@ -57,7 +57,8 @@ const bottomNavLabels = (page: Page) =>
     .locator(":scope > div > a, :scope > div > button")
     .allInnerTexts();
 
-describe("application shell", () => {
+// Each test signs accounts up (password hashing) and drives a browser; a loaded machine needs room.
+describe("application shell", { timeout: 150_000 }, () => {
   it("names every lazy screen's chunk after the screen", () => {
     const assets = readdirSync(resolve(DIST_DIR, "assets"));
     for (const screen of [
@@ -214,7 +215,7 @@ describe("application shell", () => {
     await page.waitForURL("**/petunjuk");
     await sheet.waitFor({ state: "detached" });
     const lainnya = page.getByRole("button", { name: "Lainnya" });
-    expect(await lainnya.getAttribute("aria-current")).toBe("page");
+    await expect.poll(() => lainnya.getAttribute("aria-current")).toBe("page");
     await expect.poll(() => page.locator("header h1").innerText()).toBe("Petunjuk");
 
     await page.getByRole("button", { name: "Profil" }).click();
@@ -272,8 +273,8 @@ describe("application shell", () => {
   it("reloads the screen after a pull of 72 px or more, not after 71", async () => {
     const { member } = await storeWithMember();
     const page = await openAs(member, "/kasir", { viewport: NARROW, hasTouch: true });
-    const placeholder = page.locator("main p");
-    await placeholder.waitFor();
+    // The workspace status also has a "main p"; wait for the screen's own text first.
+    await page.getByText("Halaman ini sedang disiapkan.").waitFor();
     const cdp = await page.context().newCDPSession(page);
     const touch = (type: "touchStart" | "touchMove" | "touchEnd", y: number) =>
       cdp.send("Input.dispatchTouchEvent", {

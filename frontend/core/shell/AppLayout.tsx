@@ -64,12 +64,14 @@ export function AppLayout() {
   }
 
   const items = allowedNavItems(role === "admin");
+  // A fresh boundary per screen, so a screen whose chunk is still loading shows the fallback
+  // even when the router renders the navigation as a transition.
   const screen = (
-    <Suspense fallback={<LoadingScreen text="Memuat halaman..." />}>
-      <Fragment key={`${pathname}:${count}`}>
+    <Fragment key={`${pathname}:${count}`}>
+      <Suspense fallback={<LoadingScreen text="Memuat halaman..." />}>
         <Outlet />
-      </Fragment>
-    </Suspense>
+      </Suspense>
+    </Fragment>
   );
 
   if (wide) {
