@@ -1,4 +1,5 @@
-import { fixedText, pathSegment, requestJson, requestVoid } from "../http/request";
+import { fixedText, pathSegment, requestJson } from "../http/request";
+import { recordWrites } from "./recordWrites";
 import { fetchPage, type PageQuery, type PageResult } from "./page";
 
 export type DiscountType = "individual_item" | "for_all_item";
@@ -24,31 +25,15 @@ export function fetchDiscountByCode(code: string, signal?: AbortSignal): Promise
   });
 }
 
-export function createDiscount(discount: DiscountInput): Promise<Discount> {
-  return requestJson({
-    method: "POST",
-    path: BASE,
-    body: discount,
-    failure: fixedText("Failed to create discount"),
-  });
-}
+const writes = recordWrites<DiscountInput, Discount>(BASE, {
+  create: fixedText("Failed to create discount"),
+  update: fixedText("Failed to update discount"),
+  remove: fixedText("Failed to delete discount"),
+});
 
-export function updateDiscount(id: number, changes: Partial<DiscountInput>): Promise<Discount> {
-  return requestJson({
-    method: "PATCH",
-    path: `${BASE}/${pathSegment(id)}`,
-    body: changes,
-    failure: fixedText("Failed to update discount"),
-  });
-}
-
-export function deleteDiscount(id: number): Promise<void> {
-  return requestVoid({
-    method: "DELETE",
-    path: `${BASE}/${pathSegment(id)}`,
-    failure: fixedText("Failed to delete discount"),
-  });
-}
+export const createDiscount = writes.create;
+export const updateDiscount = writes.update;
+export const deleteDiscount = writes.remove;
 
 export function fetchDiscountsPage(query: PageQuery = {}): Promise<PageResult<Discount>> {
   return fetchPage(BASE, query);

@@ -1,4 +1,5 @@
-import { fixedText, pathSegment, requestJson, requestVoid } from "../http/request";
+import { fixedText } from "../http/request";
+import { recordWrites } from "./recordWrites";
 import { fetchPage, type PageQuery, type PageResult } from "./page";
 
 export type ExpenseCategory = "tagihan" | "operasional" | "pembelian" | "gaji" | "lainnya";
@@ -23,31 +24,15 @@ export interface ExpenseSummary {
 
 const BASE = "/expenses";
 
-export function createExpense(expense: ExpenseInput): Promise<Expense> {
-  return requestJson({
-    method: "POST",
-    path: BASE,
-    body: expense,
-    failure: fixedText("Failed to create expense"),
-  });
-}
+const writes = recordWrites<ExpenseInput, Expense>(BASE, {
+  create: fixedText("Failed to create expense"),
+  update: fixedText("Failed to update expense"),
+  remove: fixedText("Failed to delete expense"),
+});
 
-export function updateExpense(id: number, changes: Partial<ExpenseInput>): Promise<Expense> {
-  return requestJson({
-    method: "PATCH",
-    path: `${BASE}/${pathSegment(id)}`,
-    body: changes,
-    failure: fixedText("Failed to update expense"),
-  });
-}
-
-export function deleteExpense(id: number): Promise<void> {
-  return requestVoid({
-    method: "DELETE",
-    path: `${BASE}/${pathSegment(id)}`,
-    failure: fixedText("Failed to delete expense"),
-  });
-}
+export const createExpense = writes.create;
+export const updateExpense = writes.update;
+export const deleteExpense = writes.remove;
 
 export function fetchExpensesPage(
   query: PageQuery = {},

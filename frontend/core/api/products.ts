@@ -1,4 +1,5 @@
-import { errorText, fixedText, pathSegment, requestJson, requestVoid } from "../http/request";
+import { errorText, fixedText, pathSegment, requestJson } from "../http/request";
+import { recordWrites } from "./recordWrites";
 import { uploadImage } from "./imageUpload";
 import { fetchPage, type PageQuery, type PageResult } from "./page";
 
@@ -41,31 +42,15 @@ export function fetchProduct(id: number, signal?: AbortSignal): Promise<Product>
   });
 }
 
-export function createProduct(product: ProductInput): Promise<Product> {
-  return requestJson({
-    method: "POST",
-    path: BASE,
-    body: product,
-    failure: fixedText("Failed to create product"),
-  });
-}
+const writes = recordWrites<ProductInput, Product>(BASE, {
+  create: fixedText("Failed to create product"),
+  update: errorText("Failed to update product"),
+  remove: fixedText("Failed to delete product"),
+});
 
-export function updateProduct(id: number, changes: Partial<ProductInput>): Promise<Product> {
-  return requestJson({
-    method: "PATCH",
-    path: `${BASE}/${pathSegment(id)}`,
-    body: changes,
-    failure: errorText("Failed to update product"),
-  });
-}
-
-export function deleteProduct(id: number): Promise<void> {
-  return requestVoid({
-    method: "DELETE",
-    path: `${BASE}/${pathSegment(id)}`,
-    failure: fixedText("Failed to delete product"),
-  });
-}
+export const createProduct = writes.create;
+export const updateProduct = writes.update;
+export const deleteProduct = writes.remove;
 
 export function uploadProductPhoto<T = unknown>(id: number, file: File): Promise<T> {
   return uploadImage(`${BASE}/${pathSegment(id)}/photo/upload-url`, file, "Failed to upload photo");
