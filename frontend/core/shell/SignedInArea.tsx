@@ -1,13 +1,16 @@
 import { OrganizationProvider } from "../organization/OrganizationProvider";
 import { AuthProvider } from "../session/AuthProvider";
+import { CartProvider } from "../../sales/cart/CartProvider";
 import { RequireSignedIn } from "./guards/RequireSignedIn";
 
-/** Session, then store: the providers every signed-in route lives in. */
+/** Session, then store, then cart: the providers every signed-in route lives in. */
 export function SignedInArea() {
   return (
     <AuthProvider>
       <OrganizationProvider>
-        <RequireSignedIn />
+        <CartProvider>
+          <RequireSignedIn />
+        </CartProvider>
       </OrganizationProvider>
     </AuthProvider>
   );
