@@ -2,11 +2,12 @@ import { Check } from "lucide-react";
 import { cn } from "../ui/cn";
 import { SETUP_STEPS } from "./setupSteps";
 
+/** On narrow screens the guide follows the panel, so the form comes first. */
 export function SetupProgress({ current }: { current: number }) {
   return (
     <aside
       aria-label="Progres penyiapan toko"
-      className="flex flex-col gap-6 rounded-2xl bg-primary p-6 text-primary-foreground lg:p-8"
+      className="order-last flex flex-col gap-6 rounded-2xl bg-primary p-6 text-primary-foreground md:order-none lg:p-8"
     >
       <p className="text-2xl font-extrabold leading-tight lg:text-3xl">
         Awal yang rapi
