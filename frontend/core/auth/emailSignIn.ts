@@ -20,11 +20,16 @@ export function nameFromEmail(email: string): string {
   return email.split("@")[0] || "Pengguna";
 }
 
-/** Inside the host the cookie session must yield a token that the REST service accepts. */
-async function keepHostSession(): Promise<void> {
+/**
+ * Inside the host the session's token must be one the REST service accepts. It comes from the
+ * auth service's cookie session; a web view that keeps no cookies for the auth service (WebKitGTK
+ * blocks them as third-party) uses the token that the sign-in answer carried instead.
+ */
+async function keepHostSession(answeredToken: string | null): Promise<void> {
   const session = await fetchAuthSession().catch(() => null);
-  if (!session || !(await checkToken(session.session.token))) throw new Error(NOT_VERIFIED);
-  storeSessionToken(session);
+  const token = session?.session.token ?? answeredToken;
+  if (!token || !(await checkToken(token))) throw new Error(NOT_VERIFIED);
+  storeSessionToken({ token });
 }
 
 async function keepBrowserSession(): Promise<void> {
@@ -41,10 +46,10 @@ export async function emailSignIn(mode: SignInMode, email: string, password: str
     throw new Error(PASSWORD_TOO_SHORT);
   }
   const client = authClient();
-  const { error } =
+  const { data, error } =
     mode === "signup"
       ? await client.signUp.email({ name: nameFromEmail(email), email, password })
       : await client.signIn.email({ email, password });
   if (error) throw new Error(error.message || UNEXPECTED);
-  await (isNativeHost() ? keepHostSession() : keepBrowserSession());
+  await (isNativeHost() ? keepHostSession(data?.token ?? null) : keepBrowserSession());
 }

@@ -1,0 +1,137 @@
+// Several accounts on one device: e-mail sign-in inside the real host, a saved account,
+// "Tambah akun" and switching between the saved accounts, against the real service.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import readline from 'node:readline';
+import { WebDriver, freePort, waitFor } from './webdriver.mjs';
+
+const appOrigin = 'tavelo-app://localhost';
+// The host's compiled-in API base.
+const apiOrigin = 'http://127.0.0.1:8780';
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const password = 'rahasia-123';
+const ana = `ana.${Date.now()}@toko.test`;
+const budi = `budi.${Date.now()}@toko.test`;
+
+let temp;
+let service;
+let driver;
+
+function startService(dataDir) {
+  const child = spawn(process.env.TAVELO_SERVICE_BIN, ['--data-dir', dataDir, '--api-port', '8780', '--web-port', '8781'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  return new Promise((resolve, reject) => {
+    child.once('exit', (code) => reject(new Error(`service exited with ${code}`)));
+    readline.createInterface({ input: child.stdout }).once('line', () => resolve(child));
+  });
+}
+
+/** Creates an account with a store of its own through the service, as another device would. */
+async function accountWithStore(email, storeName) {
+  const signedUp = await fetch(`${apiOrigin}/auth/sign-up/email`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ email, password, name: email.split('@')[0] }),
+  });
+  assert.equal(signedUp.status, 200, await signedUp.clone().text());
+  const { token } = await signedUp.json();
+  const store = await fetch(`${apiOrigin}/organizations`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+    body: JSON.stringify({ name: storeName }),
+  });
+  assert.ok(store.ok, `store for ${email}: ${store.status}`);
+}
+
+const byCss = async (css) => (await driver.call('POST', `${driver.session}/element`, { using: 'css selector', value: css }))[ELEMENT];
+const byText = async (tag, text) =>
+  (await driver.call('POST', `${driver.session}/element`, { using: 'xpath', value: `//${tag}[normalize-space(.)='${text}']` }))[ELEMENT];
+const click = (id) => driver.call('POST', `${driver.session}/element/${id}/click`, {});
+const type = (id, text) => driver.call('POST', `${driver.session}/element/${id}/value`, { text });
+const pathname = () => driver.run('return location.pathname;');
+const storage = () =>
+  driver.run(`return {
+    token: localStorage.getItem('tavelo.session.token'),
+    accounts: JSON.parse(localStorage.getItem('tavelo.native.accounts.v1') || '[]').map((a) => a.email),
+  };`);
+
+async function signInWithForm(email) {
+  await waitFor(() => byCss('input[type=email]'), { what: 'the sign-in form', timeoutMs: 30000 });
+  await type(await byCss('input[type=email]'), email);
+  await type(await byCss('input[type=password]'), password);
+  await click(await byText('button', 'Masuk'));
+  await waitFor(async () => (await pathname()) === '/ringkasan', { what: `${email} signed in`, timeoutMs: 30000 });
+  // The session provider saves the account once it has loaded the user.
+  await waitFor(async () => (await storage()).accounts.includes(email), { what: `${email} saved`, timeoutMs: 30000 });
+}
+
+async function openProfile() {
+  await click(await waitFor(() => byCss('button[aria-label=Profil]'), { what: 'the profile button', timeoutMs: 30000 }));
+  await waitFor(() => byText('h2', 'Akun di perangkat ini'), { what: 'the saved accounts' });
+}
+
+before(async () => {
+  temp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavelo-host-accounts-'));
+  service = await startService(path.join(temp, 'service-data'));
+  await accountWithStore(ana, 'Toko Ana');
+  await accountWithStore(budi, 'Toko Budi');
+  const env = {
+    ...process.env,
+    XDG_DATA_HOME: path.join(temp, 'data'),
+    XDG_CACHE_HOME: path.join(temp, 'cache'),
+    XDG_CONFIG_HOME: path.join(temp, 'config'),
+    TAVELO_PRINT_AGENT_PORT: String(await freePort()),
+  };
+  driver = await WebDriver.start(env);
+  await driver.newSession(process.env.TAVELO_HOST_BIN, ['--automation']);
+  // The narrow layout carries the profile sheet with the saved accounts.
+  await driver.call('POST', `${driver.session}/window/rect`, { width: 480, height: 900 });
+  await driver.navigate(`${appOrigin}/login`);
+});
+
+after(async () => {
+  await driver?.stop().catch(() => {});
+  service?.kill();
+  if (temp) fs.rmSync(temp, { recursive: true, force: true });
+});
+
+describe('accounts on one device', () => {
+  it('signs in by e-mail and keeps the account with its token', async () => {
+    await click(await waitFor(() => byText('button', 'Lanjutkan'), { what: 'the introduction', timeoutMs: 30000 }));
+    await signInWithForm(ana);
+    const kept = await storage();
+    assert.ok(kept.token);
+    assert.deepEqual(kept.accounts, [ana]);
+  });
+
+  it('"Tambah akun" keeps the first account saved and signs in a second one', async () => {
+    const first = (await storage()).token;
+    await openProfile();
+    await click(await byText('button', 'Tambah akun'));
+    await waitFor(async () => (await pathname()) === '/login', { what: 'the sign-in screen' });
+    assert.equal((await storage()).token, null);
+    await click(await waitFor(() => byText('button', 'Lanjutkan'), { what: 'the introduction', timeoutMs: 30000 }));
+    await waitFor(() => byText('h2', 'Akun tersimpan'), { what: 'the saved accounts on the sign-in screen' });
+    await signInWithForm(budi);
+    const kept = await storage();
+    assert.deepEqual(kept.accounts, [budi, ana]);
+    assert.notEqual(kept.token, first);
+  });
+
+  it('switches to the other saved account with a full reload', async () => {
+    await openProfile();
+    await click(await byText('span', ana));
+    await waitFor(async () => (await storage()).accounts[0] === ana, { what: 'the switch to Ana', timeoutMs: 30000 });
+    assert.equal(await pathname(), '/ringkasan');
+    const picker = await waitFor(() => byCss('[data-testid=store-picker]'), { what: 'the store picker', timeoutMs: 30000 });
+    await waitFor(async () => (await driver.call('GET', `${driver.session}/element/${picker}/text`)).includes('Toko Ana'), {
+      what: "Ana's store",
+      timeoutMs: 30000,
+    });
+  });
+});
