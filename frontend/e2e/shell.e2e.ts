@@ -107,11 +107,18 @@ describe("application shell", { timeout: 150_000 }, () => {
     await page.screenshot({ path: "/tmp/h6-shots/setup-welcome-wide-light.png" });
     await page.getByRole("button", { name: "Siapkan toko saya" }).click();
 
-    await page.getByRole("button", { name: "Buat toko" }).click();
+    await page.getByLabel("Nama toko").press("Enter");
     await page.getByText("Isi nama toko untuk melanjutkan.").waitFor();
     await page.getByLabel("Nama toko").fill("Warung Mawar");
     await page.getByLabel("Deskripsi").fill("Sembako dan jajanan");
-    await page.getByLabel("Nama toko").press("Enter");
+    // Two clicks in one task, before the first one's busy state reaches the screen.
+    await page.evaluate(() => {
+      const submit = [...document.querySelectorAll("button")].find(
+        (button) => button.textContent === "Buat toko",
+      );
+      submit?.click();
+      submit?.click();
+    });
 
     await page.getByText("Warung Mawar berhasil dibuat").waitFor();
     await page.getByLabel("Email anggota").fill("rekan@tanpa-titik");
