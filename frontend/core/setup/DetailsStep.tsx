@@ -80,12 +80,7 @@ export function DetailsStep(props: DetailsStepProps) {
                 {props.logoPreview ? "Ganti logo" : "Pilih logo"}
               </Button>
               {props.logoPreview ? (
-                <Button
-                  variant="ghost"
-                  size="sm"
-                  disabled={locked}
-                  onClick={props.onLogoCleared}
-                >
+                <Button variant="ghost" size="sm" disabled={locked} onClick={props.onLogoCleared}>
                   <X aria-hidden="true" />
                   Hapus logo pilihan
                 </Button>

@@ -33,7 +33,8 @@ export function FirstStoreSetup({ onFinished }: { onFinished: () => void }) {
     else void setup.finish(true);
   };
 
-  const teamLabel = TEAM_ACTION_LABELS[teamAction(setup.busy, setup.memberAdded, setup.memberEmail)];
+  const teamLabel =
+    TEAM_ACTION_LABELS[teamAction(setup.busy, setup.memberAdded, setup.memberEmail)];
 
   return (
     <div className="flex h-full flex-col overflow-y-auto bg-background">
@@ -103,9 +104,7 @@ export function FirstStoreSetup({ onFinished }: { onFinished: () => void }) {
             <div className="flex flex-col gap-3 border-t pt-4 sm:flex-row sm:items-center">
               <p className="text-xs text-muted-foreground sm:flex-1">{step.footerHint}</p>
               <div className="flex flex-col-reverse gap-2 sm:flex-row">
-                {setup.step === "welcome" ? (
-                  <Button type="submit">Siapkan toko saya</Button>
-                ) : null}
+                {setup.step === "welcome" ? <Button type="submit">Siapkan toko saya</Button> : null}
                 {setup.step === "details" ? (
                   <>
                     {setup.store ? null : (

@@ -10,7 +10,13 @@ interface TeamStepProps {
   disabled: boolean;
 }
 
-export function TeamStep({ storeName, email, onEmailChange, memberAdded, disabled }: TeamStepProps) {
+export function TeamStep({
+  storeName,
+  email,
+  onEmailChange,
+  memberAdded,
+  disabled,
+}: TeamStepProps) {
   return (
     <div className="flex flex-col gap-5">
       <div className="flex items-start gap-3 rounded-lg border border-success/30 bg-success/10 px-4 py-3">

@@ -20,12 +20,12 @@ export function PageHeading({ title, description, children }: PageHeadingProps) 
       {wide ? (
         <div className="min-w-0">
           <h1 className="text-2xl font-extrabold tracking-tight">{title}</h1>
-          {description ? (
-            <p className="mt-1 text-sm text-muted-foreground">{description}</p>
-          ) : null}
+          {description ? <p className="mt-1 text-sm text-muted-foreground">{description}</p> : null}
         </div>
       ) : null}
-      {children ? <div className="flex min-w-0 flex-wrap items-center gap-2">{children}</div> : null}
+      {children ? (
+        <div className="flex min-w-0 flex-wrap items-center gap-2">{children}</div>
+      ) : null}
     </div>
   );
 }

@@ -10,7 +10,13 @@ interface EmptyStateProps {
   className?: string;
 }
 
-export function EmptyState({ title, description, icon: Icon = Inbox, action, className }: EmptyStateProps) {
+export function EmptyState({
+  title,
+  description,
+  icon: Icon = Inbox,
+  action,
+  className,
+}: EmptyStateProps) {
   return (
     <div
       className={cn(

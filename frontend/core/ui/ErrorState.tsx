@@ -15,7 +15,14 @@ interface ErrorStateProps {
 }
 
 /** A failure announced to assistive technology, with an optional retry. */
-export function ErrorState({ title, message, retryLabel, onRetry, retrying, className }: ErrorStateProps) {
+export function ErrorState({
+  title,
+  message,
+  retryLabel,
+  onRetry,
+  retrying,
+  className,
+}: ErrorStateProps) {
   return (
     <div
       role="alert"

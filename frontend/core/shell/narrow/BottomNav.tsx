@@ -31,9 +31,7 @@ export const BottomNav = forwardRef<HTMLElement, BottomNavProps>(({ items, curre
     ...(more.length > 0 ? [MORE_SLOT] : []),
   ];
   const inMore = more.some((item) => item.key === current);
-  const activeSlot = inMore
-    ? slots.length - 1
-    : slots.findIndex((slot) => slot.id === current);
+  const activeSlot = inMore ? slots.length - 1 : slots.findIndex((slot) => slot.id === current);
   const bubbleSlot = useBubbleIcon(activeSlot);
   const BubbleIcon = slots[bubbleSlot]?.icon;
 

@@ -26,7 +26,8 @@ export function NavCard({ items, current, collapsed }: NavCardProps) {
                   className={cn(
                     "flex h-10 items-center gap-3 rounded-lg px-3 text-sm font-semibold text-muted-foreground transition-colors hover:bg-muted hover:text-foreground focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring",
                     collapsed && "justify-center px-0",
-                    active && "bg-primary text-primary-foreground hover:bg-primary hover:text-primary-foreground",
+                    active &&
+                      "bg-primary text-primary-foreground hover:bg-primary hover:text-primary-foreground",
                   )}
                 >
                   <Icon className="size-[18px] shrink-0" aria-hidden="true" />

@@ -17,7 +17,13 @@ export function ProfileCard({ collapsed }: { collapsed: boolean }) {
   if (collapsed) {
     return (
       <SidebarCard className="flex flex-col items-center gap-2">
-        <Button variant="ghost" size="icon-sm" aria-label={themeLabel} title={themeLabel} onClick={theme.toggle}>
+        <Button
+          variant="ghost"
+          size="icon-sm"
+          aria-label={themeLabel}
+          title={themeLabel}
+          onClick={theme.toggle}
+        >
           <ThemeIcon aria-hidden="true" />
         </Button>
         <Avatar user={user} />
