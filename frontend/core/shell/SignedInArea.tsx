@@ -1,9 +1,9 @@
+import { CartProvider } from "../../sales/cart/CartProvider";
 import { OrganizationProvider } from "../organization/OrganizationProvider";
 import { AuthProvider } from "../session/AuthProvider";
-import { CartProvider } from "../../sales/cart/CartProvider";
 import { RequireSignedIn } from "./guards/RequireSignedIn";
 
-/** Session, then store, then cart: the providers every signed-in route lives in. */
+/** Session, store, then cart: the providers every signed-in route lives in. */
 export function SignedInArea() {
   return (
     <AuthProvider>
