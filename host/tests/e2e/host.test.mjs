@@ -251,7 +251,7 @@ describe('desktop host', () => {
   });
 
   it('keeps the web view storage across restarts and hands the launch link to the page', async () => {
-    const link = \`tavelo://oauth/callback?token=launch&state=\${uuid}\`;
+    const link = `tavelo://oauth/callback?token=launch&state=${uuid}`;
     await driver.deleteSession();
     await openApp([link]);
     assert.equal(await driver.run("return localStorage.getItem('tavelo.e2e');"), 'kept');
