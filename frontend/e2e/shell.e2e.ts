@@ -51,6 +51,11 @@ async function storeWithMember() {
   return { admin, member };
 }
 
+// A screen remounts when its wrapper is replaced; a mark on the old wrapper tells.
+const markScreen = () =>
+  document.querySelector("[data-testid=screen]")?.setAttribute("data-old", "1");
+const screenIsMarked = () => document.querySelector("[data-testid=screen][data-old]") !== null;
+
 const bottomNavLabels = (page: Page) =>
   page
     .getByRole("navigation", { name: "Menu utama" })
@@ -260,37 +265,32 @@ describe("application shell", { timeout: 150_000 }, () => {
   it("remounts the screen after a synchronisation except on the settings screen", async () => {
     const { member } = await storeWithMember();
     const page = await openAs(member, "/kasir");
-    const mark = () =>
-      page.evaluate(() => document.querySelector("main h1")?.setAttribute("data-old", "1"));
-    const stillOld = () =>
-      page.evaluate(() => document.querySelector("main h1[data-old]") !== null);
-    await page.getByRole("heading", { name: "Kasir" }).waitFor();
-    await mark();
+    await page.getByTestId("screen").waitFor();
+    await page.evaluate(markScreen);
     await page.evaluate(() => window.dispatchEvent(new Event("tavelo-offline-synced")));
-    await expect.poll(stillOld).toBe(false);
+    await expect.poll(() => page.evaluate(screenIsMarked)).toBe(false);
 
     await page.getByTestId("sidebar").getByRole("link", { name: "Pengaturan" }).click();
-    await page.getByRole("heading", { name: "Pengaturan" }).waitFor();
-    await mark();
+    await page.waitForURL("**/pengaturan");
+    await page.getByTestId("screen").waitFor();
+    await page.evaluate(markScreen);
     await page.evaluate(() => window.dispatchEvent(new Event("tavelo-offline-synced")));
     await page.waitForTimeout(300);
-    expect(await stillOld()).toBe(true);
+    expect(await page.evaluate(screenIsMarked)).toBe(true);
   });
 
   it("reloads the screen after a pull of 72 px or more, not after 71", async () => {
     const { member } = await storeWithMember();
     const page = await openAs(member, "/kasir", { viewport: NARROW, hasTouch: true });
-    // The workspace status also has a "main p"; wait for the screen's own text first.
-    await page.getByText("Halaman ini sedang disiapkan.").waitFor();
+    await page.getByTestId("screen").waitFor();
     const cdp = await page.context().newCDPSession(page);
     const touch = (type: "touchStart" | "touchMove" | "touchEnd", y: number) =>
       cdp.send("Input.dispatchTouchEvent", {
         type,
         touchPoints: type === "touchEnd" ? [] : [{ x: 180, y }],
       });
-    const mark = () =>
-      page.evaluate(() => document.querySelector("main p")?.setAttribute("data-old", "1"));
-    const stillOld = () => page.evaluate(() => document.querySelector("main p[data-old]") !== null);
+    const mark = () => page.evaluate(markScreen);
+    const stillOld = () => page.evaluate(screenIsMarked);
     const indicator = page.getByTestId("pull-indicator");
 
     await mark();

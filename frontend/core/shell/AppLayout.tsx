@@ -1,4 +1,4 @@
-import { Fragment, Suspense, useCallback, useEffect } from "react";
+import { Suspense, useCallback, useEffect } from "react";
 import { Outlet, useLocation, useNavigate } from "react-router";
 import { useOrganization, useRole } from "../organization/OrganizationProvider";
 import { useAuth } from "../session/AuthProvider";
@@ -67,11 +67,11 @@ export function AppLayout() {
   // A fresh boundary per screen, so a screen whose chunk is still loading shows the fallback
   // even when the router renders the navigation as a transition.
   const screen = (
-    <Fragment key={`${pathname}:${count}`}>
+    <div key={`${pathname}:${count}`} data-testid="screen" className="contents">
       <Suspense fallback={<LoadingScreen text="Memuat halaman..." />}>
         <Outlet />
       </Suspense>
-    </Fragment>
+    </div>
   );
 
   if (wide) {
