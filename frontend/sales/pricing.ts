@@ -91,9 +91,7 @@ export function cartTotal(lines: readonly PricedLine[], choice: DiscountChoice):
 /** The words before the discount amount, e.g. "Diskon (10%):". */
 export function discountLabel(choice: DiscountChoice): string {
   if (choice.mode === "direct") {
-    return choice.kind === "percent"
-      ? `Diskon (${cappedPercent(choice.value ?? 0)}%):`
-      : "Diskon:";
+    return choice.kind === "percent" ? `Diskon (${cappedPercent(choice.value ?? 0)}%):` : "Diskon:";
   }
   return `Diskon (${choice.discount?.percentage ?? 0}%):`;
 }
