@@ -1,10 +1,122 @@
+import { Plus, Search } from "lucide-react";
+import { useCallback, useState } from "react";
+import { fetchProductsPage, type Product, type ProductSummary } from "../core/api/products";
 import { PageHeading } from "../core/shell/PageHeading";
+import { useWideLayout } from "../core/shell/useMediaQuery";
+import { Button } from "../core/ui/Button";
+import { EmptyState } from "../core/ui/EmptyState";
+import { Input } from "../core/ui/Input";
+import { Spinner } from "../core/ui/Spinner";
+import { ProductCards } from "./products/ProductCards";
+import { PRODUCT_PAGE_SIZES } from "./products/productColumns";
+import { ProductDialog } from "./products/ProductDialog";
+import { ProductTable } from "./products/ProductTable";
+import { StockFigures } from "./products/StockFigures";
+import { useProductDelete } from "./products/useProductDelete";
+import { useProductEditor } from "./products/useProductEditor";
+import { ListFooter } from "./shared/ListFooter";
+import { useSearchedServerPage } from "./shared/useSearchedServerPage";
 
+const readProducts = (search: string, offset: number, limit: number, signal: AbortSignal) =>
+  fetchProductsPage({ search, offset, limit, signal });
+
+/** "/produk": the catalogue with its stock, for every member of the store. */
 export function ProdukPage() {
+  const wide = useWideLayout();
+  const [pageSize, setPageSize] = useState<number>(PRODUCT_PAGE_SIZES[0]);
+  const list = useSearchedServerPage<Product, ProductSummary>(pageSize, readProducts);
+  const { refresh } = list;
+  const editor = useProductEditor();
+  const { deletingId, remove } = useProductDelete(refresh);
+
+  const saved = useCallback(() => {
+    editor.close();
+    refresh();
+  }, [editor, refresh]);
+
+  const edit = (product: Product) => void editor.openExisting(product.id);
+
   return (
-    <>
+    <div className="flex flex-col gap-4">
       <PageHeading title="Produk" description="Kelola inventori dan stok produk" />
-      <p className="text-sm text-muted-foreground">Halaman ini sedang disiapkan.</p>
-    </>
+      <StockFigures summary={list.summary} />
+
+      <div className="flex flex-col gap-2 sm:flex-row sm:items-center">
+        <div className="relative flex-1">
+          <Search
+            className="pointer-events-none absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground"
+            aria-hidden="true"
+          />
+          <Input
+            type="search"
+            aria-label="Cari produk"
+            placeholder="Cari produk..."
+            className="pl-9"
+            value={list.search}
+            onChange={(event) => list.setSearch(event.target.value)}
+          />
+        </div>
+        <Button onClick={editor.openNew}>
+          <Plus aria-hidden="true" />
+          Tambah Produk
+        </Button>
+      </div>
+
+      {list.error ? (
+        <p role="alert" className="text-sm text-danger">
+          {list.error}{" "}
+          <button
+            type="button"
+            className="font-semibold underline underline-offset-4"
+            onClick={refresh}
+          >
+            Coba lagi
+          </button>
+        </p>
+      ) : null}
+
+      {list.loading ? (
+        <div className="flex justify-center py-12">
+          <Spinner size="lg" label="Memuat produk" />
+        </div>
+      ) : list.total === 0 ? (
+        list.error ? null : (
+          <EmptyState
+            title={list.search.trim() ? "Tidak ada produk yang ditemukan" : "Belum ada produk"}
+          />
+        )
+      ) : (
+        <>
+          {wide ? (
+            <ProductTable
+              products={list.data}
+              deletingId={deletingId}
+              onEdit={edit}
+              onDelete={(product) => void remove(product.id)}
+            />
+          ) : (
+            <ProductCards products={list.data} onEdit={edit} />
+          )}
+          <ListFooter
+            pageSize={pageSize}
+            pageSizes={PRODUCT_PAGE_SIZES}
+            onPageSizeChange={setPageSize}
+            currentPage={list.currentPage}
+            totalPages={list.totalPages}
+            onPageChange={list.setCurrentPage}
+            total={list.total}
+            noun="produk"
+          />
+        </>
+      )}
+
+      <ProductDialog
+        open={editor.open}
+        product={editor.product}
+        openingKey={editor.openingKey}
+        onClose={editor.close}
+        onSaved={saved}
+      />
+    </div>
   );
 }
