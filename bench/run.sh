@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs every benchmark; each prints its measurement against a baseline taken in the same run,
+# as a ratio. Builds first. usage: bench/run.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh"
+build="$root/build"
+echo "== service: sales and the sales page"
+"$root/bench/service/run.sh" "$build"
+echo "== print agent: warm print against the pacing floor, status round trips"
+"$build/host/print_agent/bench/bench_print_agent"
+echo "== desktop host: asset serving, start-up and memory"
+"$root/bench/host/run.sh" "$build"
