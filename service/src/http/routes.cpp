@@ -1,8 +1,13 @@
 #include "http/routes.hpp"
 
 #include "http/discounts_routes.hpp"
+#include "http/expenses_routes.hpp"
 #include "http/inventory_routes.hpp"
+#include "http/list_routes.hpp"
+#include "http/offline_mutations_routes.hpp"
+#include "http/page_routes.hpp"
 #include "http/products_routes.hpp"
+#include "http/summary_routes.hpp"
 #include "http/transactions_routes.hpp"
 
 namespace tavelo::http {
@@ -30,6 +35,11 @@ void register_routes(Router& router, Services& services) {
   register_discount_routes(router, services);
   register_transaction_routes(router, services);
   register_inventory_routes(router, services);
+  register_page_routes(router, services);
+  register_list_routes(router, services);
+  register_expense_routes(router, services);
+  register_summary_routes(router, services);
+  register_offline_mutation_routes(router, services);
 }
 
 }  // namespace tavelo::http

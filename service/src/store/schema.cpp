@@ -1,5 +1,6 @@
 #include "store/schema.hpp"
 
+#include "store/schema_offline_mutations.hpp"
 #include "store/schema_store_data.hpp"
 
 namespace tavelo::store {
@@ -62,6 +63,8 @@ std::vector<Migration> all_migrations() {
   auto list = account_migrations();
   auto store_data = store_data_migrations();
   list.insert(list.end(), store_data.begin(), store_data.end());
+  auto offline_mutations = offline_mutation_migrations();
+  list.insert(list.end(), offline_mutations.begin(), offline_mutations.end());
   return list;
 }
 
