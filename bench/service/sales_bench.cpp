@@ -97,7 +97,8 @@ std::vector<std::int64_t> product_ids(sqlite3* db, const std::string& org) {
   Statement select(db, "SELECT id FROM products WHERE organization_id = ? ORDER BY id");
   sqlite3_bind_text(select.stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
   std::vector<std::int64_t> ids;
-  while (sqlite3_step(select.stmt) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(select.stmt, 0));
+  while (sqlite3_step(select.stmt) == SQLITE_ROW)
+    ids.push_back(sqlite3_column_int64(select.stmt, 0));
   return ids;
 }
 
@@ -192,7 +193,8 @@ struct BareSales {
     sqlite3_bind_int64(s->take->stmt, 1, product);
     s->take->run();
     sqlite3_bind_text(s->sale->stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
-    for (int p = 2; p <= 3; ++p) sqlite3_bind_text(s->sale->stmt, p, now.c_str(), -1, SQLITE_TRANSIENT);
+    for (int p = 2; p <= 3; ++p)
+      sqlite3_bind_text(s->sale->stmt, p, now.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(s->sale->stmt, 4, key.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(s->sale->stmt, 5, now.c_str(), -1, SQLITE_TRANSIENT);
     s->sale->run();
@@ -293,14 +295,13 @@ int main(int argc, char** argv) try {
   std::printf("\nsales page at %d sales (limit 30, offsets 0-1470)\n", kPageSales);
   const std::pair<const char*, std::string> queries[] = {
       {"GET /transactions/page", ""},
-      {"  with a 30-day range", "&start_date=" +
-                                    tavelo::iso_utc(std::chrono::system_clock::now() -
-                                                    std::chrono::hours(24 * 60))
-                                        .substr(0, 10) +
-                                    "&end_date=" +
-                                    tavelo::iso_utc(std::chrono::system_clock::now() -
-                                                    std::chrono::hours(24 * 30))
-                                        .substr(0, 10)},
+      {"  with a 30-day range",
+       "&start_date=" +
+           tavelo::iso_utc(std::chrono::system_clock::now() - std::chrono::hours(24 * 60))
+               .substr(0, 10) +
+           "&end_date=" +
+           tavelo::iso_utc(std::chrono::system_clock::now() - std::chrono::hours(24 * 30))
+               .substr(0, 10)},
       {"  with a search", "&search=77"},
   };
   for (const auto& [label, query] : queries) {

@@ -39,8 +39,8 @@ TEST_F(Expenses, LifecycleNormalisesAmountAndDate) {
   EXPECT_EQ(unchanged.body["amount"], 12.35);
   EXPECT_EQ(unchanged.body["description"], "Plastik");
 
-  auto changed = store->patch(path, {{"amount", 15000}, {"description", nullptr},
-                                     {"date", "2026-03-15"}});
+  auto changed =
+      store->patch(path, {{"amount", 15000}, {"description", nullptr}, {"date", "2026-03-15"}});
   ASSERT_EQ(changed.status, 200) << changed.body.dump();
   EXPECT_EQ(changed.body["amount"], 15000);
   EXPECT_EQ(changed.body["description"], nullptr);
@@ -78,7 +78,8 @@ TEST_F(Expenses, BadInputIsRefusedAndNothingIsStored) {
       {{{"amount", 10}, {"date", "2026-02-30"}}, 400, "Tanggal tidak valid."},
       {{{"amount", 10}, {"description", 5}}, 400, "Deskripsi harus berupa teks."},
       {{{"amount", 10}, {"category", std::string(101, 'x')}}, 400, "Kategori terlalu panjang."},
-      {{{"amount", 10}, {"payment_method", Json::array()}}, 400,
+      {{{"amount", 10}, {"payment_method", Json::array()}},
+       400,
        "Metode pembayaran harus berupa teks."},
   };
   for (const auto& c : cases) {

@@ -22,12 +22,11 @@ class OfflineMutations : public ::testing::Test {
     static int n = 0;
     return owner->another_store("Toko antrean " + std::to_string(++n));
   }
-  static Answer send(const StoreClient& store, const std::string& key,
-                     const std::string& resource, const std::string& method, Json id, Json body,
-                     Json before = Json::object()) {
-    Json change = {{"key", key},     {"organization_id", store.organization_id()},
+  static Answer send(const StoreClient& store, const std::string& key, const std::string& resource,
+                     const std::string& method, Json id, Json body, Json before = Json::object()) {
+    Json change = {{"key", key},           {"organization_id", store.organization_id()},
                    {"resource", resource}, {"method", method},
-                   {"body", body},   {"before", before}};
+                   {"body", body},         {"before", before}};
     if (!id.is_null()) change["id"] = id;
     return store.post("/offline/mutations", change);
   }
@@ -37,8 +36,8 @@ class OfflineMutations : public ::testing::Test {
 
 TEST_F(OfflineMutations, EachResourceIsCreatedChangedAndDeleted) {
   auto store = fresh_store();
-  auto product_id = store.product({{"name", "Gula"}, {"price", 14000}, {"cogs", 12000},
-                                   {"stock", 3}});
+  auto product_id =
+      store.product({{"name", "Gula"}, {"price", 14000}, {"cogs", 12000}, {"stock", 3}});
   struct Case {
     std::string resource;
     Json create;
@@ -48,21 +47,32 @@ TEST_F(OfflineMutations, EachResourceIsCreatedChangedAndDeleted) {
   };
   const std::vector<Case> cases = {
       {"products",
-       {{"name", "Kopi"}, {"price", 10000.456}, {"cogs", 5000}, {"stock", 4},
-        {"bundle_quantity", nullptr}, {"bundle_price", nullptr}, {"photo_url", nullptr},
+       {{"name", "Kopi"},
+        {"price", 10000.456},
+        {"cogs", 5000},
+        {"stock", 4},
+        {"bundle_quantity", nullptr},
+        {"bundle_price", nullptr},
+        {"photo_url", nullptr},
         {"variations", Json::array()}},
        {{"price", 12000}, {"stock", 7}, {"stock_reason", "Stok opname"}},
        {{"price", 10000.46}, {"stock", 4}},
        "price"},
       {"discounts",
-       {{"name", "Hemat"}, {"code", "HEMAT"}, {"type", "for_all_item"}, {"percentage", 10},
+       {{"name", "Hemat"},
+        {"code", "HEMAT"},
+        {"type", "for_all_item"},
+        {"percentage", 10},
         {"product_id", nullptr}},
        {{"percentage", 15}},
        {{"percentage", 10}, {"type", "for_all_item"}, {"product_id", nullptr}},
        "percentage"},
       {"expenses",
-       {{"amount", 12.346}, {"description", "Plastik"}, {"date", "2026-03-14T00:00:00.000Z"},
-        {"category", "pembelian"}, {"payment_method", "cash"}},
+       {{"amount", 12.346},
+        {"description", "Plastik"},
+        {"date", "2026-03-14T00:00:00.000Z"},
+        {"category", "pembelian"},
+        {"payment_method", "cash"}},
        {{"amount", 20000}, {"date", "2026-03-15T00:00:00.000Z"}},
        {{"amount", 12.35}, {"date", "2026-03-14T00:00:00.000Z"}},
        "amount"},
@@ -77,8 +87,7 @@ TEST_F(OfflineMutations, EachResourceIsCreatedChangedAndDeleted) {
     auto path = "/" + c.resource + "/" + std::to_string(id);
     EXPECT_EQ(store.get(path).body, row);
 
-    auto changed =
-        send(store, c.resource + "-ubah", c.resource, "PATCH", id, c.change, c.before);
+    auto changed = send(store, c.resource + "-ubah", c.resource, "PATCH", id, c.change, c.before);
     ASSERT_EQ(changed.status, 200) << changed.body.dump();
     for (const auto& [member, value] : c.change.items()) {
       if (member != "stock_reason") EXPECT_EQ(changed.body["result"][member], value) << member;
@@ -86,15 +95,15 @@ TEST_F(OfflineMutations, EachResourceIsCreatedChangedAndDeleted) {
     EXPECT_EQ(store.get(path).body, changed.body["result"]);
 
     // The device still believes the old value: someone else's change must not be overwritten.
-    auto stale = send(store, c.resource + "-basi", c.resource, "PATCH", id,
-                      {{c.changed_member, 1}}, c.before);
+    auto stale = send(store, c.resource + "-basi", c.resource, "PATCH", id, {{c.changed_member, 1}},
+                      c.before);
     EXPECT_EQ(stale.status, 409);
     EXPECT_NE(stale.body["error"].get<std::string>().find("(" + c.changed_member + ")"),
               std::string::npos)
         << stale.body.dump();
     EXPECT_EQ(store.get(path).body, changed.body["result"]);
-    auto stale_delete = send(store, c.resource + "-hapus-basi", c.resource, "DELETE", id,
-                             Json::object(), row);
+    auto stale_delete =
+        send(store, c.resource + "-hapus-basi", c.resource, "DELETE", id, Json::object(), row);
     EXPECT_EQ(stale_delete.status, 409);
 
     auto deleted = send(store, c.resource + "-hapus", c.resource, "DELETE", id, Json::object(),
@@ -122,16 +131,15 @@ TEST_F(OfflineMutations, RepeatedKeyReturnsTheStoredResultWithoutApplyingAgain) 
   EXPECT_EQ(store.get("/expenses").body.size(), 1u);
 
   auto id = first.body["result"]["id"];
-  auto patch = send(store, "kunci-2", "expenses", "PATCH", id, {{"amount", 7000}},
-                    {{"amount", 5000}});
+  auto patch =
+      send(store, "kunci-2", "expenses", "PATCH", id, {{"amount", 7000}}, {{"amount", 5000}});
   ASSERT_EQ(patch.status, 200);
   // Sent again after a lost answer, the stale `before` is not checked: the change was applied.
-  EXPECT_EQ(send(store, "kunci-2", "expenses", "PATCH", id, {{"amount", 7000}},
-                 {{"amount", 5000}}).body,
-            patch.body);
+  EXPECT_EQ(
+      send(store, "kunci-2", "expenses", "PATCH", id, {{"amount", 7000}}, {{"amount", 5000}}).body,
+      patch.body);
   auto removed = send(store, "kunci-3", "expenses", "DELETE", id, Json::object());
-  EXPECT_EQ(send(store, "kunci-3", "expenses", "DELETE", id, Json::object()).body,
-            removed.body);
+  EXPECT_EQ(send(store, "kunci-3", "expenses", "DELETE", id, Json::object()).body, removed.body);
   auto reused = send(store, "kunci-1", "expenses", "DELETE", id, Json::object());
   EXPECT_EQ(reused.status, 409);
   EXPECT_EQ(reused.body["error"], "Kunci perubahan sudah dipakai untuk perubahan lain.");
@@ -150,8 +158,8 @@ TEST_F(OfflineMutations, RefusedChangesStoreNothing) {
     int status;
     std::string error;
   };
-  Json good = {{"key", "k"}, {"resource", "expenses"}, {"method", "POST"},
-               {"body", {{"amount", 1}}}};
+  Json good = {
+      {"key", "k"}, {"resource", "expenses"}, {"method", "POST"}, {"body", {{"amount", 1}}}};
   auto with = [&](const std::string& member, const Json& value) {
     Json changed = good;
     changed[member] = value;
@@ -181,14 +189,16 @@ TEST_F(OfflineMutations, RefusedChangesStoreNothing) {
   EXPECT_EQ(store.post("/offline/mutations", good).status, 200);
 
   auto product = store.product({{"name", "Teh"}, {"price", 3000}, {"cogs", 1000}, {"stock", 2}});
-  auto sold = store.post("/transactions", {{"items", {{{"product_id", product}, {"quantity", 1}}}}});
+  auto sold =
+      store.post("/transactions", {{"items", {{{"product_id", product}, {"quantity", 1}}}}});
   ASSERT_EQ(sold.status, 201);
   auto in_use = send(store, "hapus-teh", "products", "DELETE", product, Json::object(),
                      {{"name", "Teh"}, {"stock", 1}});
   EXPECT_EQ(in_use.status, 409);
   EXPECT_EQ(store.stock(product), 1);
   EXPECT_EQ(send(store, "hapus-teh", "products", "DELETE", product, Json::object(),
-                 {{"name", "Teh"}, {"stock", 1}}).status,
+                 {{"name", "Teh"}, {"stock", 1}})
+                .status,
             409);
   EXPECT_EQ(store.member("user").post("/offline/mutations", with("key", "kasir")).status, 200);
   EXPECT_EQ(service->api()

@@ -24,13 +24,16 @@ class RecordPages : public ::testing::Test {
 
   static std::int64_t product(const std::string& name, const Json& description, double price,
                               double cogs, int stock) {
-    return store->product({{"name", name}, {"description", description}, {"price", price},
-                           {"cogs", cogs}, {"stock", stock}});
+    return store->product({{"name", name},
+                           {"description", description},
+                           {"price", price},
+                           {"cogs", cogs},
+                           {"stock", stock}});
   }
   static std::int64_t sale(const Json& items, const std::string& created_at) {
-    auto sold = store->post("/transactions", {{"items", items},
-                                              {"payment_method", "cash"},
-                                              {"created_at", created_at}});
+    auto sold =
+        store->post("/transactions",
+                    {{"items", items}, {"payment_method", "cash"}, {"created_at", created_at}});
     EXPECT_EQ(sold.status, 201) << sold.body.dump();
     return sold.body.value("id", std::int64_t{0});
   }
@@ -54,8 +57,9 @@ class RecordPages : public ::testing::Test {
     kopi_hitam = product("Kopi Hitam", nullptr, 10000, 4000, 10);
     air = product("Air Mineral", nullptr, 3000, 1000, 50);
     early = sale({{{"product_id", air}, {"quantity", 2}}}, "2026-03-14T00:00:00.000Z");
-    late = sale({{{"product_id", kopi_hitam}, {"quantity", 1}}, {{"product_id", air}, {"quantity", 1}}},
-                "2026-03-14T23:30:00+00:00");
+    late = sale(
+        {{{"product_id", kopi_hitam}, {"quantity", 1}}, {{"product_id", air}, {"quantity", 1}}},
+        "2026-03-14T23:30:00+00:00");
     next_day = sale({{{"product_id", kopi_hitam}, {"quantity", 3}}}, "2026-03-15T00:00:00.000Z");
     voided = sale({{{"product_id", teh}, {"quantity", 1}}}, "2026-03-13T12:00:00.000Z");
     auto undone = store->post("/transactions/" + std::to_string(voided) + "/void",
@@ -64,11 +68,14 @@ class RecordPages : public ::testing::Test {
     listrik = expense(20000, "Listrik", "2026-03-14T00:00:00.000Z", "tagihan", "transfer");
     gaji = expense(50000, "Gaji kasir", "2026-03-15T00:00:00.000Z", "gaji", "cash");
     plastik = expense(12.346, "Plastik", "2026-03-10", "pembelian", "qris");
-    auto d1 = store->post("/discounts", {{"name", "Diskon Kopi"}, {"code", "KOPI10"},
-                                         {"type", "individual_item"}, {"percentage", 10},
+    auto d1 = store->post("/discounts", {{"name", "Diskon Kopi"},
+                                         {"code", "KOPI10"},
+                                         {"type", "individual_item"},
+                                         {"percentage", 10},
                                          {"product_id", kopi_hitam}});
-    auto d2 = store->post("/discounts", {{"name", "Semua Hemat"}, {"code", "HEMAT5"},
-                                         {"type", "for_all_item"}, {"percentage", 5}});
+    auto d2 = store->post(
+        "/discounts",
+        {{"name", "Semua Hemat"}, {"code", "HEMAT5"}, {"type", "for_all_item"}, {"percentage", 5}});
     ASSERT_EQ(d1.status, 201) << d1.body.dump();
     ASSERT_EQ(d2.status, 201) << d2.body.dump();
     kopi_diskon = d1.body["id"];
@@ -91,10 +98,17 @@ class RecordPages : public ::testing::Test {
 
 TEST_F(RecordPages, InvalidPageQueriesAreRefused) {
   const std::vector<std::string> queries = {
-      "limit=500",          "limit=0",           "offset=-1",
-      "offset=1000001",     "limit=abc",         "product_id=0",
-      "product_id=x",       "view=grid",         "search=" + std::string(201, 'a'),
-      "start_date=kemarin", "start_date=2026-03-15&end_date=2026-03-14",
+      "limit=500",
+      "limit=0",
+      "offset=-1",
+      "offset=1000001",
+      "limit=abc",
+      "product_id=0",
+      "product_id=x",
+      "view=grid",
+      "search=" + std::string(201, 'a'),
+      "start_date=kemarin",
+      "start_date=2026-03-15&end_date=2026-03-14",
       "end_date=2026-02-30",
   };
   for (const auto& resource : {"products", "transactions", "expenses", "discounts"}) {
@@ -119,35 +133,62 @@ TEST_F(RecordPages, PagesFilterSortProjectAndSummarise) {
     Json summary;
   };
   const std::vector<Case> cases = {
-      {"/products/page", {kopi_susu, teh, roti, kopi_hitam, air}, 5,
+      {"/products/page",
+       {kopi_susu, teh, roti, kopi_hitam, air},
+       5,
        {{"total", 5}, {"inStock", 1}, {"lowStock", 3}, {"outOfStock", 1}}},
-      {"/products/page?search=%20KOPI%20", {kopi_susu, kopi_hitam}, 2,
+      {"/products/page?search=%20KOPI%20",
+       {kopi_susu, kopi_hitam},
+       2,
        {{"total", 2}, {"inStock", 0}, {"lowStock", 1}, {"outOfStock", 1}}},
-      {"/products/page?search=cokelat", {roti}, 1,
+      {"/products/page?search=cokelat",
+       {roti},
+       1,
        {{"total", 1}, {"inStock", 0}, {"lowStock", 1}, {"outOfStock", 0}}},
-      {"/products/page?product_id=" + std::to_string(air), {air}, 1,
+      {"/products/page?product_id=" + std::to_string(air),
+       {air},
+       1,
        {{"total", 1}, {"inStock", 1}, {"lowStock", 0}, {"outOfStock", 0}}},
       {"/products/page?view=selector&offset=1&limit=2", {teh, roti}, 5, {{"total", 5}}},
-      {"/transactions/page", {next_day, late, early, voided}, 4,
+      {"/transactions/page",
+       {next_day, late, early, voided},
+       4,
        {{"total", 3}, {"totalAmount", 49000}, {"totalProfit", 30000}, {"average", 16333}}},
-      {"/transactions/page?start_date=2026-03-14&end_date=2026-03-14", {late, early}, 2,
+      {"/transactions/page?start_date=2026-03-14&end_date=2026-03-14",
+       {late, early},
+       2,
        {{"total", 2}, {"totalAmount", 19000}, {"totalProfit", 12000}, {"average", 9500}}},
       {"/transactions/page?start_date=2026-03-14T00:00:00.000Z&end_date=2026-03-14T23:29:59.999Z",
-       {early}, 1,
+       {early},
+       1,
        {{"total", 1}, {"totalAmount", 6000}, {"totalProfit", 4000}, {"average", 6000}}},
-      {"/transactions/page?start_date=2026-03-13&end_date=2026-03-13", {voided}, 1,
+      {"/transactions/page?start_date=2026-03-13&end_date=2026-03-13",
+       {voided},
+       1,
        {{"total", 0}, {"totalAmount", 0}, {"totalProfit", 0}, {"average", 0}}},
-      {"/transactions/page?search=" + std::to_string(next_day), {next_day}, 1,
+      {"/transactions/page?search=" + std::to_string(next_day),
+       {next_day},
+       1,
        {{"total", 1}, {"totalAmount", 30000}, {"totalProfit", 18000}, {"average", 30000}}},
-      {"/expenses/page", {gaji, listrik, plastik}, 3,
+      {"/expenses/page",
+       {gaji, listrik, plastik},
+       3,
        {{"total", 3}, {"totalAmount", 70012.35}, {"average", 23337}}},
-      {"/expenses/page?search=GAJI", {gaji}, 1,
+      {"/expenses/page?search=GAJI",
+       {gaji},
+       1,
        {{"total", 1}, {"totalAmount", 50000}, {"average", 50000}}},
-      {"/expenses/page?search=qris", {plastik}, 1,
+      {"/expenses/page?search=qris",
+       {plastik},
+       1,
        {{"total", 1}, {"totalAmount", 12.35}, {"average", 12}}},
-      {"/expenses/page?start_date=2026-03-14&end_date=2026-03-14", {listrik}, 1,
+      {"/expenses/page?start_date=2026-03-14&end_date=2026-03-14",
+       {listrik},
+       1,
        {{"total", 1}, {"totalAmount", 20000}, {"average", 20000}}},
-      {"/expenses/page?start_date=2026-03-16", {}, 0,
+      {"/expenses/page?start_date=2026-03-16",
+       {},
+       0,
        {{"total", 0}, {"totalAmount", 0}, {"average", 0}}},
       {"/discounts/page", {kopi_diskon, hemat}, 2, {{"total", 2}}},
       {"/discounts/page?search=hemat5", {hemat}, 1, {{"total", 1}}},
@@ -245,14 +286,18 @@ TEST_F(RecordPages, SummaryCoversWholeDaysAndLeavesVoidedSalesOut) {
     "total_expenses": 20000,
     "chart_data": [{"date": "2026-03-14", "revenue": 19000, "profit": 12000, "expenses": 20000}],
     "top_5_products": [
-      {"product_id": )" + std::to_string(kopi_hitam) + R"(, "product_name": "Kopi Hitam",
+      {"product_id": )" + std::to_string(kopi_hitam) +
+                                  R"(, "product_name": "Kopi Hitam",
        "quantity_sold": 1, "total_revenue": 10000},
-      {"product_id": )" + std::to_string(air) + R"(, "product_name": "Air Mineral",
+      {"product_id": )" + std::to_string(air) +
+                                  R"(, "product_name": "Air Mineral",
        "quantity_sold": 3, "total_revenue": 9000}],
     "underperforming_products": [
-      {"product_id": )" + std::to_string(air) + R"(, "product_name": "Air Mineral",
+      {"product_id": )" + std::to_string(air) +
+                                  R"(, "product_name": "Air Mineral",
        "quantity_sold": 3, "total_revenue": 9000},
-      {"product_id": )" + std::to_string(kopi_hitam) + R"(, "product_name": "Kopi Hitam",
+      {"product_id": )" + std::to_string(kopi_hitam) +
+                                  R"(, "product_name": "Kopi Hitam",
        "quantity_sold": 1, "total_revenue": 10000}]
   })"));
 
@@ -265,9 +310,9 @@ TEST_F(RecordPages, SummaryCoversWholeDaysAndLeavesVoidedSalesOut) {
   Json dates = Json::array();
   for (const auto& d : all.body["chart_data"]) dates.push_back(d["date"]);
   EXPECT_EQ(dates, Json({"2026-03-10", "2026-03-14", "2026-03-15"}));
-  EXPECT_EQ(all.body["chart_data"][2],
-            Json({{"date", "2026-03-15"}, {"revenue", 30000}, {"profit", 18000},
-                  {"expenses", 50000}}));
+  EXPECT_EQ(
+      all.body["chart_data"][2],
+      Json({{"date", "2026-03-15"}, {"revenue", 30000}, {"profit", 18000}, {"expenses", 50000}}));
   EXPECT_EQ(all.body["top_5_products"][0]["quantity_sold"], 4);
   EXPECT_EQ(all.body["top_5_products"].size(), 2u);  // the voided tea sale counts nowhere
 

@@ -21,8 +21,8 @@ Result list(const Request& req, Services& services) {
   auto query = read_list_query(req, actor->organization_id);
   if (!query) return std::unexpected(query.error());
   return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
-    auto ids = store::list_ids(c, store::Resource::expenses, query->filter, query->offset,
-                               query->limit);
+    auto ids =
+        store::list_ids(c, store::Resource::expenses, query->filter, query->offset, query->limit);
     if (!ids) return std::unexpected(HttpError::internal(ids.error()));
     auto expenses = store::find_expenses(c, actor->organization_id, *ids);
     if (!expenses) return std::unexpected(HttpError::internal(expenses.error()));

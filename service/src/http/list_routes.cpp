@@ -14,8 +14,8 @@ using store::Resource;
 
 // The listed rows as JSON, in the order of `ids`.
 using RowsLoader = std::expected<Json, std::string> (*)(const Request&, const Services&,
-                                                          store::Connection&, const std::string&,
-                                                          const std::vector<std::int64_t>&);
+                                                        store::Connection&, const std::string&,
+                                                        const std::vector<std::int64_t>&);
 
 std::expected<Json, std::string> load_products(const Request& req, const Services& services,
                                                store::Connection& c, const std::string& store_id,
@@ -56,19 +56,18 @@ std::expected<Json, std::string> load_transactions(const Request&, const Service
   return rows;
 }
 
-Result list(const Request& req, Services& services, Resource resource, Need need,
-            RowsLoader load) {
+Result list(const Request& req, Services& services, Resource resource, Need need, RowsLoader load) {
   auto actor = store_actor(req, services, need);
   if (!actor) return std::unexpected(actor.error());
   auto query = read_list_query(req, actor->organization_id);
   if (!query) return std::unexpected(query.error());
-  auto rows = store::transact(
-      services.db, store::Access::read,
-      [&](store::Connection& c) -> std::expected<Json, std::string> {
-        auto ids = store::list_ids(c, resource, query->filter, query->offset, query->limit);
-        if (!ids) return std::unexpected(ids.error());
-        return load(req, services, c, actor->organization_id, *ids);
-      });
+  auto rows = store::transact(services.db, store::Access::read,
+                              [&](store::Connection& c) -> std::expected<Json, std::string> {
+                                auto ids = store::list_ids(c, resource, query->filter,
+                                                           query->offset, query->limit);
+                                if (!ids) return std::unexpected(ids.error());
+                                return load(req, services, c, actor->organization_id, *ids);
+                              });
   if (!rows) return std::unexpected(HttpError::internal(rows.error()));
   return Reply::json(std::move(*rows));
 }

@@ -39,8 +39,7 @@ struct ResourceOps {
   std::function<Outcome<Json>(store::Connection&, const Actor&, const Json&)> create;
   std::function<Outcome<Json>(store::Connection&, const Actor&, std::int64_t, const Json&)> change;
   // Returns an uploaded file to remove once the deletion is committed.
-  std::function<Outcome<std::optional<std::string>>(store::Connection&, const Actor&,
-                                                    std::int64_t)>
+  std::function<Outcome<std::optional<std::string>>(store::Connection&, const Actor&, std::int64_t)>
       remove;
 };
 
@@ -55,16 +54,17 @@ ResourceOps ops_for(const Request& req, const Services& services, const std::str
     auto to_json = [&req, &services](const store::Product& p) {
       return product_json(req, services, p);
     };
-    return {[=](auto& c, const auto& org, auto id) {
-              return as_json(domain::load_product(c, org, id), to_json);
-            },
-            [=](auto& c, const auto& actor, const auto& body) {
-              return as_json(domain::create_product(c, actor, body), to_json);
-            },
-            [=](auto& c, const auto& actor, auto id, const auto& body) {
-              return as_json(domain::change_product(c, actor, id, body), to_json);
-            },
-            [](auto& c, const auto& actor, auto id) { return domain::remove_product(c, actor, id); }};
+    return {
+        [=](auto& c, const auto& org, auto id) {
+          return as_json(domain::load_product(c, org, id), to_json);
+        },
+        [=](auto& c, const auto& actor, const auto& body) {
+          return as_json(domain::create_product(c, actor, body), to_json);
+        },
+        [=](auto& c, const auto& actor, auto id, const auto& body) {
+          return as_json(domain::change_product(c, actor, id, body), to_json);
+        },
+        [](auto& c, const auto& actor, auto id) { return domain::remove_product(c, actor, id); }};
   }
   if (resource == "discounts") {
     auto to_json = [](const store::Discount& d) { return discount_json(d); };
@@ -173,7 +173,8 @@ std::expected<Applied, HttpError> apply(store::Connection& c, const ResourceOps&
   if (!*current) {
     // A row deleted meanwhile: the deletion's aim already holds; a change cannot apply.
     if (change.method == "DELETE") return Applied{nullptr, std::nullopt};
-    return std::unexpected(HttpError{409, domain::deleted_meanwhile(change.resource, change.id), {}});
+    return std::unexpected(
+        HttpError{409, domain::deleted_meanwhile(change.resource, change.id), {}});
   }
   if (change.method == "PATCH") {
     auto changed = ops.change(c, actor, change.id, change.body);
@@ -195,7 +196,8 @@ Result apply_change(const Request& req, Services& services) {
   auto ops = ops_for(req, services, change->resource);
   std::optional<std::string> photo_to_remove;
   auto answer = store::transact(
-      services.db, store::Access::write, [&](store::Connection& c) -> std::expected<Json, HttpError> {
+      services.db, store::Access::write,
+      [&](store::Connection& c) -> std::expected<Json, HttpError> {
         auto earlier = store::find_applied_mutation(c, actor->organization_id, change->key);
         if (!earlier) return std::unexpected(HttpError::internal(earlier.error()));
         if (*earlier) {
@@ -225,9 +227,8 @@ Result apply_change(const Request& req, Services& services) {
 }  // namespace
 
 void register_offline_mutation_routes(Router& router, Services& services) {
-  router.rest(Method::post, "/offline/mutations", [&services](const Request& req) {
-    return apply_change(req, services);
-  });
+  router.rest(Method::post, "/offline/mutations",
+              [&services](const Request& req) { return apply_change(req, services); });
 }
 
 }  // namespace tavelo::http

@@ -38,8 +38,10 @@ Json row_json(const Request& req, const Services& services, Resource resource,
     case Resource::products:
       return product_row(req, services, row, view);
     case Resource::discounts:
-      return {{"id", row.integer("id")},          {"name", text_member(row, "name")},
-              {"code", text_member(row, "code")}, {"type", text_member(row, "type")},
+      return {{"id", row.integer("id")},
+              {"name", text_member(row, "name")},
+              {"code", text_member(row, "code")},
+              {"type", text_member(row, "type")},
               {"percentage", number_member(row, "percentage")},
               {"product_id", integer_member(row, "product_id")}};
     case Resource::expenses:
@@ -99,20 +101,20 @@ Json summary_json(Resource resource, const store::Row& totals, ProductView view)
 }
 
 Result page(const Request& req, Services& services, Resource resource) {
-  auto access = require_store(req, services,
-                              resource == Resource::transactions ? Need::admin : Need::member);
+  auto access =
+      require_store(req, services, resource == Resource::transactions ? Need::admin : Need::member);
   if (!access) return std::unexpected(access.error());
   auto query = read_page_query(req, access->organization_id);
   if (!query) return std::unexpected(query.error());
-  auto data = store::transact(
-      services.db, store::Access::read,
-      [&](store::Connection& c) -> std::expected<PageData, std::string> {
-        auto rows = store::page_rows(c, resource, query->filter, query->offset, query->limit);
-        if (!rows) return std::unexpected(rows.error());
-        auto totals = store::page_totals(c, resource, query->filter);
-        if (!totals) return std::unexpected(totals.error());
-        return PageData{std::move(*rows), std::move(*totals)};
-      });
+  auto data = store::transact(services.db, store::Access::read,
+                              [&](store::Connection& c) -> std::expected<PageData, std::string> {
+                                auto rows = store::page_rows(c, resource, query->filter,
+                                                             query->offset, query->limit);
+                                if (!rows) return std::unexpected(rows.error());
+                                auto totals = store::page_totals(c, resource, query->filter);
+                                if (!totals) return std::unexpected(totals.error());
+                                return PageData{std::move(*rows), std::move(*totals)};
+                              });
   if (!data) return std::unexpected(HttpError::internal(data.error()));
   Json rows = Json::array();
   for (const auto& row : data->rows) {

@@ -62,7 +62,8 @@ Result summary(const Request& req, Services& services) {
 }  // namespace
 
 void register_summary_routes(Router& router, Services& services) {
-  router.rest(Method::get, "/summary", [&services](const Request& req) { return summary(req, services); });
+  router.rest(Method::get, "/summary",
+              [&services](const Request& req) { return summary(req, services); });
 }
 
 }  // namespace tavelo::http

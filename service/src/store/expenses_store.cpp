@@ -43,8 +43,8 @@ Stored<std::vector<Expense>> find_expenses(Connection& c, const std::string& org
     marks += marks.empty() ? "?" : ", ?";
     params.emplace_back(id);
   }
-  auto rows =
-      c.query(std::string(kColumns) + "WHERE organization_id = ? AND id IN (" + marks + ")", params);
+  auto rows = c.query(std::string(kColumns) + "WHERE organization_id = ? AND id IN (" + marks + ")",
+                      params);
   if (!rows) return std::unexpected(rows.error());
   std::unordered_map<std::int64_t, Expense> by_id;
   for (const auto& r : *rows) {
@@ -85,8 +85,8 @@ Stored<Expense> update_expense(Connection& c, const Expense& fields) {
 }
 
 Stored<void> delete_expense(Connection& c, const std::string& organization_id, std::int64_t id) {
-  auto done = c.execute("DELETE FROM expenses WHERE organization_id = ? AND id = ?",
-                        {organization_id, id});
+  auto done =
+      c.execute("DELETE FROM expenses WHERE organization_id = ? AND id = ?", {organization_id, id});
   if (!done) return std::unexpected(done.error());
   return {};
 }

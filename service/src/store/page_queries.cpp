@@ -6,9 +6,9 @@ namespace tavelo::store {
 namespace {
 
 struct ResourceSql {
-  const char* from;            // table with alias r
+  const char* from;                   // table with alias r
   std::vector<const char*> searched;  // columns the search text may be part of
-  const char* dated;           // column the date range applies to, or nullptr
+  const char* dated;                  // column the date range applies to, or nullptr
   const char* page_order;
   const char* list_order;
   const char* page_columns;
@@ -110,8 +110,8 @@ Stored<Rows> page_rows(Connection& c, Resource resource, const RecordFilter& fil
   auto where = where_clause(sql, resource, filter, params);
   params.emplace_back(limit);
   params.emplace_back(offset);
-  return c.query(std::string("SELECT ") + sql.page_columns + where + " ORDER BY " +
-                     sql.page_order + " LIMIT ? OFFSET ?",
+  return c.query(std::string("SELECT ") + sql.page_columns + where + " ORDER BY " + sql.page_order +
+                     " LIMIT ? OFFSET ?",
                  params);
 }
 
@@ -132,8 +132,8 @@ Stored<std::vector<std::int64_t>> list_ids(Connection& c, Resource resource,
   auto where = where_clause(sql, resource, filter, params);
   params.emplace_back(limit);
   params.emplace_back(offset);
-  auto rows = c.query(
-      "SELECT r.id" + where + " ORDER BY " + sql.list_order + " LIMIT ? OFFSET ?", params);
+  auto rows =
+      c.query("SELECT r.id" + where + " ORDER BY " + sql.list_order + " LIMIT ? OFFSET ?", params);
   if (!rows) return std::unexpected(rows.error());
   std::vector<std::int64_t> ids;
   ids.reserve(rows->size());

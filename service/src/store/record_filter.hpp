@@ -12,9 +12,9 @@ enum class Resource { products, discounts, expenses, transactions };
 
 struct RecordFilter {
   std::string organization_id;
-  std::string search;                        // lower case; empty for none
-  std::optional<std::int64_t> product_id;    // products only
-  std::optional<std::string> start, end;     // inclusive UTC bounds; transactions and expenses
+  std::string search;                      // lower case; empty for none
+  std::optional<std::int64_t> product_id;  // products only
+  std::optional<std::string> start, end;   // inclusive UTC bounds; transactions and expenses
 };
 
 }  // namespace tavelo::store

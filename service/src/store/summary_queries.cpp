@@ -24,10 +24,11 @@ Stored<void> add_sales_days(Connection& c, const RecordFilter& filter, StoreFigu
                             std::map<std::string, DayFigures>& days) {
   Params params;
   auto from = counted_sales(filter, params);
-  auto rows = c.query("SELECT substr(t.created_at, 1, 10) AS day, COUNT(*) AS sales, "
-                      "TOTAL(t.total_amount) AS revenue, TOTAL(t.profit) AS profit" +
-                          from + " GROUP BY day",
-                      params);
+  auto rows = c.query(
+      "SELECT substr(t.created_at, 1, 10) AS day, COUNT(*) AS sales, "
+      "TOTAL(t.total_amount) AS revenue, TOTAL(t.profit) AS profit" +
+          from + " GROUP BY day",
+      params);
   if (!rows) return std::unexpected(rows.error());
   for (const auto& r : *rows) {
     auto& day = days[r.text("day")];
