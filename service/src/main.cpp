@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
   if (auto ready = auth::init_crypto(); !ready) return fail(ready.error());
   std::error_code ec;
   std::filesystem::create_directories(settings->data_dir, ec);
-  if (ec) return fail("cannot create data directory " + settings->data_dir.string() + ": " +
-                      ec.message());
+  if (ec)
+    return fail("cannot create data directory " + settings->data_dir.string() + ": " +
+                ec.message());
   auto db = store::SqliteDatabase::open(settings->data_dir / "tavelo.sqlite3");
   if (!db) return fail(db.error());
   if (auto migrated = store::migrate(**db, store::all_migrations()); !migrated) {

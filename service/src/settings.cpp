@@ -1,8 +1,9 @@
 #include "settings.hpp"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <optional>
-#include <unistd.h>
 
 namespace tavelo {
 namespace {

@@ -65,10 +65,11 @@ TEST_F(Access, EveryCallChecksSessionMembershipAndRole) {
     SCOPED_TRACE(c.name);
     httplib::Headers headers;
     if (!c.token.empty()) headers = bearer(c.token);
-    httplib::Result res = c.method == "GET"     ? client.Get(c.path, headers)
-                          : c.method == "POST"  ? client.Post(c.path, headers, c.body, "application/json")
-                          : c.method == "PATCH" ? client.Patch(c.path, headers, c.body, "application/json")
-                                                : client.Delete(c.path, headers);
+    httplib::Result res =
+        c.method == "GET"     ? client.Get(c.path, headers)
+        : c.method == "POST"  ? client.Post(c.path, headers, c.body, "application/json")
+        : c.method == "PATCH" ? client.Patch(c.path, headers, c.body, "application/json")
+                              : client.Delete(c.path, headers);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, c.status) << res->body;
     if (c.status >= 400) EXPECT_TRUE(body_of(res)["error"].is_string()) << res->body;
@@ -81,7 +82,8 @@ TEST_F(Access, ListsOnlyTheCallersStores) {
     Account who;
     std::vector<std::string> ids;
   };
-  for (const auto& c : std::vector<Case>{{alice, {store_a}}, {bob, {store_a}}, {carol, {store_b}}}) {
+  for (const auto& c :
+       std::vector<Case>{{alice, {store_a}}, {bob, {store_a}}, {carol, {store_b}}}) {
     auto res = client.Get("/organizations?offset=0&limit=100", bearer(c.who.token));
     ASSERT_TRUE(res);
     std::vector<std::string> ids;
@@ -105,8 +107,8 @@ TEST_F(Access, ActiveStoreIsRememberedPerUser) {
   auto cleared = client.Patch("/organizations/active", bearer(bob.token),
                               R"({"organizationId":null})", "application/json");
   EXPECT_EQ(cleared->status, 200);
-  EXPECT_TRUE(body_of(client.Get("/organizations/active", bearer(bob.token)))["organizationId"]
-                  .is_null());
+  EXPECT_TRUE(
+      body_of(client.Get("/organizations/active", bearer(bob.token)))["organizationId"].is_null());
   auto wrong_type = client.Patch("/organizations/active", bearer(bob.token),
                                  R"({"organizationId":42})", "application/json");
   EXPECT_EQ(wrong_type->status, 400);
@@ -117,8 +119,8 @@ TEST_F(Access, WebEditionUsesTheSameRulesUnderApi) {
   auto outsider = web.Get("/api/organizations/" + store_a, bearer(carol.token));
   ASSERT_TRUE(outsider);
   EXPECT_EQ(outsider->status, 403);
-  auto member = web.Get("/api/organizations/" + store_a,
-                        {{"Cookie", "tavelo_session=" + bob.token}});
+  auto member =
+      web.Get("/api/organizations/" + store_a, {{"Cookie", "tavelo_session=" + bob.token}});
   ASSERT_TRUE(member);
   EXPECT_EQ(member->status, 200);
 }

@@ -52,10 +52,10 @@ class DevSignIn : public ::testing::Test {
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("<form"), std::string::npos);
     auto state = query_value(page_url, "state");
-    auto chosen = web.Post("/auth/dev-sign-in",
-                           "state=" + state + "&email=" + httplib::detail::encode_query_param(email) +
-                               "&name=Joko",
-                           "application/x-www-form-urlencoded");
+    auto chosen = web.Post(
+        "/auth/dev-sign-in",
+        "state=" + state + "&email=" + httplib::detail::encode_query_param(email) + "&name=Joko",
+        "application/x-www-form-urlencoded");
     EXPECT_EQ(chosen->status, 302);
     return web.Get(chosen->get_header_value("Location"));
   }
@@ -118,11 +118,17 @@ TEST_F(DevSignIn, RefusesForeignCallbacksUnknownProvidersAndReplays) {
     std::string code;
   };
   const std::vector<Case> cases = {
-      {"foreign callback", {{"provider", "google"}, {"callbackURL", "https://evil.example/x"}}, 403,
+      {"foreign callback",
+       {{"provider", "google"}, {"callbackURL", "https://evil.example/x"}},
+       403,
        "INVALID_CALLBACKURL"},
-      {"scheme-relative callback", {{"provider", "google"}, {"callbackURL", "//evil.example/x"}},
-       403, "INVALID_CALLBACKURL"},
-      {"unknown provider", {{"provider", "github"}, {"callbackURL", "/auth/callback"}}, 404,
+      {"scheme-relative callback",
+       {{"provider", "google"}, {"callbackURL", "//evil.example/x"}},
+       403,
+       "INVALID_CALLBACKURL"},
+      {"unknown provider",
+       {{"provider", "github"}, {"callbackURL", "/auth/callback"}},
+       404,
        "PROVIDER_NOT_FOUND"},
   };
   for (const auto& c : cases) {

@@ -17,9 +17,7 @@ class Members : public ::testing::Test {
   static void TearDownTestSuite() { service.reset(); }
   static inline std::unique_ptr<ServiceProcess> service;
 
-  Json members() {
-    return body_of(service->api().Get(members_path, bearer(admin.token)));
-  }
+  Json members() { return body_of(service->api().Get(members_path, bearer(admin.token))); }
   std::string admin_member_id() {
     for (const auto& m : members()) {
       if (m["userId"] == admin.id) return m["id"];

@@ -38,7 +38,8 @@ TEST_F(Organizations, CreateValidatesAndKeepsMetadataAsSent) {
        "Toko kelontong"},
       {"metadata JSON text", R"({"name":"Toko Json","metadata":"{\"description\":\"a\"}"})", 201,
        "{\"description\":\"a\"}"},
-      {"metadata object", R"({"name":"Toko Objek","metadata":{"description":"b","receiptDesign":{"paperWidth":58}}})",
+      {"metadata object",
+       R"({"name":"Toko Objek","metadata":{"description":"b","receiptDesign":{"paperWidth":58}}})",
        201, Json{{"description", "b"}, {"receiptDesign", {{"paperWidth", 58}}}}},
       {"no metadata", R"({"name":"Toko Polos"})", 201, nullptr},
       {"missing name", R"({"metadata":"x"})", 400, nullptr},
@@ -64,9 +65,9 @@ TEST_F(Organizations, CreateValidatesAndKeepsMetadataAsSent) {
     auto again = client.Get("/organizations/" + body["id"].get<std::string>(), bearer(owner.token));
     EXPECT_EQ(body_of(again), body);
   }
-  auto members = client.Get("/organizations/" + create_store(*service, owner, "Toko Admin") +
-                                "/members",
-                            bearer(owner.token));
+  auto members =
+      client.Get("/organizations/" + create_store(*service, owner, "Toko Admin") + "/members",
+                 bearer(owner.token));
   auto list = body_of(members);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]["userId"], owner.id);

@@ -44,9 +44,9 @@ ServiceProcess::ServiceProcess(std::vector<std::string> extra_args) {
   std::ofstream(web_root_ / "assets" / "app.js") << "console.log('tavelo');";
   std::ofstream(base / "outside.txt") << "not for the web";
 
-  std::vector<std::string> args = {TAVELO_SERVICE_BIN, "--api-port", "0", "--web-port", "0",
-                                   "--data-dir",       data_dir_.string(), "--web-root",
-                                   web_root_.string()};
+  std::vector<std::string> args = {TAVELO_SERVICE_BIN, "--api-port", "0",
+                                   "--web-port",       "0",          "--data-dir",
+                                   data_dir_.string(), "--web-root", web_root_.string()};
   args.insert(args.end(), extra_args.begin(), extra_args.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
@@ -118,9 +118,7 @@ Account sign_up(const ServiceProcess& service, const std::string& email,
   return Account{answer["user"]["id"], email, answer["token"]};
 }
 
-httplib::Headers bearer(const std::string& token) {
-  return {{"Authorization", "Bearer " + token}};
-}
+httplib::Headers bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
 httplib::Headers bearer(const std::string& token, const std::string& organization_id) {
   return {{"Authorization", "Bearer " + token}, {"X-Tavelo-Organization", organization_id}};

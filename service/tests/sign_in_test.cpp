@@ -38,22 +38,53 @@ TEST_F(SignIn, SignUpValidatesItsBody) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"bad e-mail", R"({"email":"no-at-sign","password":"rahasia-sekali","name":"A"})",
-       "application/json", {}, 400, "Alamat email tidak valid."},
-      {"short password", Json{{"email", fresh_email("short")}, {"password", "1234567"}}.dump(),
-       "application/json", {}, 400, "Kata sandi minimal 8 karakter"},
-      {"long password", Json{{"email", fresh_email("long")}, {"password", std::string(129, 'a')}}.dump(),
-       "application/json", {}, 400, "Kata sandi maksimal 128 karakter."},
-      {"password not text", Json{{"email", fresh_email("num")}, {"password", 12345678}}.dump(),
-       "application/json", {}, 400, "Kata sandi wajib diisi."},
-      {"name not text", Json{{"email", fresh_email("nm")}, {"password", "rahasia-sekali"}, {"name", 5}}.dump(),
-       "application/json", {}, 400, "Nama harus berupa teks."},
-      {"e-mail taken (any case)", Json{{"email", " " + taken + " "}, {"password", "rahasia-sekali"}}.dump(),
-       "application/json", {}, 422, "Email sudah terdaftar. Silakan masuk."},
-      {"not JSON", "email=a@b.id&password=rahasia-sekali", "application/x-www-form-urlencoded", {},
-       415, "Data harus dikirim dalam format JSON."},
-      {"foreign origin", Json{{"email", fresh_email("csrf")}, {"password", "rahasia-sekali"}}.dump(),
-       "application/json", {{"Origin", "https://evil.example"}}, 403,
+      {"bad e-mail",
+       R"({"email":"no-at-sign","password":"rahasia-sekali","name":"A"})",
+       "application/json",
+       {},
+       400,
+       "Alamat email tidak valid."},
+      {"short password",
+       Json{{"email", fresh_email("short")}, {"password", "1234567"}}.dump(),
+       "application/json",
+       {},
+       400,
+       "Kata sandi minimal 8 karakter"},
+      {"long password",
+       Json{{"email", fresh_email("long")}, {"password", std::string(129, 'a')}}.dump(),
+       "application/json",
+       {},
+       400,
+       "Kata sandi maksimal 128 karakter."},
+      {"password not text",
+       Json{{"email", fresh_email("num")}, {"password", 12345678}}.dump(),
+       "application/json",
+       {},
+       400,
+       "Kata sandi wajib diisi."},
+      {"name not text",
+       Json{{"email", fresh_email("nm")}, {"password", "rahasia-sekali"}, {"name", 5}}.dump(),
+       "application/json",
+       {},
+       400,
+       "Nama harus berupa teks."},
+      {"e-mail taken (any case)",
+       Json{{"email", " " + taken + " "}, {"password", "rahasia-sekali"}}.dump(),
+       "application/json",
+       {},
+       422,
+       "Email sudah terdaftar. Silakan masuk."},
+      {"not JSON",
+       "email=a@b.id&password=rahasia-sekali",
+       "application/x-www-form-urlencoded",
+       {},
+       415,
+       "Data harus dikirim dalam format JSON."},
+      {"foreign origin",
+       Json{{"email", fresh_email("csrf")}, {"password", "rahasia-sekali"}}.dump(),
+       "application/json",
+       {{"Origin", "https://evil.example"}},
+       403,
        "Asal permintaan tidak diizinkan."},
       {"array body", "[]", "application/json", {}, 400, "Format data tidak valid."},
   };
@@ -87,8 +118,9 @@ TEST_F(SignIn, SignUpSignInAndSessionOnBothOrigins) {
 
   // Sign-in on the web edition: a Lax cookie that then carries the session by itself.
   auto web = service->web();
-  auto in = post_json(web, "/auth/sign-in/email", {{"email", email}, {"password", "rahasia-sekali"}},
-                      {{"Origin", service->web_origin()}});
+  auto in =
+      post_json(web, "/auth/sign-in/email", {{"email", email}, {"password", "rahasia-sekali"}},
+                {{"Origin", service->web_origin()}});
   ASSERT_TRUE(in);
   ASSERT_EQ(in->status, 200) << in->body;
   auto in_body = body_of(in);
@@ -173,8 +205,8 @@ TEST_F(SignIn, BridgeTurnsAStoredTokenIntoTheCookieSession) {
     int status;
   };
   for (const auto& c : std::vector<Case>{{account.token, 200}, {"not-a-session", 401}}) {
-    auto res = post_json(web, "/auth/bridge", {{"token", c.token}},
-                         {{"Origin", service->web_origin()}});
+    auto res =
+        post_json(web, "/auth/bridge", {{"token", c.token}}, {{"Origin", service->web_origin()}});
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, c.status);
     if (c.status != 200) continue;
@@ -194,8 +226,8 @@ TEST_F(SignIn, CookieSessionRefusesChangesFromForeignOrigins) {
     std::string origin;
     int status;
   };
-  for (const auto& c : std::vector<Case>{{"https://evil.example", 401},
-                                         {service->web_origin(), 201}}) {
+  for (const auto& c :
+       std::vector<Case>{{"https://evil.example", 401}, {service->web_origin(), 201}}) {
     SCOPED_TRACE(c.origin);
     auto res = web.Post("/api/organizations",
                         {{"Cookie", "tavelo_session=" + account.token}, {"Origin", c.origin}},

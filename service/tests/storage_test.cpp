@@ -12,7 +12,8 @@ namespace {
 class Storage : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavelo-storage-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavelo-storage-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     auto opened = SqliteDatabase::open(dir / "test.sqlite3");
@@ -25,11 +26,12 @@ class Storage : public ::testing::Test {
   }
 
   std::string single_text(const std::string& sql, const std::string& column = "n") {
-    auto value = transact(*db, Access::read, [&](Connection& c) -> std::expected<std::string, std::string> {
-      auto rows = c.query(sql);
-      if (!rows) return std::unexpected(rows.error());
-      return rows->front().text(column);
-    });
+    auto value =
+        transact(*db, Access::read, [&](Connection& c) -> std::expected<std::string, std::string> {
+          auto rows = c.query(sql);
+          if (!rows) return std::unexpected(rows.error());
+          return rows->front().text(column);
+        });
     EXPECT_TRUE(value) << value.error();
     return value.value_or("");
   }
@@ -40,8 +42,9 @@ class Storage : public ::testing::Test {
 
 const std::vector<Migration> kMigrations = {
     {1, "things", "CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"},
-    {2, "parts", "CREATE TABLE parts (id INTEGER PRIMARY KEY, "
-                 "thing_id INTEGER NOT NULL REFERENCES things(id) ON DELETE CASCADE);"},
+    {2, "parts",
+     "CREATE TABLE parts (id INTEGER PRIMARY KEY, "
+     "thing_id INTEGER NOT NULL REFERENCES things(id) ON DELETE CASCADE);"},
 };
 
 TEST_F(Storage, DurableSettingsOnEveryConnection) {
@@ -84,11 +87,12 @@ TEST_F(Storage, ErrorInsideTransactionRollsEverythingBack) {
 TEST_F(Storage, ParametersAreBoundNotSpliced) {
   ASSERT_TRUE(migrate(*db, kMigrations));
   const std::string tricky = "x'); DROP TABLE things; --";
-  auto stored = transact(*db, Access::write, [&](Connection& c) -> std::expected<std::string, std::string> {
-    auto rows = c.query("INSERT INTO things (name) VALUES (?) RETURNING name", {tricky});
-    if (!rows) return std::unexpected(rows.error());
-    return rows->front().text("name");
-  });
+  auto stored =
+      transact(*db, Access::write, [&](Connection& c) -> std::expected<std::string, std::string> {
+        auto rows = c.query("INSERT INTO things (name) VALUES (?) RETURNING name", {tricky});
+        if (!rows) return std::unexpected(rows.error());
+        return rows->front().text("name");
+      });
   ASSERT_TRUE(stored) << stored.error();
   EXPECT_EQ(*stored, tricky);
   EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM things"), "1");
@@ -99,7 +103,8 @@ TEST_F(Storage, ForeignKeysCascade) {
   auto done = transact(*db, Access::write, [](Connection& c) -> std::expected<void, std::string> {
     if (!c.execute("INSERT INTO things (id, name) VALUES (1, 'a')")) return std::unexpected("a");
     if (!c.execute("INSERT INTO parts (thing_id) VALUES (1)")) return std::unexpected("b");
-    if (c.execute("INSERT INTO parts (thing_id) VALUES (99)")) return std::unexpected("orphan stored");
+    if (c.execute("INSERT INTO parts (thing_id) VALUES (99)"))
+      return std::unexpected("orphan stored");
     if (!c.execute("DELETE FROM things WHERE id = 1")) return std::unexpected("c");
     return {};
   });

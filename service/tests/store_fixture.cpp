@@ -6,8 +6,8 @@ namespace tavelo::testing {
 
 std::string create_store(const ServiceProcess& service, const Account& owner,
                          const std::string& name) {
-  auto res = service.api().Post("/organizations", bearer(owner.token),
-                                Json{{"name", name}}.dump(), "application/json");
+  auto res = service.api().Post("/organizations", bearer(owner.token), Json{{"name", name}}.dump(),
+                                "application/json");
   if (!res || res->status != 201) throw std::runtime_error("cannot create store " + name);
   return body_of(res)["id"];
 }

@@ -63,8 +63,7 @@ bool verify_password(const std::string& stored_hash, std::string_view password) 
 }
 
 bool same_secret(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+  return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace tavelo::auth

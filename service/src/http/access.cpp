@@ -38,34 +38,35 @@ std::optional<std::string> session_token(const Request& req, const Services& ser
 std::expected<Caller, HttpError> require_user(const Request& req, Services& services) {
   auto token = session_token(req, services);
   if (!token || token->size() > 512) return std::unexpected(HttpError{401, kSessionEnded, {}});
-  return store::transact(
-      services.db, store::Access::read,
-      [&](store::Connection& c) -> std::expected<Caller, HttpError> {
-        auto session = store::find_session(c, *token);
-        if (!session) return std::unexpected(HttpError::internal(session.error()));
-        if (!*session) return std::unexpected(HttpError{401, kSessionEnded, {}});
-        auto user = store::find_user(c, (*session)->user_id);
-        if (!user) return std::unexpected(HttpError::internal(user.error()));
-        if (!*user) return std::unexpected(HttpError{401, kSessionEnded, {}});
-        return Caller{**user, **session, *token};
-      });
+  return store::transact(services.db, store::Access::read,
+                         [&](store::Connection& c) -> std::expected<Caller, HttpError> {
+                           auto session = store::find_session(c, *token);
+                           if (!session)
+                             return std::unexpected(HttpError::internal(session.error()));
+                           if (!*session) return std::unexpected(HttpError{401, kSessionEnded, {}});
+                           auto user = store::find_user(c, (*session)->user_id);
+                           if (!user) return std::unexpected(HttpError::internal(user.error()));
+                           if (!*user) return std::unexpected(HttpError{401, kSessionEnded, {}});
+                           return Caller{**user, **session, *token};
+                         });
 }
 
 namespace {
 
 std::expected<StoreAccess, HttpError> authorize(Services& services, Caller caller,
                                                 const std::string& organization_id, Need need) {
-  auto role = store::transact(
-      services.db, store::Access::read,
-      [&](store::Connection& c) -> std::expected<std::string, HttpError> {
-        auto found = store::role_in(c, organization_id, caller.user.id);
-        if (!found) return std::unexpected(HttpError::internal(found.error()));
-        if (*found) return **found;
-        auto org = store::find_organization(c, organization_id);
-        if (!org) return std::unexpected(HttpError::internal(org.error()));
-        if (!*org) return std::unexpected(HttpError::not_found("Toko tidak ditemukan."));
-        return std::unexpected(HttpError{403, "Anda bukan anggota toko ini.", {}});
-      });
+  auto role =
+      store::transact(services.db, store::Access::read,
+                      [&](store::Connection& c) -> std::expected<std::string, HttpError> {
+                        auto found = store::role_in(c, organization_id, caller.user.id);
+                        if (!found) return std::unexpected(HttpError::internal(found.error()));
+                        if (*found) return **found;
+                        auto org = store::find_organization(c, organization_id);
+                        if (!org) return std::unexpected(HttpError::internal(org.error()));
+                        if (!*org)
+                          return std::unexpected(HttpError::not_found("Toko tidak ditemukan."));
+                        return std::unexpected(HttpError{403, "Anda bukan anggota toko ini.", {}});
+                      });
   if (!role) return std::unexpected(role.error());
   if (need == Need::admin && *role != "admin") {
     return std::unexpected(HttpError{403, "Hanya admin toko yang dapat melakukan ini.", {}});
@@ -87,8 +88,7 @@ std::expected<StoreAccess, HttpError> require_store(const Request& req, Services
 }
 
 std::expected<StoreAccess, HttpError> require_store(const Request& req, Services& services,
-                                                    const std::string& organization_id,
-                                                    Need need) {
+                                                    const std::string& organization_id, Need need) {
   auto caller = require_user(req, services);
   if (!caller) return std::unexpected(caller.error());
   return authorize(services, std::move(*caller), organization_id, need);

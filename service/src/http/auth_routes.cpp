@@ -63,14 +63,29 @@ const std::string& decoy_hash() {
   return hash;
 }
 
-Result sign_up(const Request& req, Services& services) {
+struct Credentials {
+  Json body;
+  std::string email;
+  std::string password;
+};
+
+std::expected<Credentials, HttpError> read_credentials(const Request& req) {
   auto body = json_object_body(req);
   if (!body) return std::unexpected(body.error());
   auto email = read_email(*body);
   if (!email) return std::unexpected(email.error());
   auto password = read_password(*body);
   if (!password) return std::unexpected(password.error());
-  auto length = utf8_length(*password);
+  return Credentials{std::move(*body), std::move(*email), std::move(*password)};
+}
+
+Result sign_up(const Request& req, Services& services) {
+  auto credentials = read_credentials(req);
+  if (!credentials) return std::unexpected(credentials.error());
+  const auto& body = credentials->body;
+  const auto& email = credentials->email;
+  const auto& password = credentials->password;
+  auto length = utf8_length(password);
   if (length < kMinPassword) {
     return std::unexpected(auth_error(400, "Kata sandi minimal 8 karakter", "PASSWORD_TOO_SHORT"));
   }
@@ -78,40 +93,37 @@ Result sign_up(const Request& req, Services& services) {
     return std::unexpected(
         auth_error(400, "Kata sandi maksimal 128 karakter.", "PASSWORD_TOO_LONG"));
   }
-  auto name = optional_text(*body, "name", "Nama", 100);
+  auto name = optional_text(body, "name", "Nama", 100);
   if (!name) return std::unexpected(name.error());
   std::string display_name = *name ? trimmed(**name) : "";
-  if (display_name.empty()) display_name = email->substr(0, email->find('@'));
+  if (display_name.empty()) display_name = email.substr(0, email.find('@'));
 
-  auto hash = auth::hash_password(*password);
+  auto hash = auth::hash_password(password);
   if (!hash) return std::unexpected(HttpError::internal(hash.error()));
-  return store::transact(
-      services.db, store::Access::write, [&](store::Connection& c) -> Result {
-        auto existing = store::find_user_by_email(c, *email);
-        if (!existing) return std::unexpected(HttpError::internal(existing.error()));
-        if (*existing) {
-          return std::unexpected(
-              auth_error(422, "Email sudah terdaftar. Silakan masuk.", "USER_ALREADY_EXISTS"));
-        }
-        auto user = store::insert_user(c, *email, display_name, *hash, false);
-        if (!user) return std::unexpected(HttpError::internal(user.error()));
-        auto made = store::create_session(c, user->id, req.raw.remote_addr, user_agent(req),
-                                          std::nullopt);
-        if (!made) return std::unexpected(HttpError::internal(made.error()));
-        return signed_in(req, *made, *user, Json::object());
-      });
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    auto existing = store::find_user_by_email(c, email);
+    if (!existing) return std::unexpected(HttpError::internal(existing.error()));
+    if (*existing) {
+      return std::unexpected(
+          auth_error(422, "Email sudah terdaftar. Silakan masuk.", "USER_ALREADY_EXISTS"));
+    }
+    auto user = store::insert_user(c, email, display_name, *hash, false);
+    if (!user) return std::unexpected(HttpError::internal(user.error()));
+    auto made =
+        store::create_session(c, user->id, req.raw.remote_addr, user_agent(req), std::nullopt);
+    if (!made) return std::unexpected(HttpError::internal(made.error()));
+    return signed_in(req, *made, *user, Json::object());
+  });
 }
 
 Result sign_in(const Request& req, Services& services) {
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  auto email = read_email(*body);
-  if (!email) return std::unexpected(email.error());
-  auto password = read_password(*body);
-  if (!password) return std::unexpected(password.error());
-  if (password->size() > 4 * kMaxPassword) return std::unexpected(invalid_credentials());
+  auto credentials = read_credentials(req);
+  if (!credentials) return std::unexpected(credentials.error());
+  const auto& email = credentials->email;
+  const auto& password = credentials->password;
+  if (password.size() > 4 * kMaxPassword) return std::unexpected(invalid_credentials());
 
-  const std::string account_key = "account:" + *email;
+  const std::string account_key = "account:" + email;
   const std::string address_key = "address:" + req.raw.remote_addr;
   if (services.account_attempts.blocked(account_key) ||
       services.address_attempts.blocked(address_key)) {
@@ -125,30 +137,30 @@ Result sign_in(const Request& req, Services& services) {
   };
   auto found = store::transact(services.db, store::Access::read,
                                [&](store::Connection& c) -> std::expected<Found, HttpError> {
-                                 auto user = store::find_user_by_email(c, *email);
-                                 if (!user) return std::unexpected(HttpError::internal(user.error()));
+                                 auto user = store::find_user_by_email(c, email);
+                                 if (!user)
+                                   return std::unexpected(HttpError::internal(user.error()));
                                  if (!*user) return Found{};
                                  auto hash = store::password_hash_of(c, (*user)->id);
-                                 if (!hash) return std::unexpected(HttpError::internal(hash.error()));
+                                 if (!hash)
+                                   return std::unexpected(HttpError::internal(hash.error()));
                                  return Found{*user, *hash};
                                });
   if (!found) return std::unexpected(found.error());
-  bool valid = found->hash ? auth::verify_password(*found->hash, *password)
-                           : (auth::verify_password(decoy_hash(), *password), false);
+  bool valid = found->hash ? auth::verify_password(*found->hash, password)
+                           : (auth::verify_password(decoy_hash(), password), false);
   if (!valid) {
     services.account_attempts.record_failure(account_key);
     services.address_attempts.record_failure(address_key);
     return std::unexpected(invalid_credentials());
   }
   services.account_attempts.forget(account_key);
-  return store::transact(
-      services.db, store::Access::write, [&](store::Connection& c) -> Result {
-        auto made = store::create_session(c, found->user->id, req.raw.remote_addr,
-                                          user_agent(req), std::nullopt);
-        if (!made) return std::unexpected(HttpError::internal(made.error()));
-        return signed_in(req, *made, *found->user,
-                         {{"redirect", false}, {"url", nullptr}});
-      });
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    auto made = store::create_session(c, found->user->id, req.raw.remote_addr, user_agent(req),
+                                      std::nullopt);
+    if (!made) return std::unexpected(HttpError::internal(made.error()));
+    return signed_in(req, *made, *found->user, {{"redirect", false}, {"url", nullptr}});
+  });
 }
 
 Result get_session(const Request& req, Services& services) {
@@ -163,16 +175,17 @@ Result get_session(const Request& req, Services& services) {
 
 Result sign_out(const Request& req, Services& services) {
   if (auto token = session_token(req, services)) {
-    auto ended = store::transact(
-        services.db, store::Access::write,
-        [&](store::Connection& c) -> std::expected<void, HttpError> {
-          auto session = store::find_session(c, *token);
-          if (!session) return std::unexpected(HttpError::internal(session.error()));
-          if (!*session) return {};
-          auto deleted = store::delete_session(c, (*session)->id);
-          if (!deleted) return std::unexpected(HttpError::internal(deleted.error()));
-          return {};
-        });
+    auto ended = store::transact(services.db, store::Access::write,
+                                 [&](store::Connection& c) -> std::expected<void, HttpError> {
+                                   auto session = store::find_session(c, *token);
+                                   if (!session)
+                                     return std::unexpected(HttpError::internal(session.error()));
+                                   if (!*session) return {};
+                                   auto deleted = store::delete_session(c, (*session)->id);
+                                   if (!deleted)
+                                     return std::unexpected(HttpError::internal(deleted.error()));
+                                   return {};
+                                 });
     if (!ended) return std::unexpected(ended.error());
   }
   auto reply = Reply::json({{"success", true}});
@@ -206,20 +219,19 @@ Result native_session(const Request& req, Services& services) {
   auto caller = require_user(req, services);
   if (!caller) return std::unexpected(caller.error());
   auto state = req.header("X-Tavelo-Native-Transfer").value_or("");
-  return store::transact(
-      services.db, store::Access::write, [&](store::Connection& c) -> Result {
-        HttpError refused{403, "Sesi Google belum dapat diserahkan ke aplikasi. Coba lagi dari Tavelo.",
-                          {}};
-        if (state.empty()) return std::unexpected(refused);
-        auto taken = store::take_transfer_state(c, caller->session.id, state);
-        if (!taken) return std::unexpected(HttpError::internal(taken.error()));
-        if (!*taken) return std::unexpected(refused);
-        auto made = store::create_session(c, caller->user.id, req.raw.remote_addr,
-                                          user_agent(req), std::nullopt);
-        if (!made) return std::unexpected(HttpError::internal(made.error()));
-        return Reply::json({{"session", session_json(made->session, made->token)},
-                            {"user", user_json(caller->user)}});
-      });
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    HttpError refused{
+        403, "Sesi Google belum dapat diserahkan ke aplikasi. Coba lagi dari Tavelo.", {}};
+    if (state.empty()) return std::unexpected(refused);
+    auto taken = store::take_transfer_state(c, caller->session.id, state);
+    if (!taken) return std::unexpected(HttpError::internal(taken.error()));
+    if (!*taken) return std::unexpected(refused);
+    auto made = store::create_session(c, caller->user.id, req.raw.remote_addr, user_agent(req),
+                                      std::nullopt);
+    if (!made) return std::unexpected(HttpError::internal(made.error()));
+    return Reply::json(
+        {{"session", session_json(made->session, made->token)}, {"user", user_json(caller->user)}});
+  });
 }
 
 }  // namespace

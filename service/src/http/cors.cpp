@@ -7,8 +7,7 @@
 namespace tavelo::http {
 
 bool origin_allowed(const std::vector<std::string>& allowed_origins, const std::string& origin) {
-  return std::find(allowed_origins.begin(), allowed_origins.end(), origin) !=
-         allowed_origins.end();
+  return std::find(allowed_origins.begin(), allowed_origins.end(), origin) != allowed_origins.end();
 }
 
 void install_cors(httplib::Server& server, std::vector<std::string> allowed_origins) {

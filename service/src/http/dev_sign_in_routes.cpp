@@ -12,20 +12,31 @@ std::string escape_html(const std::string& text) {
   std::string out;
   for (char ch : text) {
     switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out.push_back(ch);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out.push_back(ch);
     }
   }
   return out;
 }
 
 std::string page(const std::string& state, const std::string& error) {
-  std::string notice = error.empty() ? "" : "<p class=\"error\" role=\"alert\">" +
-                                                escape_html(error) + "</p>";
+  std::string notice =
+      error.empty() ? "" : "<p class=\"error\" role=\"alert\">" + escape_html(error) + "</p>";
   return R"(<!doctype html>
 <html lang="id"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
@@ -37,7 +48,8 @@ button{margin-top:1.5rem;padding:.6rem 1.2rem}.error{color:#b00020}
 </style></head><body>
 <h1>Masuk dengan Google</h1>
 <p>Halaman pengembangan ini menggantikan Google di komputer ini. Ketik akun yang ingin dipakai.</p>
-)" + notice + R"(
+)" + notice +
+         R"(
 <form method="post" action="/auth/dev-sign-in">
 <input type="hidden" name="state" value=")" +
          escape_html(state) + R"(">
@@ -55,8 +67,8 @@ void register_dev_sign_in_routes(Router& router, Services& services) {
   router.auth(Method::get, "/dev-sign-in", [&services](const Request& req) -> Result {
     auto state = req.query("state").value_or("");
     if (!services.social.pending(state)) {
-      return std::unexpected(
-          HttpError::bad_request("Sesi login sudah kedaluwarsa. Silakan mulai lagi dari aplikasi."));
+      return std::unexpected(HttpError::bad_request(
+          "Sesi login sudah kedaluwarsa. Silakan mulai lagi dari aplikasi."));
     }
     return Reply::html(page(state, ""));
   });
@@ -78,9 +90,9 @@ void register_dev_sign_in_routes(Router& router, Services& services) {
     if (!code) {
       return std::unexpected(HttpError::bad_request("Sesi login sudah kedaluwarsa."));
     }
-    return Reply::redirect("/auth/callback/google?code=" +
-                           httplib::detail::encode_query_param(*code) +
-                           "&state=" + httplib::detail::encode_query_param(state));
+    return Reply::redirect(
+        "/auth/callback/google?code=" + httplib::detail::encode_query_param(*code) +
+        "&state=" + httplib::detail::encode_query_param(state));
   });
 }
 

@@ -31,8 +31,7 @@ std::expected<std::optional<MetadataInput>, HttpError> read_metadata(const Json&
     input.text = it->dump();
     input.is_object = true;
   } else if (!it->is_null()) {
-    return std::unexpected(
-        HttpError::bad_request("Metadata harus berupa teks atau objek JSON."));
+    return std::unexpected(HttpError::bad_request("Metadata harus berupa teks atau objek JSON."));
   }
   if (input.text && input.text->size() > kMaxMetadataBytes) {
     return std::unexpected(HttpError{413, "Metadata terlalu besar (maksimal 64 KB).", {}});
@@ -90,8 +89,8 @@ std::expected<std::optional<std::string>, HttpError> read_slug(const Json& body)
   auto slug = optional_text(body, "slug", "Slug", kMaxSlug);
   if (!slug) return std::unexpected(slug.error());
   if (*slug && !valid_slug(**slug)) {
-    return std::unexpected(HttpError::bad_request(
-        "Slug hanya boleh berisi huruf kecil, angka, dan tanda hubung."));
+    return std::unexpected(
+        HttpError::bad_request("Slug hanya boleh berisi huruf kecil, angka, dan tanda hubung."));
   }
   return *slug;
 }
@@ -107,13 +106,13 @@ Result list(const Request& req, Services& services) {
   if (utf8_length(search) > 200) {
     return std::unexpected(HttpError::bad_request("Kata pencarian terlalu panjang."));
   }
-  auto page = store::transact(services.db, store::Access::read,
-                              [&](store::Connection& c) -> std::expected<store::OrganizationPage, HttpError> {
-                                auto found = store::list_organizations_of(c, caller->user.id, search,
-                                                                          *offset, *limit);
-                                if (!found) return std::unexpected(HttpError::internal(found.error()));
-                                return *found;
-                              });
+  auto page = store::transact(
+      services.db, store::Access::read,
+      [&](store::Connection& c) -> std::expected<store::OrganizationPage, HttpError> {
+        auto found = store::list_organizations_of(c, caller->user.id, search, *offset, *limit);
+        if (!found) return std::unexpected(HttpError::internal(found.error()));
+        return *found;
+      });
   if (!page) return std::unexpected(page.error());
   Json rows = Json::array();
   for (const auto& org : page->rows) rows.push_back(organization_json(req, services, org));
@@ -133,21 +132,20 @@ Result create(const Request& req, Services& services) {
   if (!slug) return std::unexpected(slug.error());
   auto metadata = read_metadata(*body);
   if (!metadata) return std::unexpected(metadata.error());
-  return store::transact(
-      services.db, store::Access::write, [&](store::Connection& c) -> Result {
-        store::Organization fields;
-        fields.name = trimmed(*name);
-        auto chosen = choose_slug(c, *slug, fields.name, "");
-        if (!chosen) return std::unexpected(chosen.error());
-        fields.slug = *chosen;
-        if (*metadata) {
-          fields.metadata = (*metadata)->text;
-          fields.metadata_is_object = (*metadata)->is_object;
-        }
-        auto org = store::insert_organization(c, fields, caller->user.id);
-        if (!org) return std::unexpected(HttpError::internal(org.error()));
-        return Reply::json(organization_json(req, services, *org), 201);
-      });
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    store::Organization fields;
+    fields.name = trimmed(*name);
+    auto chosen = choose_slug(c, *slug, fields.name, "");
+    if (!chosen) return std::unexpected(chosen.error());
+    fields.slug = *chosen;
+    if (*metadata) {
+      fields.metadata = (*metadata)->text;
+      fields.metadata_is_object = (*metadata)->is_object;
+    }
+    auto org = store::insert_organization(c, fields, caller->user.id);
+    if (!org) return std::unexpected(HttpError::internal(org.error()));
+    return Reply::json(organization_json(req, services, *org), 201);
+  });
 }
 
 // Reads the store inside an open transaction; 404 when it is gone.
@@ -183,41 +181,40 @@ Result update(const Request& req, Services& services) {
   if (!slug) return std::unexpected(slug.error());
   auto metadata = read_metadata(*body);
   if (!metadata) return std::unexpected(metadata.error());
-  return store::transact(
-      services.db, store::Access::write, [&](store::Connection& c) -> Result {
-        auto org = load(c, access->organization_id);
-        if (!org) return std::unexpected(org.error());
-        if (name) org->name = *name;
-        if (*slug) {
-          auto chosen = choose_slug(c, *slug, org->name, org->id);
-          if (!chosen) return std::unexpected(chosen.error());
-          org->slug = *chosen;
-        }
-        if (*metadata) {
-          org->metadata = (*metadata)->text;
-          org->metadata_is_object = (*metadata)->is_object;
-        }
-        if (auto saved = store::update_organization(c, *org); !saved) {
-          return std::unexpected(HttpError::internal(saved.error()));
-        }
-        return Reply::json(organization_json(req, services, *org));
-      });
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    auto org = load(c, access->organization_id);
+    if (!org) return std::unexpected(org.error());
+    if (name) org->name = *name;
+    if (*slug) {
+      auto chosen = choose_slug(c, *slug, org->name, org->id);
+      if (!chosen) return std::unexpected(chosen.error());
+      org->slug = *chosen;
+    }
+    if (*metadata) {
+      org->metadata = (*metadata)->text;
+      org->metadata_is_object = (*metadata)->is_object;
+    }
+    if (auto saved = store::update_organization(c, *org); !saved) {
+      return std::unexpected(HttpError::internal(saved.error()));
+    }
+    return Reply::json(organization_json(req, services, *org));
+  });
 }
 
 Result remove(const Request& req, Services& services) {
   auto access = require_store(req, services, req.path_param(1), Need::admin);
   if (!access) return std::unexpected(access.error());
   std::optional<std::string> logo;
-  auto removed = store::transact(
-      services.db, store::Access::write, [&](store::Connection& c) -> std::expected<void, HttpError> {
-        auto org = load(c, access->organization_id);
-        if (!org) return std::unexpected(org.error());
-        logo = org->logo;
-        if (auto done = store::delete_organization(c, org->id); !done) {
-          return std::unexpected(HttpError::internal(done.error()));
-        }
-        return {};
-      });
+  auto removed = store::transact(services.db, store::Access::write,
+                                 [&](store::Connection& c) -> std::expected<void, HttpError> {
+                                   auto org = load(c, access->organization_id);
+                                   if (!org) return std::unexpected(org.error());
+                                   logo = org->logo;
+                                   if (auto done = store::delete_organization(c, org->id); !done) {
+                                     return std::unexpected(HttpError::internal(done.error()));
+                                   }
+                                   return {};
+                                 });
   if (!removed) return std::unexpected(removed.error());
   if (logo) remove_uploaded_image(services, *logo);
   return Reply::json({{"success", true}});
@@ -229,8 +226,8 @@ Result upload_logo(const Request& req, Services& services) {
   auto saved = save_uploaded_image(req, services);
   if (!saved) return std::unexpected(saved.error());
   std::optional<std::string> previous;
-  auto result = store::transact(
-      services.db, store::Access::write, [&](store::Connection& c) -> Result {
+  auto result =
+      store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
         auto org = load(c, access->organization_id);
         if (!org) return std::unexpected(org.error());
         previous = org->logo;

@@ -29,20 +29,20 @@ void add(httplib::Server& server, Method method, const std::string& pattern,
 }
 
 httplib::Server::Handler adapt(Origin origin, Handler handler) {
-  return [origin, handler = std::move(handler)](const httplib::Request& req,
-                                                httplib::Response& res) {
-    Result result;
-    try {
-      result = handler(Request{req, origin});
-    } catch (const std::exception& e) {
-      result = std::unexpected(HttpError::internal(std::string("unhandled: ") + e.what()));
-    }
-    if (result) {
-      write_reply(res, *result);
-    } else {
-      write_error(res, result.error());
-    }
-  };
+  return
+      [origin, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+        Result result;
+        try {
+          result = handler(Request{req, origin});
+        } catch (const std::exception& e) {
+          result = std::unexpected(HttpError::internal(std::string("unhandled: ") + e.what()));
+        }
+        if (result) {
+          write_reply(res, *result);
+        } else {
+          write_error(res, result.error());
+        }
+      };
 }
 
 std::string error_code(int status) {
@@ -139,7 +139,8 @@ void Router::auth(Method method, const std::string& pattern, Handler handler) {
   // The sign-in client reads `message` and `code`; every failure here carries both.
   Handler coded = [handler = std::move(handler)](const Request& req) -> Result {
     auto result = handler(req);
-    if (!result && result.error().code.empty()) result.error().code = error_code(result.error().status);
+    if (!result && result.error().code.empty())
+      result.error().code = error_code(result.error().status);
     return result;
   };
   add(api_, method, "/auth" + pattern, adapt(Origin::api, coded));

@@ -39,8 +39,8 @@ std::string status_text(int status) {
 void configure(httplib::Server& server, const Settings& settings) {
   server.set_payload_max_length(kMaxPayload);
   install_cors(server, settings.allowed_origins);
-  server.set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request&, httplib::Response& res) {
+  server.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         write_error(res, HttpError{res.status, status_text(res.status), {}});
         return httplib::Server::HandlerResponse::Handled;
@@ -85,9 +85,9 @@ std::expected<void, std::string> Server::bind() {
   if (!api_port) return std::unexpected(api_port.error());
   auto web_port = bind_port(web_, settings_.web_port, "web edition");
   if (!web_port) return std::unexpected(web_port.error());
-  services_ = std::make_unique<Services>(settings_, db_,
-                                         "http://127.0.0.1:" + std::to_string(*api_port),
-                                         "http://127.0.0.1:" + std::to_string(*web_port));
+  services_ =
+      std::make_unique<Services>(settings_, db_, "http://127.0.0.1:" + std::to_string(*api_port),
+                                 "http://127.0.0.1:" + std::to_string(*web_port));
   Router router(api_, web_);
   register_routes(router, *services_);
   serve_client(web_, settings_.web_root);

@@ -55,7 +55,8 @@ std::expected<std::optional<std::string>, HttpError> optional_redirect(const Req
   if (!text) return std::unexpected(text.error());
   if (!*text || (*text)->empty()) return std::optional<std::string>{};
   auto url = trusted_redirect(req, services, **text);
-  if (!url) return std::unexpected(auth_error(403, "URL callback tidak valid.", "INVALID_CALLBACKURL"));
+  if (!url)
+    return std::unexpected(auth_error(403, "URL callback tidak valid.", "INVALID_CALLBACKURL"));
   return url;
 }
 
@@ -86,8 +87,8 @@ Result start(const Request& req, Services& services) {
   bool disable_redirect = body->value("disableRedirect", false) == true;
 
   auto state = services.social.begin(std::move(pending));
-  auto url = own_origin(req, services) + "/auth/dev-sign-in?state=" +
-             httplib::detail::encode_query_param(state);
+  auto url = own_origin(req, services) +
+             "/auth/dev-sign-in?state=" + httplib::detail::encode_query_param(state);
   return Reply::json({{"url", url}, {"redirect", !disable_redirect}});
 }
 
@@ -101,26 +102,24 @@ Result callback(const Request& req, Services& services) {
   }
   auto finished = services.social.finish(state, req.query("code").value_or(""));
   if (!finished) {
-    return std::unexpected(
-        HttpError::bad_request("Sesi login sudah kedaluwarsa atau tidak dikenali. Silakan coba lagi."));
+    return std::unexpected(HttpError::bad_request(
+        "Sesi login sudah kedaluwarsa atau tidak dikenali. Silakan coba lagi."));
   }
   const auto& account = finished->account;
-  return store::transact(
-      services.db, store::Access::write, [&](store::Connection& c) -> Result {
-        auto linked = store::user_for_identity(c, finished->sign_in.provider, account.subject,
-                                               account.email, account.name);
-        if (!linked) return std::unexpected(HttpError::internal(linked.error()));
-        auto made = store::create_session(c, linked->user.id, req.raw.remote_addr,
-                                          req.header("User-Agent"),
-                                          finished->sign_in.transfer_state);
-        if (!made) return std::unexpected(HttpError::internal(made.error()));
-        auto target = linked->created && finished->sign_in.new_user_callback_url
-                          ? *finished->sign_in.new_user_callback_url
-                          : finished->sign_in.callback_url;
-        auto reply = Reply::redirect(target);
-        reply.headers.emplace_back("Set-Cookie", session_cookie(req.origin, made->token));
-        return reply;
-      });
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    auto linked = store::user_for_identity(c, finished->sign_in.provider, account.subject,
+                                           account.email, account.name);
+    if (!linked) return std::unexpected(HttpError::internal(linked.error()));
+    auto made = store::create_session(c, linked->user.id, req.raw.remote_addr,
+                                      req.header("User-Agent"), finished->sign_in.transfer_state);
+    if (!made) return std::unexpected(HttpError::internal(made.error()));
+    auto target = linked->created && finished->sign_in.new_user_callback_url
+                      ? *finished->sign_in.new_user_callback_url
+                      : finished->sign_in.callback_url;
+    auto reply = Reply::redirect(target);
+    reply.headers.emplace_back("Set-Cookie", session_cookie(req.origin, made->token));
+    return reply;
+  });
 }
 
 }  // namespace

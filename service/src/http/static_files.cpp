@@ -25,7 +25,8 @@ std::optional<std::filesystem::path> resolve(const std::filesystem::path& root,
   std::string part;
   while (std::getline(parts, part, '/')) {
     if (part.empty() || part == ".") continue;
-    if (part == ".." || part.find('\\') != std::string::npos || part.find('\0') != std::string::npos) {
+    if (part == ".." || part.find('\\') != std::string::npos ||
+        part.find('\0') != std::string::npos) {
       return std::nullopt;
     }
     relative /= part;
@@ -72,35 +73,35 @@ std::string content_type_for(const std::filesystem::path& file) {
 }
 
 void serve_client(httplib::Server& server, std::filesystem::path web_root) {
-  server.Get(".*", [root = std::move(web_root)](const httplib::Request& req,
-                                                httplib::Response& res) {
-    if (req.path == "/api" || req.path.starts_with("/api/")) {
-      write_error(res, HttpError::not_found("Alamat tidak ditemukan."));
-      return;
-    }
-    if (auto file = resolve(root, req.path)) {
-      if (auto content = read_file(*file)) {
-        bool hashed_asset = req.path.starts_with("/assets/");
-        res.set_header("Cache-Control",
-                       hashed_asset ? "public, max-age=31536000, immutable" : "no-cache");
-        res.set_content(*content, content_type_for(*file).c_str());
-        return;
-      }
-    }
-    // A path naming a file that is missing is a 404; any other path is a page of the client.
-    auto last = req.path.substr(req.path.rfind('/') + 1);
-    if (last.find('.') != std::string::npos) {
-      write_error(res, HttpError::not_found("Berkas tidak ditemukan."));
-      return;
-    }
-    auto index = read_file(root / "index.html");
-    if (!index) {
-      write_error(res, HttpError::not_found("Aplikasi web belum tersedia di server ini."));
-      return;
-    }
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(*index, "text/html; charset=utf-8");
-  });
+  server.Get(
+      ".*", [root = std::move(web_root)](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/api" || req.path.starts_with("/api/")) {
+          write_error(res, HttpError::not_found("Alamat tidak ditemukan."));
+          return;
+        }
+        if (auto file = resolve(root, req.path)) {
+          if (auto content = read_file(*file)) {
+            bool hashed_asset = req.path.starts_with("/assets/");
+            res.set_header("Cache-Control",
+                           hashed_asset ? "public, max-age=31536000, immutable" : "no-cache");
+            res.set_content(*content, content_type_for(*file).c_str());
+            return;
+          }
+        }
+        // A path naming a file that is missing is a 404; any other path is a page of the client.
+        auto last = req.path.substr(req.path.rfind('/') + 1);
+        if (last.find('.') != std::string::npos) {
+          write_error(res, HttpError::not_found("Berkas tidak ditemukan."));
+          return;
+        }
+        auto index = read_file(root / "index.html");
+        if (!index) {
+          write_error(res, HttpError::not_found("Aplikasi web belum tersedia di server ini."));
+          return;
+        }
+        res.set_header("Cache-Control", "no-cache");
+        res.set_content(*index, "text/html; charset=utf-8");
+      });
 }
 
 }  // namespace tavelo::http

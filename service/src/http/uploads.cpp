@@ -41,7 +41,8 @@ std::expected<std::string, HttpError> save_uploaded_image(const Request& req,
   }
   std::error_code ec;
   std::filesystem::create_directories(services.uploads_dir, ec);
-  if (ec) return std::unexpected(HttpError::internal("cannot create uploads folder: " + ec.message()));
+  if (ec)
+    return std::unexpected(HttpError::internal("cannot create uploads folder: " + ec.message()));
   auto name = auth::new_uuid() + *extension;
   auto final_path = services.uploads_dir / name;
   auto temp_path = services.uploads_dir / (name + ".part");

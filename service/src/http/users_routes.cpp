@@ -23,7 +23,8 @@ Result end_session(const Request& req, Services& services) {
   auto ended = store::transact(services.db, store::Access::write,
                                [&](store::Connection& c) -> std::expected<void, HttpError> {
                                  auto done = store::delete_session(c, caller->session.id);
-                                 if (!done) return std::unexpected(HttpError::internal(done.error()));
+                                 if (!done)
+                                   return std::unexpected(HttpError::internal(done.error()));
                                  return {};
                                });
   if (!ended) return std::unexpected(ended.error());
@@ -35,19 +36,18 @@ Result end_session(const Request& req, Services& services) {
 Result active_organization(const Request& req, Services& services) {
   auto caller = require_user(req, services);
   if (!caller) return std::unexpected(caller.error());
-  return store::transact(
-      services.db, store::Access::read, [&](store::Connection& c) -> Result {
-        auto active = store::active_organization_of(c, caller->user.id);
-        if (!active) return std::unexpected(HttpError::internal(active.error()));
-        Json id = nullptr;
-        if (*active) {
-          // A store the user has since left is no longer theirs to open.
-          auto role = store::role_in(c, **active, caller->user.id);
-          if (!role) return std::unexpected(HttpError::internal(role.error()));
-          if (*role) id = **active;
-        }
-        return Reply::json({{"organizationId", id}});
-      });
+  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
+    auto active = store::active_organization_of(c, caller->user.id);
+    if (!active) return std::unexpected(HttpError::internal(active.error()));
+    Json id = nullptr;
+    if (*active) {
+      // A store the user has since left is no longer theirs to open.
+      auto role = store::role_in(c, **active, caller->user.id);
+      if (!role) return std::unexpected(HttpError::internal(role.error()));
+      if (*role) id = **active;
+    }
+    return Reply::json({{"organizationId", id}});
+  });
 }
 
 Result set_active(const Request& req, Services& services) {
@@ -66,7 +66,8 @@ Result set_active(const Request& req, Services& services) {
   auto saved = store::transact(services.db, store::Access::write,
                                [&](store::Connection& c) -> std::expected<void, HttpError> {
                                  auto done = store::set_active_organization(c, caller->user.id, id);
-                                 if (!done) return std::unexpected(HttpError::internal(done.error()));
+                                 if (!done)
+                                   return std::unexpected(HttpError::internal(done.error()));
                                  return {};
                                });
   if (!saved) return std::unexpected(saved.error());

@@ -83,8 +83,7 @@ E storage_failure(std::string message) {
 // rolls everything back, so nothing partial is ever stored. E is std::string or has
 // E::internal(std::string).
 template <typename F>
-auto transact(Database& db, Access access, F&& work)
-    -> std::invoke_result_t<F&, Connection&> {
+auto transact(Database& db, Access access, F&& work) -> std::invoke_result_t<F&, Connection&> {
   using Result = std::invoke_result_t<F&, Connection&>;
   using E = typename Result::error_type;
   std::optional<Result> outcome;

@@ -27,9 +27,9 @@ std::expected<int, std::string> migrate(Database& db, const std::vector<Migratio
         return std::unexpected("migration " + std::to_string(migration.version) + " (" +
                                migration.name + "): " + ran.error());
       }
-      auto recorded = c.execute(
-          "INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
-          {static_cast<std::int64_t>(migration.version), migration.name, now_iso_utc()});
+      auto recorded =
+          c.execute("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
+                    {static_cast<std::int64_t>(migration.version), migration.name, now_iso_utc()});
       if (!recorded) return std::unexpected(recorded.error());
       return true;
     });

@@ -24,14 +24,14 @@ Organization organization_from(const Row& r) {
 }
 
 Member member_from(const Row& r) {
-  return Member{r.text("id"),
-                r.text("organization_id"),
-                r.text("user_id"),
-                r.text("role"),
-                r.text("created_at"),
-                User{r.text("user_id"), r.text("email"), r.text("name"), r.optional_text("image"),
-                     r.integer("email_verified") != 0, r.text("user_created_at"),
-                     r.text("user_updated_at")}};
+  return Member{
+      r.text("id"),
+      r.text("organization_id"),
+      r.text("user_id"),
+      r.text("role"),
+      r.text("created_at"),
+      User{r.text("user_id"), r.text("email"), r.text("name"), r.optional_text("image"),
+           r.integer("email_verified") != 0, r.text("user_created_at"), r.text("user_updated_at")}};
 }
 
 // LIKE pattern matching `text` literally anywhere.
@@ -50,8 +50,9 @@ std::string contains_pattern(const std::string& text) {
 Stored<OrganizationPage> list_organizations_of(Connection& c, const std::string& user_id,
                                                const std::string& search, std::int64_t offset,
                                                std::int64_t limit) {
-  std::string where = " FROM organizations o JOIN members m ON m.organization_id = o.id "
-                      "WHERE m.user_id = ?";
+  std::string where =
+      " FROM organizations o JOIN members m ON m.organization_id = o.id "
+      "WHERE m.user_id = ?";
   Params params{user_id};
   if (!search.empty()) {
     where += " AND (o.name LIKE ? ESCAPE '\\' OR o.slug LIKE ? ESCAPE '\\')";
@@ -73,16 +74,16 @@ Stored<OrganizationPage> list_organizations_of(Connection& c, const std::string&
 }
 
 Stored<std::optional<Organization>> find_organization(Connection& c, const std::string& id) {
-  auto rows = c.query(std::string("SELECT ") + kOrgColumns + " FROM organizations o WHERE o.id = ?",
-                      {id});
+  auto rows =
+      c.query(std::string("SELECT ") + kOrgColumns + " FROM organizations o WHERE o.id = ?", {id});
   if (!rows) return std::unexpected(rows.error());
   if (rows->empty()) return std::optional<Organization>{};
   return std::optional<Organization>{organization_from(rows->front())};
 }
 
 Stored<bool> slug_taken(Connection& c, const std::string& slug, const std::string& except_id) {
-  auto rows = c.query("SELECT 1 AS x FROM organizations WHERE slug = ? AND id <> ?",
-                      {slug, except_id});
+  auto rows =
+      c.query("SELECT 1 AS x FROM organizations WHERE slug = ? AND id <> ?", {slug, except_id});
   if (!rows) return std::unexpected(rows.error());
   return !rows->empty();
 }
@@ -129,9 +130,9 @@ Stored<std::optional<std::string>> role_in(Connection& c, const std::string& org
 }
 
 Stored<std::vector<Member>> list_members(Connection& c, const std::string& organization_id) {
-  auto rows = c.query(std::string(kMemberSelect) +
-                          "WHERE m.organization_id = ? ORDER BY m.created_at, m.rowid",
-                      {organization_id});
+  auto rows = c.query(
+      std::string(kMemberSelect) + "WHERE m.organization_id = ? ORDER BY m.created_at, m.rowid",
+      {organization_id});
   if (!rows) return std::unexpected(rows.error());
   std::vector<Member> members;
   for (const auto& r : *rows) members.push_back(member_from(r));
@@ -172,9 +173,9 @@ Stored<void> delete_member(Connection& c, const std::string& member_id) {
 }
 
 Stored<std::int64_t> count_admins(Connection& c, const std::string& organization_id) {
-  auto rows = c.query(
-      "SELECT COUNT(*) AS n FROM members WHERE organization_id = ? AND role = 'admin'",
-      {organization_id});
+  auto rows =
+      c.query("SELECT COUNT(*) AS n FROM members WHERE organization_id = ? AND role = 'admin'",
+              {organization_id});
   if (!rows) return std::unexpected(rows.error());
   return rows->front().integer("n");
 }

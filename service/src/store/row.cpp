@@ -1,6 +1,6 @@
-#include "store/database.hpp"
-
 #include <stdexcept>
+
+#include "store/database.hpp"
 
 namespace tavelo::store {
 

@@ -12,8 +12,9 @@ Stored<NewSession> create_session(Connection& c, const std::string& user_id,
   auto now = std::chrono::system_clock::now();
   NewSession made;
   made.token = auth::random_token();
-  made.session = Session{auth::new_uuid(), user_id,    iso_utc(now), iso_utc(now + kSessionLifetime),
-                         ip_address,       user_agent, transfer_state};
+  made.session =
+      Session{auth::new_uuid(), user_id,    iso_utc(now),  iso_utc(now + kSessionLifetime),
+              ip_address,       user_agent, transfer_state};
   // Expired sessions of this user are swept whenever the user signs in again.
   auto swept = c.execute("DELETE FROM sessions WHERE user_id = ? AND expires_at <= ?",
                          {user_id, made.session.created_at});
@@ -50,9 +51,9 @@ Stored<void> delete_session(Connection& c, const std::string& session_id) {
 
 Stored<bool> take_transfer_state(Connection& c, const std::string& session_id,
                                  const std::string& state) {
-  auto done = c.execute(
-      "UPDATE sessions SET transfer_state = NULL WHERE id = ? AND transfer_state = ?",
-      {session_id, state});
+  auto done =
+      c.execute("UPDATE sessions SET transfer_state = NULL WHERE id = ? AND transfer_state = ?",
+                {session_id, state});
   if (!done) return std::unexpected(done.error());
   return *done == 1;
 }

@@ -137,9 +137,9 @@ std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open
 
 std::expected<SqliteHandle, std::string> SqliteDatabase::connect() const {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file_.c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(file_.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   SqliteHandle handle(raw);
   if (rc != SQLITE_OK) {
     return std::unexpected("cannot open " + file_.string() + ": " +
@@ -169,8 +169,8 @@ void SqliteDatabase::give_back(SqliteHandle handle) {
   if (idle_.size() < kMaxIdleConnections) idle_.push_back(std::move(handle));
 }
 
-std::expected<void, std::string> SqliteDatabase::run(
-    Access access, const std::function<bool(Connection&)>& work) {
+std::expected<void, std::string> SqliteDatabase::run(Access access,
+                                                     const std::function<bool(Connection&)>& work) {
   auto handle = borrow();
   if (!handle) return std::unexpected(handle.error());
   sqlite3* db = handle->get();

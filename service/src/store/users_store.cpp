@@ -10,9 +10,13 @@ constexpr const char* kUserColumns =
     "id, email, name, image, email_verified, created_at, updated_at";
 
 User user_from(const Row& row) {
-  return User{row.text("id"),         row.text("email"),      row.text("name"),
-              row.optional_text("image"), row.integer("email_verified") != 0,
-              row.text("created_at"), row.text("updated_at")};
+  return User{row.text("id"),
+              row.text("email"),
+              row.text("name"),
+              row.optional_text("image"),
+              row.integer("email_verified") != 0,
+              row.text("created_at"),
+              row.text("updated_at")};
 }
 
 Stored<std::optional<User>> first_user(Stored<Rows> rows) {
@@ -91,8 +95,9 @@ Stored<std::optional<std::string>> active_organization_of(Connection& c,
 
 Stored<void> set_active_organization(Connection& c, const std::string& user_id,
                                      const std::optional<std::string>& organization_id) {
-  auto changed = c.execute("UPDATE users SET active_organization_id = ?, updated_at = ? WHERE id = ?",
-                           {nullable(organization_id), now_iso_utc(), user_id});
+  auto changed =
+      c.execute("UPDATE users SET active_organization_id = ?, updated_at = ? WHERE id = ?",
+                {nullable(organization_id), now_iso_utc(), user_id});
   if (!changed) return std::unexpected(changed.error());
   return {};
 }
