@@ -281,7 +281,7 @@ describe("application shell", { timeout: 150_000 }, () => {
 
   it("reloads the screen after a pull of 72 px or more, not after 71", async () => {
     const { member } = await storeWithMember();
-    const page = await openAs(member, "/kasir", { viewport: NARROW, hasTouch: true });
+    const page = await openAs(member, "/petunjuk", { viewport: NARROW, hasTouch: true });
     await page.getByTestId("screen").waitFor();
     const cdp = await page.context().newCDPSession(page);
     const touch = (type: "touchStart" | "touchMove" | "touchEnd", y: number) =>
