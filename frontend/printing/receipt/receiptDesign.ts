@@ -1,0 +1,86 @@
+// The store's receipt design lives in the store metadata so every device prints the same
+// receipt. Whatever is stored, reading it never fails: unusable members fall back.
+
+export type PaperWidth = 58 | 80;
+
+export interface ReceiptDesign {
+  paperWidth: PaperWidth;
+  showLogo: boolean;
+  logoDataUrl: string | null;
+  address: string;
+  contact: string;
+  footer: string;
+}
+
+export const DEFAULT_FOOTER = "Terima kasih sudah berbelanja.";
+export const LOGO_DATA_URL_LIMIT = 32000;
+const LOGO_DATA_URL_PATTERN = /^data:image\/png;base64,[A-Za-z0-9+/]+=*$/;
+const CONTROL_CHARACTERS = /[\u0000-\u0008\u000b-\u001f\u007f]/g;
+
+export const DEFAULT_RECEIPT_DESIGN: ReceiptDesign = Object.freeze({
+  paperWidth: 58,
+  showLogo: true,
+  logoDataUrl: null,
+  address: "",
+  contact: "",
+  footer: DEFAULT_FOOTER,
+});
+
+type PlainObject = Record<string, unknown>;
+
+export function isPlainObject(value: unknown): value is PlainObject {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+function cleanText(value: string, limit: number): string {
+  return value.replace(CONTROL_CHARACTERS, "").slice(0, limit);
+}
+
+function textMember(value: unknown, limit: number, fallback: string): string {
+  return typeof value === "string" ? cleanText(value, limit) : fallback;
+}
+
+export function isStorableLogo(value: unknown): value is string {
+  return (
+    typeof value === "string" &&
+    value.length <= LOGO_DATA_URL_LIMIT &&
+    LOGO_DATA_URL_PATTERN.test(value)
+  );
+}
+
+export function normalizeReceiptDesign(value: unknown): ReceiptDesign {
+  if (!isPlainObject(value)) return { ...DEFAULT_RECEIPT_DESIGN };
+  return {
+    paperWidth: value.paperWidth === 80 ? 80 : 58,
+    showLogo: value.showLogo !== false,
+    logoDataUrl: isStorableLogo(value.logoDataUrl) ? value.logoDataUrl : null,
+    address: textMember(value.address, 240, ""),
+    contact: textMember(value.contact, 100, ""),
+    footer: textMember(value.footer, 240, DEFAULT_FOOTER),
+  };
+}
+
+/** The metadata container as an object; plain text that is not a JSON object is a description. */
+export function readStoreMetadata(metadata: unknown): PlainObject {
+  if (isPlainObject(metadata)) return metadata;
+  if (typeof metadata !== "string" || metadata === "") return {};
+  try {
+    const parsed: unknown = JSON.parse(metadata);
+    if (isPlainObject(parsed)) return parsed;
+  } catch {
+    // Not JSON: the whole text is the store's description.
+  }
+  return { description: metadata };
+}
+
+export function readReceiptDesign(metadata: unknown): ReceiptDesign {
+  return normalizeReceiptDesign(readStoreMetadata(metadata).receiptDesign);
+}
+
+/** The metadata text with only its receipt design replaced. */
+export function writeReceiptDesign(metadata: unknown, design: unknown): string {
+  return JSON.stringify({
+    ...readStoreMetadata(metadata),
+    receiptDesign: normalizeReceiptDesign(design),
+  });
+}
