@@ -217,7 +217,9 @@ TEST_F(Records, StockAdjustmentsLeaveMovementsAndNeverGoBelowZero) {
     SCOPED_TRACE(c.name);
     auto adjusted = store.post("/inventory/adjustments", c.body);
     EXPECT_EQ(adjusted.status, c.status) << adjusted.body.dump();
-    if (!c.error.empty()) EXPECT_EQ(adjusted.body["error"], c.error);
+    if (!c.error.empty()) {
+      EXPECT_EQ(adjusted.body["error"], c.error);
+    }
     EXPECT_EQ(store.stock(kopi), c.stock);
   }
   auto updated = store.patch("/products/" + std::to_string(kopi),

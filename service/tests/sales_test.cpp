@@ -168,7 +168,9 @@ TEST_F(Sales, VoidRecordsReasonAndGivesStockBackOnce) {
     SCOPED_TRACE(c.name);
     auto voided = store.post(path + "/void", c.body);
     EXPECT_EQ(voided.status, c.status) << voided.body.dump();
-    if (!c.error.empty()) EXPECT_EQ(voided.body["error"], c.error);
+    if (!c.error.empty()) {
+      EXPECT_EQ(voided.body["error"], c.error);
+    }
     EXPECT_EQ(store.stock(kopi), c.stock);
   }
   auto detail = store.get(path);
