@@ -1,4 +1,4 @@
-import type { LogoRaster } from "./logoRaster";
+import { setDot, type LogoRaster } from "./logoRaster";
 
 // The product's mark and name as printed under every receipt: a 22-dot square mark with a
 // "T" cut out of it, then "TAVELO" in a 5 x 7 font drawn at double size. 96 x 24 dots.
@@ -18,7 +18,8 @@ const GLYPHS: Record<string, readonly string[]> = {
 function drawBrand(): boolean[][] {
   const dots = Array.from({ length: HEIGHT }, () => new Array<boolean>(WIDTH).fill(false));
   const set = (x: number, y: number, value: boolean) => {
-    dots[y]![x] = value;
+    const row = dots[y];
+    if (row) row[x] = value;
   };
   // The mark: a filled square from (0,1) to (21,22) with the corners rounded off.
   for (let y = 1; y <= 22; y += 1) {
@@ -33,7 +34,7 @@ function drawBrand(): boolean[][] {
   // The name, each font dot as 2 x 2 printer dots, starting after a 4-dot gap.
   let left = 26;
   for (const letter of "TAVELO") {
-    GLYPHS[letter]!.forEach((row, fontY) => {
+    (GLYPHS[letter] ?? []).forEach((row, fontY) => {
       [...row].forEach((cell, fontX) => {
         if (cell !== "#") return;
         for (let dy = 0; dy < 2; dy += 1) {
@@ -51,7 +52,7 @@ function pack(dots: boolean[][]): Uint8Array {
   const data = new Uint8Array(rowBytes * HEIGHT);
   dots.forEach((row, y) =>
     row.forEach((black, x) => {
-      if (black) data[y * rowBytes + (x >> 3)]! |= 0x80 >> (x & 7);
+      if (black) setDot(data, y * rowBytes + (x >> 3), x);
     }),
   );
   return data;

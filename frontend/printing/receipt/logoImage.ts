@@ -70,7 +70,12 @@ export function logoTargetSize(width: number, height: number): { width: number; 
 /** Repaints RGBA pixels as opaque black or white by the dot rule, in place. */
 export function repaintBlackAndWhite(pixels: Uint8ClampedArray): void {
   for (let at = 0; at < pixels.length; at += 4) {
-    const shade = isDarkPixel(pixels[at]!, pixels[at + 1]!, pixels[at + 2]!, pixels[at + 3]!)
+    const shade = isDarkPixel(
+      pixels[at] ?? 0,
+      pixels[at + 1] ?? 0,
+      pixels[at + 2] ?? 0,
+      pixels[at + 3] ?? 0,
+    )
       ? 0
       : 255;
     pixels[at] = shade;

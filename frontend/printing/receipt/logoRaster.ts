@@ -11,6 +11,11 @@ export const MAX_LOGO_WIDTH = 256;
 export const MAX_LOGO_HEIGHT = 160;
 const DARKNESS_THRESHOLD = 180;
 
+/** Sets dot `x` (of its row) in the byte at `index`. */
+export function setDot(data: Uint8Array, index: number, x: number): void {
+  data[index] = (data[index] ?? 0) | (0x80 >> (x & 7));
+}
+
 export function rasterRowBytes(width: number): number {
   return Math.ceil(width / 8);
 }
@@ -26,11 +31,13 @@ function withinLimits(width: number, height: number): boolean {
   );
 }
 
-/** Whether one RGBA pixel prints black; transparency blends towards white paper. */
+/**
+ * Whether one RGBA pixel prints black; transparency blends towards white paper. Worked in
+ * whole numbers (everything times 255 000) so that the threshold itself never rounds.
+ */
 export function isDarkPixel(red: number, green: number, blue: number, alpha: number): boolean {
-  const opacity = alpha / 255;
-  const luminance = (0.299 * red + 0.587 * green + 0.114 * blue) * opacity + 255 * (1 - opacity);
-  return luminance < DARKNESS_THRESHOLD;
+  const scaledLuminance = (299 * red + 587 * green + 114 * blue) * alpha + 255_000 * (255 - alpha);
+  return scaledLuminance < DARKNESS_THRESHOLD * 255_000;
 }
 
 export function rasterizeLogo(
@@ -46,8 +53,10 @@ export function rasterizeLogo(
   for (let y = 0; y < height; y += 1) {
     for (let x = 0; x < width; x += 1) {
       const at = (y * width + x) * 4;
-      if (isDarkPixel(pixels[at]!, pixels[at + 1]!, pixels[at + 2]!, pixels[at + 3]!)) {
-        data[y * rowBytes + (x >> 3)]! |= 0x80 >> (x & 7);
+      if (
+        isDarkPixel(pixels[at] ?? 0, pixels[at + 1] ?? 0, pixels[at + 2] ?? 0, pixels[at + 3] ?? 0)
+      ) {
+        setDot(data, y * rowBytes + (x >> 3), x);
       }
     }
   }

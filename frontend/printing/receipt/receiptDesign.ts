@@ -15,6 +15,8 @@ export interface ReceiptDesign {
 export const DEFAULT_FOOTER = "Terima kasih sudah berbelanja.";
 export const LOGO_DATA_URL_LIMIT = 32000;
 const LOGO_DATA_URL_PATTERN = /^data:image\/png;base64,[A-Za-z0-9+/]+=*$/;
+// Every control character but tab and line feed; matching them is the point here.
+// eslint-disable-next-line no-control-regex
 const CONTROL_CHARACTERS = /[\u0000-\u0008\u000b-\u001f\u007f]/g;
 
 export const DEFAULT_RECEIPT_DESIGN: ReceiptDesign = Object.freeze({
