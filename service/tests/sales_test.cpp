@@ -155,8 +155,8 @@ TEST_F(Sales, VoidRecordsReasonAndGivesStockBackOnce) {
     int stock;
   };
   const std::vector<Case> cases = {
-      {"reason of four letters",
-       {{"reason", "salah "}},
+      {"four letters and a space",
+       {{"reason", "rusk "}},
        400,
        "Alasan pembatalan minimal 5 karakter.",
        2},
