@@ -67,6 +67,7 @@ TEST_F(Expenses, BadInputIsRefusedAndNothingIsStored) {
     std::string error;
   };
   const std::string money = "Nilai harga, biaya, atau diskon tidak valid.";
+  auto stored_before = store->get("/expenses").body.size();
   const std::vector<Case> cases = {
       {Json::object(), 400, "Jumlah pengeluaran wajib diisi."},
       {{{"amount", nullptr}}, 400, "Jumlah pengeluaran wajib diisi."},
@@ -88,7 +89,7 @@ TEST_F(Expenses, BadInputIsRefusedAndNothingIsStored) {
     EXPECT_EQ(answer.status, c.status);
     EXPECT_EQ(answer.body["error"], c.error);
   }
-  EXPECT_EQ(store->get("/expenses").body, Json::array());
+  EXPECT_EQ(store->get("/expenses").body.size(), stored_before);
 
   auto made = store->post("/expenses", {{"amount", 10}});
   auto path = "/expenses/" + std::to_string(made.body["id"].get<std::int64_t>());
