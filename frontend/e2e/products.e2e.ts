@@ -268,6 +268,7 @@ describe("products screen", { timeout: 240_000 }, () => {
       () => row.getByRole("button", { name: "Hapus" }).click(),
       "Apakah Anda yakin ingin menghapus produk ini?",
     );
-    await page.getByText("Tidak ada produk yang ditemukan").waitFor();
+    // The other layout mounts the screen afresh, with an empty search box.
+    await page.getByText("Belum ada produk").waitFor();
   });
 });
