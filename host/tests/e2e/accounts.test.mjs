@@ -128,10 +128,15 @@ describe('accounts on one device', () => {
     await click(await byText('span', ana));
     await waitFor(async () => (await storage()).accounts[0] === ana, { what: 'the switch to Ana', timeoutMs: 30000 });
     assert.equal(await pathname(), '/ringkasan');
-    const picker = await waitFor(() => byCss('[data-testid=store-picker]'), { what: 'the store picker', timeoutMs: 30000 });
-    await waitFor(async () => (await driver.call('GET', `${driver.session}/element/${picker}/text`)).includes('Toko Ana'), {
-      what: "Ana's store",
-      timeoutMs: 30000,
-    });
+    const pickerText = () =>
+      driver.run("return document.querySelector('[data-testid=store-picker]')?.textContent ?? '';");
+    await waitFor(
+      async () => {
+        const text = await pickerText();
+        if (!text.includes('Toko Ana')) throw new Error(`the picker shows "${text}"`);
+        return true;
+      },
+      { what: "Ana's store", timeoutMs: 30000 },
+    );
   });
 });
