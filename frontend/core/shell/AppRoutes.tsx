@@ -35,6 +35,14 @@ export function AppRoutes() {
       />
       <Route path="/auth/callback" element={callback} />
       <Route path="/api/auth/callback" element={callback} />
+      <Route
+        path="/auth/desktop-sign-in"
+        element={
+          <Standalone>
+            <Screens.DesktopSignInPage />
+          </Standalone>
+        }
+      />
       <Route element={<SignedInArea />}>
         <Route
           path="/ai-connect/authorize"

@@ -8,6 +8,9 @@ export const SignInPage = lazy(() =>
 export const AuthCallbackPage = lazy(() =>
   import("../auth/AuthCallbackPage").then((module) => ({ default: module.AuthCallbackPage })),
 );
+export const DesktopSignInPage = lazy(() =>
+  import("../auth/DesktopSignInPage").then((module) => ({ default: module.DesktopSignInPage })),
+);
 export const RingkasanPage = lazy(() =>
   import("../../reports/RingkasanPage").then((module) => ({ default: module.RingkasanPage })),
 );
