@@ -219,14 +219,15 @@ describe("products screen", { timeout: 240_000 }, () => {
     // Dragging the name column's edge widens it, but never past its maximum.
     const header = page.getByRole("columnheader", { name: "Nama Produk" });
     const handle = header.locator('[title="Drag to resize"]');
-    const box = (await handle.boundingBox())!;
+    const box = await handle.boundingBox();
+    if (!box) throw new Error("the resize handle is not shown");
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.down();
     await page.mouse.move(box.x + 100, box.y + 5, { steps: 4 });
     expect(await page.evaluate(() => document.body.style.cursor)).toBe("col-resize");
     await page.mouse.move(box.x + 600, box.y + 5, { steps: 4 });
     await page.mouse.up();
-    expect(Math.round((await header.boundingBox())!.width)).toBe(400);
+    expect(Math.round((await header.boundingBox())?.width ?? 0)).toBe(400);
     expect(await page.evaluate(() => document.body.style.cursor)).toBe("");
     await page.screenshot({ path: `${SHOTS}/products-wide.png`, fullPage: true });
 
