@@ -19,6 +19,12 @@ CREATE TABLE offline_mutations (
   PRIMARY KEY (organization_id, key)
 );
 )sql"},
+      // Page and summary totals read these columns of every sale in the period; with them in
+      // the index the totals never touch the table.
+      {301, "sale figures index", R"sql(
+CREATE INDEX transactions_store_figures
+  ON transactions(organization_id, created_at, voided_at, total_amount, profit);
+)sql"},
   };
 }
 

@@ -6,7 +6,7 @@
 
 namespace tavelo::store {
 
-// Offline change batches already applied, by store and change key: versions 300-399.
+// Offline change batches already applied, and indexes of the record pages: versions 300-399.
 std::vector<Migration> offline_mutation_migrations();
 
 }  // namespace tavelo::store
