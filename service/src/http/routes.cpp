@@ -17,8 +17,9 @@ Handler bound(Services& services, ServiceHandler handler) {
 }
 
 void register_root_routes(Router& router, Services&) {
-  // The client's connection probe looks for this greeting.
-  router.on(Origin::api, Method::get, "/",
+  // The client's connection probe looks for this greeting, at the API root and, for browsers,
+  // at "/api/" on the web edition origin.
+  router.rest(Method::get, "/",
             [](const Request&) -> Result { return Reply::json({{"message", "Vorsel API"}}); });
 }
 
