@@ -123,7 +123,12 @@ describe("cashier", { timeout: 150_000 }, () => {
     await page.screenshot({ path: `${SHOTS}/kasir-success.png` });
 
     await button(page, "Cetak Struk").click();
-    await page.getByText(/^Printer belum ditemukan\./).waitFor();
+    // Without a printer anywhere, printing fails with a message that points to the printer settings.
+    await page
+      .getByRole("dialog", { name: "Pembayaran Berhasil" })
+      .getByRole("alert")
+      .filter({ hasText: "Printer struk" })
+      .waitFor();
     await button(page, "Transaksi Baru").click();
     await page.getByText("Keranjang kosong").waitFor();
     await page.getByText("Stok: 13").waitFor();
