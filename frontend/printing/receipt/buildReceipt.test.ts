@@ -25,52 +25,53 @@ const lines = (bytes: Uint8Array) => decodeEscPos(bytes).lines;
 const BRAND_END = ["", "", "<raster 96x24><LF>", "Aplikasi kasir terpercaya"];
 
 describe("buildReceipt", () => {
-  it("lays out the sample sale on 58 mm paper", () => {
-    expect(
-      lines(buildReceipt(SAMPLE_SALE, "Toko Maju", undefined, DEFAULT_RECEIPT_DESIGN)),
-    ).toEqual([
+  /** The sample sale's lines for W columns: the right texts end at the last column. */
+  function sampleLines(width: number, trailer: string): string[] {
+    const columns = (left: string, right: string) =>
+      left + sp(width - left.length - right.length) + right;
+    return [
       "<init><center><bold>Toko Maju",
       "</bold>STRUK TRANSAKSI",
-      "<left>" + dashes(32),
-      "No." + sp(25) + "#123",
-      "Tanggal" + sp(7) + "19 Okt 2026, 10.30",
-      "Bayar" + sp(23) + "cash",
-      dashes(32),
+      "<left>" + dashes(width),
+      columns("No.", "#123"),
+      columns("Tanggal", "19 Okt 2026, 10.30"),
+      columns("Bayar", "cash"),
+      dashes(width),
       "Produk contoh A",
-      "2 x Rp 10.000" + sp(10) + "Rp 20.000",
+      columns("2 x Rp 10.000", "Rp 20.000"),
       "Produk contoh B",
-      "1 x Rp 15.000" + sp(10) + "Rp 15.000",
-      dashes(32),
-      "<bold>TOTAL" + sp(18) + "Rp 35.000",
+      columns("1 x Rp 15.000", "Rp 15.000"),
+      dashes(width),
+      "<bold>" + columns("TOTAL", "Rp 35.000"),
       "</bold><center>",
       "Terima kasih sudah berbelanja.",
       ...BRAND_END,
-      "<feed 2>",
+      trailer,
+    ];
+  }
+
+  it("matches the worked spacing of the sample sale", () => {
+    const lines58 = sampleLines(32, "<feed 2>");
+    expect([lines58[3], lines58[8], lines58[12]]).toEqual([
+      "No." + sp(25) + "#123",
+      "2 x Rp 10.000" + sp(10) + "Rp 20.000",
+      "<bold>TOTAL" + sp(18) + "Rp 35.000",
+    ]);
+    const lines80 = sampleLines(48, "");
+    expect([lines80[4], lines80[5]]).toEqual([
+      "Tanggal" + sp(23) + "19 Okt 2026, 10.30",
+      "Bayar" + sp(39) + "cash",
     ]);
   });
 
-  it("lays out the sample sale on 80 mm paper with a cut", () => {
-    const design = { ...DEFAULT_RECEIPT_DESIGN, paperWidth: 80 };
-    const settings = { feedLines: 3, cutMode: "standard" };
-    expect(lines(buildReceipt(SAMPLE_SALE, "Toko Maju", settings, design))).toEqual([
-      "<init><center><bold>Toko Maju",
-      "</bold>STRUK TRANSAKSI",
-      "<left>" + dashes(48),
-      "No." + sp(41) + "#123",
-      "Tanggal" + sp(23) + "19 Okt 2026, 10.30",
-      "Bayar" + sp(39) + "cash",
-      dashes(48),
-      "Produk contoh A",
-      "2 x Rp 10.000" + sp(26) + "Rp 20.000",
-      "Produk contoh B",
-      "1 x Rp 15.000" + sp(26) + "Rp 15.000",
-      dashes(48),
-      "<bold>TOTAL" + sp(34) + "Rp 35.000",
-      "</bold><center>",
-      "Terima kasih sudah berbelanja.",
-      ...BRAND_END,
-      "<feed 3><cut>",
-    ]);
+  it.each([
+    [58, undefined, 32, "<feed 2>"],
+    [80, { feedLines: 3, cutMode: "standard" }, 48, "<feed 3><cut>"],
+  ])("lays out the sample sale on %s mm paper", (paperWidth, settings, width, trailer) => {
+    const design = { ...DEFAULT_RECEIPT_DESIGN, paperWidth };
+    expect(lines(buildReceipt(SAMPLE_SALE, "Toko Maju", settings, design))).toEqual(
+      sampleLines(width, trailer),
+    );
   });
 
   it("starts with reset, centre and bold, and sends no code page command", () => {
