@@ -13,6 +13,7 @@ import {
   DialogTitle,
 } from "../../core/ui/Dialog";
 import { printReceipt } from "../../printing/printReceipt";
+import { readStoreMetadata } from "../../printing/receipt/receiptDesign";
 import { paymentMethodLabel } from "./saleRequest";
 
 const PRINT_FAILED = "Struk belum dapat dicetak. Silakan coba lagi.";
@@ -31,11 +32,9 @@ export function saleConfirmation(sale: Transaction): string {
     : `Transaksi #${sale.id} telah tersimpan.`;
 }
 
+/** The store's receipt design, whether its metadata arrived as an object or as JSON text. */
 function receiptDesignOf(store: Organization | null): unknown {
-  const metadata = store?.metadata;
-  return metadata && typeof metadata === "object" && "receiptDesign" in metadata
-    ? metadata.receiptDesign
-    : null;
+  return readStoreMetadata(store?.metadata).receiptDesign ?? null;
 }
 
 /** "Pembayaran Berhasil" with the sale's number, method and total, and receipt printing. */
