@@ -1,6 +1,7 @@
 #include "http/server.hpp"
 
 #include <iostream>
+#include <thread>
 
 #include "http/cors.hpp"
 #include "http/router.hpp"
@@ -97,6 +98,9 @@ std::expected<void, std::string> Server::bind() {
 void Server::start() {
   api_thread_ = std::thread([this] { api_.listen_after_bind(); });
   web_thread_ = std::thread([this] { web_.listen_after_bind(); });
+  // A stop() before a listener entered its accept loop would be ignored by the library and
+  // leave that loop running for ever, so start() returns only once both loops run.
+  while (!api_.is_running() || !web_.is_running()) std::this_thread::yield();
 }
 
 void Server::stop() {
