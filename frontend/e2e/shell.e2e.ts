@@ -164,7 +164,8 @@ describe("application shell", { timeout: 150_000 }, () => {
 
     await sidebar.getByRole("button", { name: "Ciutkan sidebar" }).click();
     await sidebar.getByRole("button", { name: "Perluas sidebar" }).waitFor();
-    expect(Math.round((await sidebar.boundingBox())?.width ?? 0)).toBe(64);
+    // The sidebar animates its width, so wait for it to settle.
+    await expect.poll(async () => Math.round((await sidebar.boundingBox())?.width ?? 0)).toBe(64);
     await page.screenshot({ path: "/tmp/h6-shots/wide-dark-collapsed.png" });
   });
 

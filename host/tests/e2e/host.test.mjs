@@ -166,7 +166,10 @@ describe('desktop host', () => {
 
     await driver.navigate(`${appOrigin}/ringkasan/`);
     const page = await driver.run('return { title: document.title, bridge: typeof window.__TAVELO__ };');
-    assert.deepEqual(page, { title: 'tavelo', bridge: 'object' });
+    // The client sets the title per screen (and the guard may still be redirecting), so only
+    // its suffix is fixed here: what matters is that the route loaded the client.
+    assert.match(page.title, /(^| - )tavelo$/);
+    assert.equal(page.bridge, 'object');
   });
 
   it('refuses commands in another case, unknown commands and operations outside the permission set', async () => {
