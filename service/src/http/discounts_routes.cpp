@@ -5,18 +5,19 @@
 #include "http/json_input.hpp"
 #include "http/products_routes.hpp"
 #include "http/routes.hpp"
+#include "http/store_work.hpp"
 
 namespace tavelo::http {
 namespace {
 
 Result read(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
-    auto discount = domain::load_discount(c, actor->organization_id, path_id(req));
-    if (!discount) return std::unexpected(failure_reply(discount.error()));
-    return Reply::json(discount_json(*discount));
-  });
+  return member_work(req, services, store::Access::read,
+                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+                       auto discount =
+                           domain::load_discount(c, actor.organization_id, path_id(req));
+                       if (!discount) return std::unexpected(failure_reply(discount.error()));
+                       return Reply::json(discount_json(*discount));
+                     });
 }
 
 Result read_by_code(const Request& req, Services& services) {
@@ -31,37 +32,32 @@ Result read_by_code(const Request& req, Services& services) {
 }
 
 Result create(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto discount = domain::create_discount(c, *actor, *body);
-    if (!discount) return std::unexpected(failure_reply(discount.error()));
-    return Reply::json(discount_json(*discount), 201);
-  });
+  return member_change(
+      req, services,
+      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+        auto discount = domain::create_discount(c, actor, body);
+        if (!discount) return std::unexpected(failure_reply(discount.error()));
+        return Reply::json(discount_json(*discount), 201);
+      });
 }
 
 Result update(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto discount = domain::change_discount(c, *actor, path_id(req), *body);
-    if (!discount) return std::unexpected(failure_reply(discount.error()));
-    return Reply::json(discount_json(*discount));
-  });
+  return member_change(
+      req, services,
+      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+        auto discount = domain::change_discount(c, actor, path_id(req), body);
+        if (!discount) return std::unexpected(failure_reply(discount.error()));
+        return Reply::json(discount_json(*discount));
+      });
 }
 
 Result remove(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto removed = domain::remove_discount(c, *actor, path_id(req));
-    if (!removed) return std::unexpected(failure_reply(removed.error()));
-    return Reply::json({{"success", true}});
-  });
+  return member_work(req, services, store::Access::write,
+                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+                       auto removed = domain::remove_discount(c, actor, path_id(req));
+                       if (!removed) return std::unexpected(failure_reply(removed.error()));
+                       return Reply::json({{"success", true}});
+                     });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "http/page_query.hpp"
 #include "http/products_routes.hpp"
 #include "http/routes.hpp"
+#include "http/store_work.hpp"
 #include "store/page_queries.hpp"
 
 namespace tavelo::http {
@@ -33,47 +34,41 @@ Result list(const Request& req, Services& services) {
 }
 
 Result read(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
-    auto expense = domain::load_expense(c, actor->organization_id, path_id(req));
-    if (!expense) return std::unexpected(failure_reply(expense.error()));
-    return Reply::json(expense_json(*expense));
-  });
+  return member_work(req, services, store::Access::read,
+                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+                       auto expense = domain::load_expense(c, actor.organization_id, path_id(req));
+                       if (!expense) return std::unexpected(failure_reply(expense.error()));
+                       return Reply::json(expense_json(*expense));
+                     });
 }
 
 Result create(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto expense = domain::create_expense(c, *actor, *body);
-    if (!expense) return std::unexpected(failure_reply(expense.error()));
-    return Reply::json(expense_json(*expense), 201);
-  });
+  return member_change(
+      req, services,
+      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+        auto expense = domain::create_expense(c, actor, body);
+        if (!expense) return std::unexpected(failure_reply(expense.error()));
+        return Reply::json(expense_json(*expense), 201);
+      });
 }
 
 Result update(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto expense = domain::change_expense(c, *actor, path_id(req), *body);
-    if (!expense) return std::unexpected(failure_reply(expense.error()));
-    return Reply::json(expense_json(*expense));
-  });
+  return member_change(
+      req, services,
+      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+        auto expense = domain::change_expense(c, actor, path_id(req), body);
+        if (!expense) return std::unexpected(failure_reply(expense.error()));
+        return Reply::json(expense_json(*expense));
+      });
 }
 
 Result remove(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto removed = domain::remove_expense(c, *actor, path_id(req));
-    if (!removed) return std::unexpected(failure_reply(removed.error()));
-    return Reply::json({{"success", true}});
-  });
+  return member_work(req, services, store::Access::write,
+                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+                       auto removed = domain::remove_expense(c, actor, path_id(req));
+                       if (!removed) return std::unexpected(failure_reply(removed.error()));
+                       return Reply::json({{"success", true}});
+                     });
 }
 
 }  // namespace
