@@ -23,8 +23,10 @@ namespace tavelo::store {
 using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 using Params = std::vector<Value>;
 
-// Makes a nullable text parameter.
+// Makes a nullable parameter: NULL when the value is absent.
 Value nullable(const std::optional<std::string>& text);
+Value nullable(std::optional<std::int64_t> number);
+Value nullable(std::optional<double> number);
 
 class Row {
  public:

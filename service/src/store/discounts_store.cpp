@@ -28,11 +28,6 @@ Stored<std::optional<Discount>> one(Connection& c, const std::string& where, con
   return std::optional<Discount>{discount_from(rows->front())};
 }
 
-Value nullable_id(std::optional<std::int64_t> id) {
-  if (!id) return std::monostate{};
-  return *id;
-}
-
 }  // namespace
 
 Stored<std::optional<Discount>> find_discount(Connection& c, const std::string& organization_id,
@@ -59,8 +54,7 @@ Stored<Discount> insert_discount(Connection& c, const Discount& f) {
   auto rows = c.query(
       "INSERT INTO discounts (organization_id, name, code, type, percentage, product_id, "
       "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-      {f.organization_id, f.name, f.code, f.type, f.percentage, nullable_id(f.product_id), now,
-       now});
+      {f.organization_id, f.name, f.code, f.type, f.percentage, nullable(f.product_id), now, now});
   if (!rows) return std::unexpected(rows.error());
   auto stored = find_discount(c, f.organization_id, rows->front().integer("id"));
   if (!stored) return std::unexpected(stored.error());
@@ -71,7 +65,7 @@ Stored<Discount> update_discount(Connection& c, const Discount& f) {
   auto done = c.execute(
       "UPDATE discounts SET name = ?, code = ?, type = ?, percentage = ?, product_id = ?, "
       "updated_at = ? WHERE id = ? AND organization_id = ?",
-      {f.name, f.code, f.type, f.percentage, nullable_id(f.product_id), now_iso_utc(), f.id,
+      {f.name, f.code, f.type, f.percentage, nullable(f.product_id), now_iso_utc(), f.id,
        f.organization_id});
   if (!done) return std::unexpected(done.error());
   auto stored = find_discount(c, f.organization_id, f.id);

@@ -19,16 +19,6 @@ std::optional<double> optional_real(const Row& r, std::string_view column) {
   return r.real(column);
 }
 
-Value nullable_integer(std::optional<std::int64_t> v) {
-  if (!v) return std::monostate{};
-  return *v;
-}
-
-Value nullable_real(std::optional<double> v) {
-  if (!v) return std::monostate{};
-  return *v;
-}
-
 Product product_from(const Row& r) {
   Product p;
   p.id = r.integer("id");
@@ -76,8 +66,8 @@ Params variation_params(const ProductVariation& v) {
           v.price,
           v.cogs,
           v.stock,
-          nullable_integer(v.bundle_quantity),
-          nullable_real(v.bundle_price)};
+          nullable(v.bundle_quantity),
+          nullable(v.bundle_price)};
 }
 
 Stored<void> write_variations(Connection& c, std::int64_t product_id,
@@ -160,7 +150,7 @@ Stored<Product> insert_product(Connection& c, const Product& fields) {
       "bundle_quantity, bundle_price, photo, created_at, updated_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
       {fields.organization_id, fields.name, nullable(fields.description), fields.price, fields.cogs,
-       fields.stock, nullable_integer(fields.bundle_quantity), nullable_real(fields.bundle_price),
+       fields.stock, nullable(fields.bundle_quantity), nullable(fields.bundle_price),
        nullable(fields.photo), now, now});
   if (!rows) return std::unexpected(rows.error());
   auto id = rows->front().integer("id");
@@ -176,8 +166,8 @@ Stored<Product> update_product(Connection& c, const Product& fields) {
       "bundle_quantity = ?, bundle_price = ?, photo = ?, updated_at = ? "
       "WHERE id = ? AND organization_id = ?",
       {fields.name, nullable(fields.description), fields.price, fields.cogs, fields.stock,
-       nullable_integer(fields.bundle_quantity), nullable_real(fields.bundle_price),
-       nullable(fields.photo), now_iso_utc(), fields.id, fields.organization_id});
+       nullable(fields.bundle_quantity), nullable(fields.bundle_price), nullable(fields.photo),
+       now_iso_utc(), fields.id, fields.organization_id});
   if (!done) return std::unexpected(done.error());
   if (auto written = write_variations(c, fields.id, fields.variations); !written) {
     return std::unexpected(written.error());

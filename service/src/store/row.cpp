@@ -9,6 +9,16 @@ Value nullable(const std::optional<std::string>& text) {
   return *text;
 }
 
+Value nullable(std::optional<std::int64_t> number) {
+  if (!number) return std::monostate{};
+  return *number;
+}
+
+Value nullable(std::optional<double> number) {
+  if (!number) return std::monostate{};
+  return *number;
+}
+
 Row::Row(std::shared_ptr<const std::vector<std::string>> columns, std::vector<Value> values)
     : columns_(std::move(columns)), values_(std::move(values)) {}
 

@@ -10,16 +10,6 @@ constexpr const char* kSelect =
     "recorded_by, idempotency_key, request_fingerprint, offline_receipt, voided_at, void_reason, "
     "voided_by FROM transactions ";
 
-Value nullable_integer(std::optional<std::int64_t> v) {
-  if (!v) return std::monostate{};
-  return *v;
-}
-
-Value nullable_real(std::optional<double> v) {
-  if (!v) return std::monostate{};
-  return *v;
-}
-
 Transaction transaction_from(const Row& r) {
   Transaction t;
   t.id = r.integer("id");
@@ -68,7 +58,7 @@ Stored<void> insert_items(Connection& c, std::int64_t transaction_id,
         "INSERT INTO transaction_items (transaction_id, position, product_id, "
         "product_variation_id, quantity, price, cost, product_name, variation_name, "
         "variation_description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {transaction_id, position++, item.product_id, nullable_integer(item.product_variation_id),
+        {transaction_id, position++, item.product_id, nullable(item.product_variation_id),
          item.quantity, item.price, item.cost, item.product_name, nullable(item.variation_name),
          nullable(item.variation_description)});
     if (!done) return std::unexpected(done.error());
@@ -97,7 +87,7 @@ Stored<std::int64_t> insert_transaction(Connection& c, const Transaction& t) {
       "INSERT INTO transactions (organization_id, total_amount, profit, discount, payment_method, "
       "created_at, recorded_at, recorded_by, idempotency_key, request_fingerprint, "
       "offline_receipt, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-      {t.organization_id, t.total_amount, nullable_real(t.profit), nullable(t.discount),
+      {t.organization_id, t.total_amount, nullable(t.profit), nullable(t.discount),
        nullable(t.payment_method), t.created_at, now, nullable(t.recorded_by),
        nullable(t.idempotency_key), nullable(t.request_fingerprint), nullable(t.offline_receipt),
        now});
@@ -111,7 +101,7 @@ Stored<void> update_transaction(Connection& c, const Transaction& t) {
   auto done = c.execute(
       "UPDATE transactions SET total_amount = ?, profit = ?, discount = ?, payment_method = ?, "
       "created_at = ?, updated_at = ? WHERE id = ? AND organization_id = ?",
-      {t.total_amount, nullable_real(t.profit), nullable(t.discount), nullable(t.payment_method),
+      {t.total_amount, nullable(t.profit), nullable(t.discount), nullable(t.payment_method),
        t.created_at, now_iso_utc(), t.id, t.organization_id});
   if (!done) return std::unexpected(done.error());
   if (auto gone = c.execute("DELETE FROM transaction_items WHERE transaction_id = ?", {t.id});
