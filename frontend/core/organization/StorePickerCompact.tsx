@@ -3,14 +3,12 @@ import { useState } from "react";
 import { Sheet, SheetContent, SheetTrigger } from "../ui/Sheet";
 import { useOrganization } from "./OrganizationProvider";
 import { StoreLogo } from "./StoreLogo";
-import { StoreOption } from "./StoreOption";
-import { useStoreSwitch } from "./useStoreSwitch";
+import { StoreOptionList } from "./StoreOptionList";
 
 /** The narrow header's store button and its full-screen "Pilih toko" sheet. */
 export function StorePickerCompact() {
-  const { currentOrganization, organizations, loading } = useOrganization();
+  const { currentOrganization, loading } = useOrganization();
   const [open, setOpen] = useState(false);
-  const { choose, switchingId } = useStoreSwitch(() => setOpen(false));
 
   if (loading && !currentOrganization) {
     return <div className="h-9 w-28 animate-pulse rounded-md bg-muted" aria-hidden="true" />;
@@ -27,19 +25,7 @@ export function StorePickerCompact() {
         <ChevronDown className="size-4 shrink-0 text-muted-foreground" aria-hidden="true" />
       </SheetTrigger>
       <SheetContent title="Pilih toko">
-        <ul className="mx-auto flex w-full max-w-md flex-col gap-1">
-          {organizations.map((organization) => (
-            <li key={organization.id}>
-              <StoreOption
-                organization={organization}
-                active={organization.id === currentOrganization?.id}
-                switching={organization.id === switchingId}
-                disabled={switchingId !== null}
-                onChoose={() => void choose(organization)}
-              />
-            </li>
-          ))}
-        </ul>
+        <StoreOptionList className="mx-auto w-full max-w-md" onChosen={() => setOpen(false)} />
       </SheetContent>
     </Sheet>
   );

@@ -2,14 +2,12 @@ import { ChevronsUpDown } from "lucide-react";
 import { useState } from "react";
 import { useOrganization } from "./OrganizationProvider";
 import { StoreLogo } from "./StoreLogo";
-import { StoreOption } from "./StoreOption";
-import { useStoreSwitch } from "./useStoreSwitch";
+import { StoreOptionList } from "./StoreOptionList";
 
 /** The wide sidebar's store panel: the active store, expanding to the list of stores. */
 export function StorePickerSidebar({ collapsed }: { collapsed: boolean }) {
-  const { currentOrganization, organizations } = useOrganization();
+  const { currentOrganization } = useOrganization();
   const [expanded, setExpanded] = useState(false);
-  const { choose, switchingId } = useStoreSwitch(() => setExpanded(false));
 
   if (collapsed) {
     return (
@@ -41,19 +39,7 @@ export function StorePickerSidebar({ collapsed }: { collapsed: boolean }) {
         <ChevronsUpDown className="size-4 shrink-0 text-muted-foreground" aria-hidden="true" />
       </button>
       {expanded ? (
-        <ul className="flex flex-col gap-1 border-t pt-2">
-          {organizations.map((organization) => (
-            <li key={organization.id}>
-              <StoreOption
-                organization={organization}
-                active={organization.id === currentOrganization?.id}
-                switching={organization.id === switchingId}
-                disabled={switchingId !== null}
-                onChoose={() => void choose(organization)}
-              />
-            </li>
-          ))}
-        </ul>
+        <StoreOptionList className="border-t pt-2" onChosen={() => setExpanded(false)} />
       ) : null}
     </div>
   );
