@@ -1,6 +1,4 @@
-import { ChevronLeft, ChevronRight } from "lucide-react";
-import { pageWindow } from "../../core/paging/pageWindow";
-import { Button } from "../../core/ui/Button";
+import { PageButtons } from "../../core/paging/PageButtons";
 import { Select } from "../../core/ui/Select";
 import { listRangeText } from "./listRange";
 
@@ -41,37 +39,12 @@ export function ListFooter({
         />
       </div>
       {totalPages > 1 ? (
-        <nav aria-label="Halaman" className="flex items-center gap-1">
-          <Button
-            variant="outline"
-            size="icon-sm"
-            aria-label="Halaman sebelumnya"
-            disabled={currentPage <= 1}
-            onClick={() => onPageChange(currentPage - 1)}
-          >
-            <ChevronLeft aria-hidden="true" />
-          </Button>
-          {pageWindow(currentPage, totalPages).map((page) => (
-            <Button
-              key={page}
-              variant={page === currentPage ? "primary" : "ghost"}
-              size="icon-sm"
-              aria-current={page === currentPage ? "page" : undefined}
-              onClick={() => onPageChange(page)}
-            >
-              {page}
-            </Button>
-          ))}
-          <Button
-            variant="outline"
-            size="icon-sm"
-            aria-label="Halaman berikutnya"
-            disabled={currentPage >= totalPages}
-            onClick={() => onPageChange(currentPage + 1)}
-          >
-            <ChevronRight aria-hidden="true" />
-          </Button>
-        </nav>
+        <PageButtons
+          currentPage={currentPage}
+          totalPages={totalPages}
+          onPageChange={onPageChange}
+          otherPageVariant="ghost"
+        />
       ) : null}
       {totalPages >= 1 ? (
         <p className="text-muted-foreground tabular-nums">

@@ -1,6 +1,4 @@
-import { ChevronLeft, ChevronRight } from "lucide-react";
-import { pageWindow } from "../../core/paging/pageWindow";
-import { Button } from "../../core/ui/Button";
+import { PageButtons } from "../../core/paging/PageButtons";
 
 interface CatalogPagerProps {
   currentPage: number;
@@ -25,40 +23,15 @@ export function CatalogPager({
   const last = Math.min(currentPage * pageSize, total);
   return (
     <div className="flex flex-col items-center gap-2">
-      <div className="flex flex-wrap items-center justify-center gap-1">
-        <Button
-          variant="outline"
-          size="icon-sm"
-          aria-label="Halaman sebelumnya"
-          title="Halaman sebelumnya"
-          disabled={loading || currentPage <= 1}
-          onClick={() => setCurrentPage((page) => page - 1)}
-        >
-          <ChevronLeft aria-hidden="true" />
-        </Button>
-        {pageWindow(currentPage, totalPages).map((page) => (
-          <Button
-            key={page}
-            variant={page === currentPage ? "primary" : "outline"}
-            size="icon-sm"
-            aria-current={page === currentPage ? "page" : undefined}
-            disabled={loading}
-            onClick={() => setCurrentPage(page)}
-          >
-            {page}
-          </Button>
-        ))}
-        <Button
-          variant="outline"
-          size="icon-sm"
-          aria-label="Halaman berikutnya"
-          title="Halaman berikutnya"
-          disabled={loading || currentPage >= totalPages}
-          onClick={() => setCurrentPage((page) => page + 1)}
-        >
-          <ChevronRight aria-hidden="true" />
-        </Button>
-      </div>
+      <PageButtons
+        className="flex-wrap justify-center"
+        currentPage={currentPage}
+        totalPages={totalPages}
+        onPageChange={setCurrentPage}
+        disabled={loading}
+        otherPageVariant="outline"
+        arrowTitles
+      />
       <p className="text-xs text-muted-foreground">{`${first} - ${last} dari ${total} produk`}</p>
     </div>
   );
