@@ -1,27 +1,13 @@
-import { useEffect, useState, type ReactNode } from "react";
+import { useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { returnPath } from "../session/returnPath";
-import { BrandIcon } from "../ui/BrandIcon";
 import { Button } from "../ui/Button";
 import { Spinner } from "../ui/Spinner";
+import { AuthFrame } from "./AuthFrame";
 import { completeCallback, type CallbackOutcome } from "./callbackOutcome";
 import { oncePerPage } from "./oncePerPage";
 
 const SUCCESS_REDIRECT_MS = 500;
-
-function Frame({ children }: { children: ReactNode }) {
-  return (
-    <main className="flex h-full items-center justify-center overflow-y-auto bg-background p-6">
-      <div className="flex w-full max-w-sm flex-col items-center gap-4 text-center">
-        <div className="flex items-center gap-2">
-          <BrandIcon />
-          <span className="text-2xl font-extrabold tracking-tight">tavelo</span>
-        </div>
-        {children}
-      </div>
-    </main>
-  );
-}
 
 /** Where a Google sign-in returns ("/auth/callback", "/api/auth/callback"). */
 export function AuthCallbackPage() {
@@ -56,22 +42,22 @@ export function AuthCallbackPage() {
 
   if (!outcome) {
     return (
-      <Frame>
+      <AuthFrame>
         <Spinner size="lg" />
         <p className="text-sm text-muted-foreground">Completing authentication...</p>
-      </Frame>
+      </AuthFrame>
     );
   }
   if (outcome.kind === "signedIn") {
     return (
-      <Frame>
+      <AuthFrame>
         <p className="font-semibold">Authentication successful! Redirecting...</p>
-      </Frame>
+      </AuthFrame>
     );
   }
   if (outcome.kind === "handOff") {
     return (
-      <Frame>
+      <AuthFrame>
         <h1 className="text-xl font-extrabold">Login berhasil</h1>
         <p className="text-sm text-muted-foreground">
           Ketuk tombol di bawah untuk menyelesaikan login di aplikasi Tavelo.
@@ -80,15 +66,15 @@ export function AuthCallbackPage() {
         <Button asChild size="lg" className="w-full">
           <a href={outcome.link}>Buka Tavelo</a>
         </Button>
-      </Frame>
+      </AuthFrame>
     );
   }
   return (
-    <Frame>
+    <AuthFrame>
       <p role="alert" className="font-semibold text-danger">
         {outcome.message || "Authentication failed"}
       </p>
       <p className="text-sm text-muted-foreground">Kembali ke Tavelo untuk mencoba lagi.</p>
-    </Frame>
+    </AuthFrame>
   );
 }

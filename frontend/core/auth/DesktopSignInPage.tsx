@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { useLocation } from "react-router";
-import { BrandIcon } from "../ui/BrandIcon";
 import { Spinner } from "../ui/Spinner";
+import { AuthFrame } from "./AuthFrame";
 import { desktopSignInAddress } from "./desktopSignInStart";
 import { oncePerPage } from "./oncePerPage";
 
@@ -28,29 +28,23 @@ export function DesktopSignInPage() {
   }, []);
 
   return (
-    <main className="flex h-full items-center justify-center overflow-y-auto bg-background p-6">
-      <div className="flex w-full max-w-sm flex-col items-center gap-4 text-center">
-        <div className="flex items-center gap-2">
-          <BrandIcon />
-          <span className="text-2xl font-extrabold tracking-tight">tavelo</span>
-        </div>
-        {failed ? (
-          <>
-            <h1 className="text-xl font-extrabold">Login belum tersambung</h1>
-            <p className="text-sm text-muted-foreground">
-              Tutup halaman ini, lalu coba lagi dari aplikasi Tavelo.
-            </p>
-          </>
-        ) : (
-          <>
-            <Spinner size="lg" />
-            <h1 className="text-xl font-extrabold">Menyambungkan akun Google</h1>
-            <p className="text-sm text-muted-foreground">
-              Pilih akun Google, lalu ketuk Buka Tavelo untuk kembali ke aplikasi.
-            </p>
-          </>
-        )}
-      </div>
-    </main>
+    <AuthFrame>
+      {failed ? (
+        <>
+          <h1 className="text-xl font-extrabold">Login belum tersambung</h1>
+          <p className="text-sm text-muted-foreground">
+            Tutup halaman ini, lalu coba lagi dari aplikasi Tavelo.
+          </p>
+        </>
+      ) : (
+        <>
+          <Spinner size="lg" />
+          <h1 className="text-xl font-extrabold">Menyambungkan akun Google</h1>
+          <p className="text-sm text-muted-foreground">
+            Pilih akun Google, lalu ketuk Buka Tavelo untuk kembali ke aplikasi.
+          </p>
+        </>
+      )}
+    </AuthFrame>
   );
 }
