@@ -1,4 +1,5 @@
 import { isNativeHost } from "../environment/isNativeHost";
+import { localStore } from "../environment/localStore";
 import { SAVED_ACCOUNTS_KEY, setNativeSessionToken } from "./tokenStore";
 import type { SessionUser } from "./sessionTypes";
 
@@ -6,15 +7,6 @@ import type { SessionUser } from "./sessionTypes";
 // "/users/me" returned, extended by its bearer token.
 
 export type SavedAccount = SessionUser & { token: string };
-
-function localStore(): Storage | null {
-  if (typeof window === "undefined") return null;
-  try {
-    return window.localStorage;
-  } catch {
-    return null;
-  }
-}
 
 function isSavedAccount(value: unknown): value is SavedAccount {
   if (typeof value !== "object" || value === null || Array.isArray(value)) return false;

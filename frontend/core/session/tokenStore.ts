@@ -1,4 +1,5 @@
 import { isNativeHost } from "../environment/isNativeHost";
+import { localStore } from "../environment/localStore";
 
 // Inside the desktop host the client holds bearer tokens in local storage; in a browser the
 // session is a cookie and no token may stay on the device.
@@ -8,15 +9,6 @@ export const SAVED_ACCOUNTS_KEY = "tavelo.native.accounts.v1";
 
 export const SESSION_ENDED_MESSAGE = "Sesi berakhir. Masuk kembali.";
 const BROWSER_SESSION_MESSAGE = "Browser sessions use secure cookies.";
-
-function localStore(): Storage | null {
-  if (typeof window === "undefined") return null;
-  try {
-    return window.localStorage;
-  } catch {
-    return null;
-  }
-}
 
 /** The token kept in local storage, whatever the setting (a browser may still find an old one). */
 export function storedSessionToken(): string | null {
