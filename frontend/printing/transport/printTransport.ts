@@ -61,6 +61,11 @@ export function hasDirectPrinting(): boolean {
   return printTransportKind() !== "browser";
 }
 
+/** Whether this browser could hold a printer itself (Web Serial or Web Bluetooth). */
+export function browserCanReachPrinters(): boolean {
+  return webSerial() !== null || "bluetooth" in navigator;
+}
+
 export function printerConnected(): boolean {
   const bridge = androidBridge();
   if (bridge?.isPrinterConnected) {
