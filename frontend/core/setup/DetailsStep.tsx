@@ -3,6 +3,7 @@ import { useRef, type RefObject } from "react";
 import { Button } from "../ui/Button";
 import { Field } from "../ui/Field";
 import { Input, Textarea } from "../ui/Input";
+import { takeChosenFile } from "../ui/chosenFile";
 
 interface DetailsStepProps {
   name: string;
@@ -94,11 +95,7 @@ export function DetailsStep(props: DetailsStepProps) {
             accept="image/png,image/jpeg,image/webp"
             className="hidden"
             data-testid="store-logo-input"
-            onChange={(event) => {
-              const file = event.target.files?.[0];
-              event.target.value = "";
-              if (file) props.onLogoChosen(file);
-            }}
+            onChange={takeChosenFile(props.onLogoChosen)}
           />
         </div>
       </div>

@@ -1,7 +1,8 @@
 import { ImagePlus, Trash2 } from "lucide-react";
-import { useRef, type ChangeEvent } from "react";
+import { useRef } from "react";
 import { Button } from "../../core/ui/Button";
 import { Label } from "../../core/ui/Label";
+import { takeChosenFile } from "../../core/ui/chosenFile";
 
 const ACCEPTED_LOGO_TYPES = "image/png,image/jpeg,image/webp";
 
@@ -27,12 +28,7 @@ export function LogoField({
 }: LogoFieldProps) {
   const pickerRef = useRef<HTMLInputElement>(null);
 
-  const take = (event: ChangeEvent<HTMLInputElement>) => {
-    const file = event.target.files?.[0];
-    // Cleared at once, so that choosing the same file again still counts as a choice.
-    event.target.value = "";
-    if (file) onChoose(file);
-  };
+  const take = takeChosenFile(onChoose);
 
   return (
     <div className="flex flex-col gap-2">
