@@ -219,6 +219,35 @@ describe("printer panel in the desktop host", () => {
   });
 });
 
+describe("printer panel in a browser while the desktop host runs", () => {
+  it("says the agent holds the printer and connects the only one it lists", async () => {
+    const posted: { path: string; body: unknown }[] = [];
+    vi.stubGlobal("fetch", async (url: string, init: RequestInit = {}) => {
+      const path = new URL(url).pathname;
+      if (init.body) posted.push({ path, body: JSON.parse(String(init.body)) });
+      const answers: Record<string, unknown> = {
+        "/v1/status": { ok: true, connected: false, printer: null },
+        "/v1/printers": { ok: true, printers: [A] },
+        "/v1/connect": { ok: true, printer: A },
+      };
+      return Response.json(answers[path] ?? { ok: false, error: "Tidak dikenal" });
+    });
+    await renderPanel();
+    expect(screen.getByText(/^Pilih printer Bluetooth dari daftar/)).toBeInTheDocument();
+    expect(screen.getByRole("status")).toHaveTextContent(
+      "Agen cetak Tavelo aktif. Printer dipegang aplikasi desktop, bukan browser.",
+    );
+
+    fireEvent.click(button("Hubungkan printer"));
+    await screen.findByRole("button", { name: "Hubungkan ulang" });
+    expect(posted).toEqual([{ path: "/v1/connect", body: { printerId: A.id } }]);
+    expect(getPreferredPrinter()).toEqual(A);
+    expect(within(await listed()).getByRole("button", { pressed: true })).toHaveTextContent(
+      "Terhubung",
+    );
+  });
+});
+
 describe("printer panel with the Android print bridge", () => {
   it("empties the list when Bluetooth is off and checks again when the app regains focus", async () => {
     const status = { available: true, enabled: false, permissionGranted: true };
