@@ -8,6 +8,7 @@ import type { ReceiptSale } from "./receipt/receiptSale";
 import { androidBridge } from "./transport/androidPrint";
 import { getPreferredPrinter, setPreferredPrinter } from "./transport/preferredPrinter";
 import {
+  browserCanReachPrinters,
   hasDirectPrinting,
   listReceiptPrinters,
   printerConnected,
@@ -16,7 +17,6 @@ import {
   sendReceiptBytes,
 } from "./transport/printTransport";
 import type { ThermalPrinter } from "./transport/thermalPrinter";
-import { webSerial } from "./transport/webSerial";
 
 // The one operation screens call to print a sale: by the direct road when one is open,
 // otherwise as an HTML receipt through the print dialog.
@@ -41,10 +41,6 @@ function androidCanListAndPrint(): boolean {
 function needsChosenPrinter(): boolean {
   const kind = printTransportKind();
   return kind === "desktop" || kind === "agent" || (kind === "android" && androidCanListAndPrint());
-}
-
-function browserCanConnectPrinters(): boolean {
-  return webSerial() !== null || "bluetooth" in navigator;
 }
 
 /** Resolves to the preferred printer, picking the only one there is; null means stop silently. */
@@ -93,7 +89,7 @@ export async function printReceipt(
     await sendReceiptBytes(target, bytes);
     return;
   }
-  if (browserCanConnectPrinters()) throw new Error(CONNECT_IN_SETTINGS);
+  if (browserCanReachPrinters()) throw new Error(CONNECT_IN_SETTINGS);
 
   const bridge = androidBridge();
   if (bridge?.printHtml) {
