@@ -9,10 +9,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-template <typename Source>
-PriceHolder holder_from(const Source& s, std::int64_t extra) {
-  return PriceHolder{s.id,   s.name,          s.description,     s.price,
-                     s.cogs, s.stock + extra, s.bundle_quantity, s.bundle_price};
+PriceHolder holder_from(const PriceHolder& stored, std::int64_t extra) {
+  PriceHolder holder = stored;
+  holder.stock += extra;
+  return holder;
 }
 
 std::int64_t extra_for(const Quantities& available, const HolderKey& key) {

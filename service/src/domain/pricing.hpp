@@ -13,19 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "store/price_holder.hpp"
+
 namespace tavelo::domain {
 
-// What holds stock and carries the prices: a product without variations, or one variation.
-struct PriceHolder {
-  std::int64_t id = 0;
-  std::string name;
-  std::optional<std::string> description;
-  double price = 0;
-  double cogs = 0;
-  std::int64_t stock = 0;
-  std::optional<std::int64_t> bundle_quantity;
-  std::optional<double> bundle_price;
-};
+using store::PriceHolder;
 
 struct CatalogueProduct {
   PriceHolder own;  // the product's own members; its stock when it has no variations

@@ -62,8 +62,7 @@ Outcome<std::int64_t> read_stock(const Json& value) {
 }
 
 // The members a product and a variation share, applied onto `target` when present.
-template <typename Target>
-Outcome<void> apply_prices(const Json& body, Target& target) {
+Outcome<void> apply_prices(const Json& body, store::PriceHolder& target) {
   if (given(body, "price")) {
     auto price = read_money(body["price"], 2);
     if (!price) return std::unexpected(price.error());

@@ -38,6 +38,7 @@ class Row {
   std::int64_t integer(std::string_view column) const;  // 0 when null
   std::optional<std::int64_t> optional_integer(std::string_view column) const;
   double real(std::string_view column) const;  // 0 when null; integers widen
+  std::optional<double> optional_real(std::string_view column) const;
 
  private:
   const Value& at(std::string_view column) const;

@@ -14,39 +14,27 @@ constexpr const char* kVariationSelect =
     "SELECT id, product_id, name, description, price, cogs, stock, bundle_quantity, bundle_price "
     "FROM product_variations ";
 
-std::optional<double> optional_real(const Row& r, std::string_view column) {
-  if (r.is_null(column)) return std::nullopt;
-  return r.real(column);
+PriceHolder holder_from(const Row& r) {
+  PriceHolder h;
+  h.id = r.integer("id");
+  h.name = r.text("name");
+  h.description = r.optional_text("description");
+  h.price = r.real("price");
+  h.cogs = r.real("cogs");
+  h.stock = r.integer("stock");
+  h.bundle_quantity = r.optional_integer("bundle_quantity");
+  h.bundle_price = r.optional_real("bundle_price");
+  return h;
 }
 
 Product product_from(const Row& r) {
   Product p;
-  p.id = r.integer("id");
+  static_cast<PriceHolder&>(p) = holder_from(r);
   p.organization_id = r.text("organization_id");
-  p.name = r.text("name");
-  p.description = r.optional_text("description");
-  p.price = r.real("price");
-  p.cogs = r.real("cogs");
-  p.stock = r.integer("stock");
-  p.bundle_quantity = r.optional_integer("bundle_quantity");
-  p.bundle_price = optional_real(r, "bundle_price");
   p.photo = r.optional_text("photo");
   p.created_at = r.text("created_at");
   p.updated_at = r.text("updated_at");
   return p;
-}
-
-ProductVariation variation_from(const Row& r) {
-  ProductVariation v;
-  v.id = r.integer("id");
-  v.name = r.text("name");
-  v.description = r.optional_text("description");
-  v.price = r.real("price");
-  v.cogs = r.real("cogs");
-  v.stock = r.integer("stock");
-  v.bundle_quantity = r.optional_integer("bundle_quantity");
-  v.bundle_price = optional_real(r, "bundle_price");
-  return v;
 }
 
 Stored<void> attach_variations(Connection& c, std::vector<Product>& products) {
@@ -55,19 +43,20 @@ Stored<void> attach_variations(Connection& c, std::vector<Product>& products) {
         std::string(kVariationSelect) + "WHERE product_id = ? ORDER BY position, id", {p.id});
     if (!rows) return std::unexpected(rows.error());
     p.variations.clear();
-    for (const auto& r : *rows) p.variations.push_back(variation_from(r));
+    for (const auto& r : *rows) p.variations.push_back(holder_from(r));
   }
   return {};
 }
 
-Params variation_params(const ProductVariation& v) {
-  return {v.name,
-          nullable(v.description),
-          v.price,
-          v.cogs,
-          v.stock,
-          nullable(v.bundle_quantity),
-          nullable(v.bundle_price)};
+// Values of the columns products and variations share, in the order their statements name them.
+Params holder_params(const PriceHolder& h) {
+  return {h.name,
+          nullable(h.description),
+          h.price,
+          h.cogs,
+          h.stock,
+          nullable(h.bundle_quantity),
+          nullable(h.bundle_price)};
 }
 
 Stored<void> write_variations(Connection& c, std::int64_t product_id,
@@ -85,7 +74,7 @@ Stored<void> write_variations(Connection& c, std::int64_t product_id,
   }
   std::int64_t position = 0;
   for (const auto& v : variations) {
-    auto params = variation_params(v);
+    auto params = holder_params(v);
     params.push_back(position++);
     std::expected<std::int64_t, std::string> done;
     if (v.id != 0) {
@@ -145,13 +134,13 @@ Stored<std::vector<Product>> find_products(Connection& c, const std::string& org
 
 Stored<Product> insert_product(Connection& c, const Product& fields) {
   auto now = now_iso_utc();
+  auto params = holder_params(fields);
+  params.insert(params.end(), {nullable(fields.photo), now, now, fields.organization_id});
   auto rows = c.query(
-      "INSERT INTO products (organization_id, name, description, price, cogs, stock, "
-      "bundle_quantity, bundle_price, photo, created_at, updated_at) "
+      "INSERT INTO products (name, description, price, cogs, stock, bundle_quantity, "
+      "bundle_price, photo, created_at, updated_at, organization_id) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-      {fields.organization_id, fields.name, nullable(fields.description), fields.price, fields.cogs,
-       fields.stock, nullable(fields.bundle_quantity), nullable(fields.bundle_price),
-       nullable(fields.photo), now, now});
+      params);
   if (!rows) return std::unexpected(rows.error());
   auto id = rows->front().integer("id");
   if (auto written = write_variations(c, id, fields.variations); !written) {
@@ -161,13 +150,14 @@ Stored<Product> insert_product(Connection& c, const Product& fields) {
 }
 
 Stored<Product> update_product(Connection& c, const Product& fields) {
+  auto params = holder_params(fields);
+  params.insert(params.end(),
+                {nullable(fields.photo), now_iso_utc(), fields.id, fields.organization_id});
   auto done = c.execute(
       "UPDATE products SET name = ?, description = ?, price = ?, cogs = ?, stock = ?, "
       "bundle_quantity = ?, bundle_price = ?, photo = ?, updated_at = ? "
       "WHERE id = ? AND organization_id = ?",
-      {fields.name, nullable(fields.description), fields.price, fields.cogs, fields.stock,
-       nullable(fields.bundle_quantity), nullable(fields.bundle_price), nullable(fields.photo),
-       now_iso_utc(), fields.id, fields.organization_id});
+      params);
   if (!done) return std::unexpected(done.error());
   if (auto written = write_variations(c, fields.id, fields.variations); !written) {
     return std::unexpected(written.error());

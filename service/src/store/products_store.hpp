@@ -5,31 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "store/price_holder.hpp"
 #include "store/users_store.hpp"
 
 namespace tavelo::store {
 
-struct ProductVariation {
-  std::int64_t id = 0;  // 0 for one not stored yet
-  std::string name;
-  std::optional<std::string> description;
-  double price = 0;
-  double cogs = 0;
-  std::int64_t stock = 0;
-  std::optional<std::int64_t> bundle_quantity;
-  std::optional<double> bundle_price;
-};
+using ProductVariation = PriceHolder;
 
-struct Product {
-  std::int64_t id = 0;
+// Its own stock and prices count when it has no variations.
+struct Product : PriceHolder {
   std::string organization_id;
-  std::string name;
-  std::optional<std::string> description;
-  double price = 0;
-  double cogs = 0;
-  std::int64_t stock = 0;
-  std::optional<std::int64_t> bundle_quantity;
-  std::optional<double> bundle_price;
   std::optional<std::string> photo;  // file name under the uploads folder
   std::vector<ProductVariation> variations;
   std::string created_at;

@@ -64,4 +64,9 @@ double Row::real(std::string_view column) const {
   return 0.0;
 }
 
+std::optional<double> Row::optional_real(std::string_view column) const {
+  if (is_null(column)) return std::nullopt;
+  return real(column);
+}
+
 }  // namespace tavelo::store

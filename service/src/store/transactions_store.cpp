@@ -15,7 +15,7 @@ Transaction transaction_from(const Row& r) {
   t.id = r.integer("id");
   t.organization_id = r.text("organization_id");
   t.total_amount = r.real("total_amount");
-  if (!r.is_null("profit")) t.profit = r.real("profit");
+  t.profit = r.optional_real("profit");
   t.discount = r.optional_text("discount");
   t.payment_method = r.optional_text("payment_method");
   t.created_at = r.text("created_at");
