@@ -4,6 +4,7 @@
 #include "domain/numbers.hpp"
 #include "http/json_input.hpp"
 #include "http/products_routes.hpp"
+#include "http/record_json.hpp"
 #include "http/routes.hpp"
 #include "http/store_work.hpp"
 
@@ -21,14 +22,16 @@ Result read(const Request& req, Services& services) {
 }
 
 Result read_by_code(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
-    auto discount = store::find_discount_by_code(c, actor->organization_id, req.path_param(1));
-    if (!discount) return std::unexpected(HttpError::internal(discount.error()));
-    if (!*discount) return std::unexpected(HttpError::not_found("Kode diskon tidak ditemukan."));
-    return Reply::json(discount_json(**discount));
-  });
+  return member_work(
+      req, services, store::Access::read,
+      [&](store::Connection& c, const domain::Actor& actor) -> Result {
+        auto discount = store::find_discount_by_code(c, actor.organization_id, req.path_param(1));
+        if (!discount) return std::unexpected(HttpError::internal(discount.error()));
+        if (!*discount) {
+          return std::unexpected(HttpError::not_found("Kode diskon tidak ditemukan."));
+        }
+        return Reply::json(discount_json(**discount));
+      });
 }
 
 Result create(const Request& req, Services& services) {
@@ -68,7 +71,7 @@ Json discount_json(const store::Discount& d) {
           {"code", d.code},
           {"type", d.type},
           {"percentage", domain::canonical_number(d.percentage)},
-          {"product_id", d.product_id ? Json(*d.product_id) : Json(nullptr)},
+          {"product_id", or_null(d.product_id)},
           {"created_at", d.created_at},
           {"updated_at", d.updated_at}};
 }

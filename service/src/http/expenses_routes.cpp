@@ -3,35 +3,13 @@
 #include "domain/expenses.hpp"
 #include "domain/numbers.hpp"
 #include "http/json_input.hpp"
-#include "http/page_query.hpp"
 #include "http/products_routes.hpp"
+#include "http/record_json.hpp"
 #include "http/routes.hpp"
 #include "http/store_work.hpp"
-#include "store/page_queries.hpp"
 
 namespace tavelo::http {
 namespace {
-
-Json optional_text_json(const std::optional<std::string>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
-
-Result list(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  auto query = read_list_query(req, actor->organization_id);
-  if (!query) return std::unexpected(query.error());
-  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
-    auto ids =
-        store::list_ids(c, store::Resource::expenses, query->filter, query->offset, query->limit);
-    if (!ids) return std::unexpected(HttpError::internal(ids.error()));
-    auto expenses = store::find_expenses(c, actor->organization_id, *ids);
-    if (!expenses) return std::unexpected(HttpError::internal(expenses.error()));
-    Json rows = Json::array();
-    for (const auto& expense : *expenses) rows.push_back(expense_json(expense));
-    return Reply::json(std::move(rows));
-  });
-}
 
 Result read(const Request& req, Services& services) {
   return member_work(req, services, store::Access::read,
@@ -76,16 +54,15 @@ Result remove(const Request& req, Services& services) {
 Json expense_json(const store::Expense& e) {
   return {{"id", e.id},
           {"amount", domain::canonical_number(e.amount)},
-          {"description", optional_text_json(e.description)},
+          {"description", or_null(e.description)},
           {"date", e.date},
-          {"category", optional_text_json(e.category)},
-          {"payment_method", optional_text_json(e.payment_method)},
+          {"category", or_null(e.category)},
+          {"payment_method", or_null(e.payment_method)},
           {"created_at", e.created_at},
           {"updated_at", e.updated_at}};
 }
 
 void register_expense_routes(Router& router, Services& services) {
-  router.rest(Method::get, "/expenses", bound(services, list));
   router.rest(Method::post, "/expenses", bound(services, create));
   router.rest(Method::get, R"(/expenses/(\d{1,18}))", bound(services, read));
   router.rest(Method::patch, R"(/expenses/(\d{1,18}))", bound(services, update));

@@ -10,7 +10,8 @@ namespace tavelo::http {
 // payment_method, created_at, updated_at.
 Json expense_json(const store::Expense& expense);
 
-// "/expenses" (list, create) and "/expenses/{id}" (read, change, delete), for any member.
+// "/expenses" (create) and "/expenses/{id}" (read, change, delete), for any member; the list
+// is one of the plain lists.
 void register_expense_routes(Router& router, Services& services);
 
 }  // namespace tavelo::http

@@ -5,45 +5,42 @@
 #include "domain/stock.hpp"
 #include "http/json_input.hpp"
 #include "http/products_routes.hpp"
+#include "http/record_json.hpp"
 #include "http/routes.hpp"
+#include "http/store_work.hpp"
 #include "store/stock_movements_store.hpp"
 
 namespace tavelo::http {
 namespace {
 
 Json movement_json(const store::StockMovement& m) {
-  auto optional_text_json = [](const std::optional<std::string>& v) {
-    return v ? Json(*v) : Json(nullptr);
-  };
   return {{"id", m.id},
           {"product_id", m.product_id},
-          {"product_variation_id",
-           m.product_variation_id ? Json(*m.product_variation_id) : Json(nullptr)},
+          {"product_variation_id", or_null(m.product_variation_id)},
           {"kind", m.kind},
           {"stock_before", m.stock_before},
           {"stock_after", m.stock_after},
           {"delta", m.stock_after - m.stock_before},
           {"reason", m.reason},
-          {"transaction_id", m.transaction_id ? Json(*m.transaction_id) : Json(nullptr)},
-          {"created_by", optional_text_json(m.created_by)},
-          {"created_by_name", optional_text_json(m.created_by_name)},
+          {"transaction_id", or_null(m.transaction_id)},
+          {"created_by", or_null(m.created_by)},
+          {"created_by_name", or_null(m.created_by_name)},
           {"created_at", m.created_at}};
 }
 
 Result adjust(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    if (auto done = domain::adjust_stock(c, *actor, *body); !done) {
-      return std::unexpected(failure_reply(done.error()));
-    }
-    auto id = domain::whole_number((*body)["product_id"]).value_or(0);
-    auto product = domain::load_product(c, actor->organization_id, id);
-    if (!product) return std::unexpected(failure_reply(product.error()));
-    return Reply::json({{"success", true}, {"product", product_json(req, services, *product)}});
-  });
+  return member_change(
+      req, services,
+      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+        if (auto done = domain::adjust_stock(c, actor, body); !done) {
+          return std::unexpected(failure_reply(done.error()));
+        }
+        // A stored adjustment has a whole-number product_id.
+        auto id = domain::whole_number(body["product_id"]).value_or(0);
+        auto product = domain::load_product(c, actor.organization_id, id);
+        if (!product) return std::unexpected(failure_reply(product.error()));
+        return Reply::json({{"success", true}, {"product", product_json(req, services, *product)}});
+      });
 }
 
 Result movements(const Request& req, Services& services) {

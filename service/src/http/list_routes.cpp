@@ -1,6 +1,7 @@
 #include "http/list_routes.hpp"
 
 #include "http/discounts_routes.hpp"
+#include "http/expenses_routes.hpp"
 #include "http/page_query.hpp"
 #include "http/products_routes.hpp"
 #include "http/routes.hpp"
@@ -56,6 +57,16 @@ std::expected<Json, std::string> load_transactions(const Request&, const Service
   return rows;
 }
 
+std::expected<Json, std::string> load_expenses(const Request&, const Services&,
+                                               store::Connection& c, const std::string& store_id,
+                                               const std::vector<std::int64_t>& ids) {
+  auto found = store::find_expenses(c, store_id, ids);
+  if (!found) return std::unexpected(found.error());
+  Json rows = Json::array();
+  for (const auto& expense : *found) rows.push_back(expense_json(expense));
+  return rows;
+}
+
 Result list(const Request& req, Services& services, Resource resource, Need need, RowsLoader load) {
   auto actor = store_actor(req, services, need);
   if (!actor) return std::unexpected(actor.error());
@@ -79,6 +90,7 @@ void register_list_routes(Router& router, Services& services) {
       {"/products", Resource::products, Need::member, load_products},
       {"/discounts", Resource::discounts, Need::member, load_discounts},
       {"/transactions", Resource::transactions, Need::admin, load_transactions},
+      {"/expenses", Resource::expenses, Need::member, load_expenses},
   };
   for (const auto& [path, resource, need, load] : lists) {
     router.rest(Method::get, path, [&services, resource, need, load](const Request& req) {

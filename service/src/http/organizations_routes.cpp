@@ -1,5 +1,7 @@
 // Stores: list, create, read, update, delete, logo upload.
 
+#include <utility>
+
 #include "auth/crypto.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
@@ -204,47 +206,32 @@ Result update(const Request& req, Services& services) {
 Result remove(const Request& req, Services& services) {
   auto access = require_store(req, services, req.path_param(1), Need::admin);
   if (!access) return std::unexpected(access.error());
-  std::optional<std::string> logo;
-  auto removed = store::transact(services.db, store::Access::write,
-                                 [&](store::Connection& c) -> std::expected<void, HttpError> {
-                                   auto org = load(c, access->organization_id);
-                                   if (!org) return std::unexpected(org.error());
-                                   logo = org->logo;
-                                   if (auto done = store::delete_organization(c, org->id); !done) {
-                                     return std::unexpected(HttpError::internal(done.error()));
-                                   }
-                                   return {};
-                                 });
-  if (!removed) return std::unexpected(removed.error());
-  if (logo) remove_uploaded_image(services, *logo);
-  return Reply::json({{"success", true}});
+  return remove_with_image(services, [&](store::Connection& c) -> RemovedImage {
+    auto org = load(c, access->organization_id);
+    if (!org) return std::unexpected(org.error());
+    if (auto done = store::delete_organization(c, org->id); !done) {
+      return std::unexpected(HttpError::internal(done.error()));
+    }
+    return org->logo;
+  });
 }
 
 Result upload_logo(const Request& req, Services& services) {
   auto access = require_store(req, services, req.path_param(1), Need::admin);
   if (!access) return std::unexpected(access.error());
-  auto saved = save_uploaded_image(req, services);
-  if (!saved) return std::unexpected(saved.error());
-  std::optional<std::string> previous;
-  auto result =
-      store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+  return swap_uploaded_image(
+      req, services,
+      [&](store::Connection& c, const std::string& image) -> std::expected<ImageSwap, HttpError> {
         auto org = load(c, access->organization_id);
         if (!org) return std::unexpected(org.error());
-        previous = org->logo;
-        org->logo = *saved;
+        auto replaced = std::exchange(org->logo, image);
         if (auto done = store::update_organization(c, *org); !done) {
           return std::unexpected(HttpError::internal(done.error()));
         }
         auto body = organization_json(req, services, *org);
         body["url"] = body["logo"];
-        return Reply::json(std::move(body));
+        return ImageSwap{Reply::json(std::move(body)), std::move(replaced)};
       });
-  if (!result) {
-    remove_uploaded_image(services, *saved);
-    return result;
-  }
-  if (previous) remove_uploaded_image(services, *previous);
-  return result;
 }
 
 }  // namespace

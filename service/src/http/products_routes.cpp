@@ -1,11 +1,13 @@
 #include "http/products_routes.hpp"
 
 #include <charconv>
+#include <utility>
 
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
-#include "http/json_input.hpp"
+#include "http/record_json.hpp"
 #include "http/routes.hpp"
+#include "http/store_work.hpp"
 #include "http/uploads.hpp"
 
 namespace tavelo::http {
@@ -13,91 +15,60 @@ namespace {
 
 using domain::canonical_number;
 
-Json optional_money(const std::optional<double>& value) {
-  return value ? canonical_number(*value) : Json(nullptr);
-}
-
-Json optional_count(const std::optional<std::int64_t>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
-
-Json optional_text_json(const std::optional<std::string>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
-
 Result read(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
-    auto product = domain::load_product(c, actor->organization_id, path_id(req));
-    if (!product) return std::unexpected(failure_reply(product.error()));
-    return Reply::json(product_json(req, services, *product));
-  });
+  return member_work(req, services, store::Access::read,
+                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+                       auto product = domain::load_product(c, actor.organization_id, path_id(req));
+                       if (!product) return std::unexpected(failure_reply(product.error()));
+                       return Reply::json(product_json(req, services, *product));
+                     });
 }
 
 Result create(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto product = domain::create_product(c, *actor, *body);
-    if (!product) return std::unexpected(failure_reply(product.error()));
-    return Reply::json(product_json(req, services, *product), 201);
-  });
+  return member_change(
+      req, services,
+      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+        auto product = domain::create_product(c, actor, body);
+        if (!product) return std::unexpected(failure_reply(product.error()));
+        return Reply::json(product_json(req, services, *product), 201);
+      });
 }
 
 Result update(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto product = domain::change_product(c, *actor, path_id(req), *body);
-    if (!product) return std::unexpected(failure_reply(product.error()));
-    return Reply::json(product_json(req, services, *product));
-  });
+  return member_change(
+      req, services,
+      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+        auto product = domain::change_product(c, actor, path_id(req), body);
+        if (!product) return std::unexpected(failure_reply(product.error()));
+        return Reply::json(product_json(req, services, *product));
+      });
 }
 
 Result remove(const Request& req, Services& services) {
   auto actor = store_actor(req, services, Need::member);
   if (!actor) return std::unexpected(actor.error());
-  auto photo = store::transact(
-      services.db, store::Access::write,
-      [&](store::Connection& c) -> std::expected<std::optional<std::string>, HttpError> {
-        auto removed = domain::remove_product(c, *actor, path_id(req));
-        if (!removed) return std::unexpected(failure_reply(removed.error()));
-        return *removed;
-      });
-  if (!photo) return std::unexpected(photo.error());
-  if (*photo) remove_uploaded_image(services, **photo);
-  return Reply::json({{"success", true}});
+  return remove_with_image(services, [&](store::Connection& c) -> RemovedImage {
+    auto removed = domain::remove_product(c, *actor, path_id(req));
+    if (!removed) return std::unexpected(failure_reply(removed.error()));
+    return *removed;
+  });
 }
 
 Result upload_photo(const Request& req, Services& services) {
   auto actor = store_actor(req, services, Need::member);
   if (!actor) return std::unexpected(actor.error());
-  auto saved = save_uploaded_image(req, services);
-  if (!saved) return std::unexpected(saved.error());
-  std::optional<std::string> previous;
-  auto result =
-      store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+  return swap_uploaded_image(
+      req, services,
+      [&](store::Connection& c, const std::string& image) -> std::expected<ImageSwap, HttpError> {
         auto product = domain::load_product(c, actor->organization_id, path_id(req));
         if (!product) return std::unexpected(failure_reply(product.error()));
-        previous = product->photo;
-        product->photo = *saved;
+        auto replaced = std::exchange(product->photo, image);
         auto stored = store::update_product(c, *product);
         if (!stored) return std::unexpected(HttpError::internal(stored.error()));
         auto body = product_json(req, services, *stored);
         body["url"] = body["photo_url"];
-        return Reply::json(std::move(body));
+        return ImageSwap{Reply::json(std::move(body)), std::move(replaced)};
       });
-  if (!result) {
-    remove_uploaded_image(services, *saved);
-    return result;
-  }
-  if (previous) remove_uploaded_image(services, *previous);
-  return result;
 }
 
 }  // namespace
@@ -127,21 +98,21 @@ Json product_json(const Request& req, const Services& services, const store::Pro
   for (const auto& v : p.variations) {
     variations.push_back({{"id", v.id},
                           {"name", v.name},
-                          {"description", optional_text_json(v.description)},
+                          {"description", or_null(v.description)},
                           {"price", canonical_number(v.price)},
                           {"cogs", canonical_number(v.cogs)},
                           {"stock", v.stock},
-                          {"bundle_quantity", optional_count(v.bundle_quantity)},
-                          {"bundle_price", optional_money(v.bundle_price)}});
+                          {"bundle_quantity", or_null(v.bundle_quantity)},
+                          {"bundle_price", number_or_null(v.bundle_price)}});
   }
   return {{"id", p.id},
           {"name", p.name},
-          {"description", optional_text_json(p.description)},
+          {"description", or_null(p.description)},
           {"price", canonical_number(p.price)},
           {"cogs", canonical_number(p.cogs)},
           {"stock", p.stock},
-          {"bundle_quantity", optional_count(p.bundle_quantity)},
-          {"bundle_price", optional_money(p.bundle_price)},
+          {"bundle_quantity", or_null(p.bundle_quantity)},
+          {"bundle_price", number_or_null(p.bundle_price)},
           {"photo_url", p.photo ? Json(upload_url(req, services, *p.photo)) : Json(nullptr)},
           {"variations", std::move(variations)},
           {"created_at", p.created_at},

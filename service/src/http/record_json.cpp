@@ -5,8 +5,7 @@
 namespace tavelo::http {
 
 Json number_member(const store::Row& row, std::string_view column) {
-  if (row.is_null(column)) return nullptr;
-  return domain::canonical_number(row.real(column));
+  return number_or_null(row.optional_real(column));
 }
 
 Json integer_member(const store::Row& row, std::string_view column) {
@@ -15,8 +14,11 @@ Json integer_member(const store::Row& row, std::string_view column) {
 }
 
 Json text_member(const store::Row& row, std::string_view column) {
-  auto text = row.optional_text(column);
-  return text ? Json(*text) : Json(nullptr);
+  return or_null(row.optional_text(column));
+}
+
+Json number_or_null(const std::optional<double>& number) {
+  return number ? domain::canonical_number(*number) : Json(nullptr);
 }
 
 }  // namespace tavelo::http

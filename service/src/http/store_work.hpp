@@ -6,27 +6,48 @@
 
 namespace tavelo::http {
 
-// Runs `work(Connection&, const Actor&) -> Result` for a member of the request's store, in
-// one transaction. Access is checked before anything else is read.
+// The caller and store of a request that changes something, with its JSON object body.
+struct StoreChange {
+  domain::Actor actor;
+  Json body;
+};
+
+// Access is checked before the body, so a stranger learns nothing from a bad body.
+inline std::expected<StoreChange, HttpError> store_change(const Request& req, Services& services,
+                                                          Need need) {
+  auto actor = store_actor(req, services, need);
+  if (!actor) return std::unexpected(actor.error());
+  auto body = json_object_body(req);
+  if (!body) return std::unexpected(body.error());
+  return StoreChange{*actor, std::move(*body)};
+}
+
+// Runs `work(Connection&, const Actor&) -> Result` for a caller of the request's store with
+// `need`, in one transaction. Access is checked before anything else is read.
 template <class Work>
-Result member_work(const Request& req, Services& services, store::Access access, Work work) {
-  auto actor = store_actor(req, services, Need::member);
+Result store_work(const Request& req, Services& services, Need need, store::Access access,
+                  Work work) {
+  auto actor = store_actor(req, services, need);
   if (!actor) return std::unexpected(actor.error());
   return store::transact(services.db, access,
                          [&](store::Connection& c) -> Result { return work(c, *actor); });
 }
 
+// store_work for any member of the store.
+template <class Work>
+Result member_work(const Request& req, Services& services, store::Access access, Work work) {
+  return store_work(req, services, Need::member, access, std::move(work));
+}
+
 // Runs `work(Connection&, const Actor&, const Json& body) -> Result` for a member of the
-// request's store with the request's JSON object body, in one write transaction. Access is
-// checked before the body, so a stranger learns nothing from a bad body.
+// request's store with the request's JSON object body, in one write transaction.
 template <class Work>
 Result member_change(const Request& req, Services& services, Work work) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  return store::transact(services.db, store::Access::write,
-                         [&](store::Connection& c) -> Result { return work(c, *actor, *body); });
+  auto change = store_change(req, services, Need::member);
+  if (!change) return std::unexpected(change.error());
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    return work(c, change->actor, change->body);
+  });
 }
 
 }  // namespace tavelo::http

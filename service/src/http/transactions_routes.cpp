@@ -3,55 +3,42 @@
 #include "domain/correction.hpp"
 #include "domain/numbers.hpp"
 #include "domain/sale.hpp"
-#include "http/json_input.hpp"
 #include "http/products_routes.hpp"
+#include "http/record_json.hpp"
 #include "http/routes.hpp"
+#include "http/store_work.hpp"
 
 namespace tavelo::http {
 namespace {
 
 using domain::canonical_number;
 
-Json optional_text_json(const std::optional<std::string>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
-
 Result create(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  auto sale = domain::record_sale(services.db, *actor, *body);
+  auto change = store_change(req, services, Need::member);
+  if (!change) return std::unexpected(change.error());
+  auto sale = domain::record_sale(services.db, change->actor, change->body);
   if (!sale) return std::unexpected(failure_reply(sale.error()));
   return Reply::json(transaction_json(sale->transaction), sale->repeated ? 200 : 201);
 }
 
 Result read(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::admin);
-  if (!actor) return std::unexpected(actor.error());
-  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
-    auto sale = domain::load_sale(c, actor->organization_id, path_id(req));
-    if (!sale) return std::unexpected(failure_reply(sale.error()));
-    return Reply::json(transaction_json(*sale));
-  });
+  return store_work(req, services, Need::admin, store::Access::read,
+                    [&](store::Connection& c, const domain::Actor& actor) -> Result {
+                      auto sale = domain::load_sale(c, actor.organization_id, path_id(req));
+                      if (!sale) return std::unexpected(failure_reply(sale.error()));
+                      return Reply::json(transaction_json(*sale));
+                    });
 }
 
-Result correct(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::admin);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  auto sale = domain::correct_sale(services.db, *actor, path_id(req), *body);
-  if (!sale) return std::unexpected(failure_reply(sale.error()));
-  return Reply::json(transaction_json(*sale));
-}
+// A change an admin makes to a stored sale: a correction or a void.
+using SaleChange = domain::Outcome<store::Transaction> (*)(store::Database&, const domain::Actor&,
+                                                           std::int64_t, const Json&);
 
-Result void_one(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::admin);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  auto sale = domain::void_sale(services.db, *actor, path_id(req), *body);
+template <SaleChange apply>
+Result change_sale(const Request& req, Services& services) {
+  auto change = store_change(req, services, Need::admin);
+  if (!change) return std::unexpected(change.error());
+  auto sale = apply(services.db, change->actor, path_id(req), change->body);
   if (!sale) return std::unexpected(failure_reply(sale.error()));
   return Reply::json(transaction_json(*sale));
 }
@@ -65,24 +52,23 @@ Json transaction_json(const store::Transaction& t) {
     count += item.quantity;
     items.push_back({{"id", item.id},
                      {"product_id", item.product_id},
-                     {"product_variation_id",
-                      item.product_variation_id ? Json(*item.product_variation_id) : Json(nullptr)},
+                     {"product_variation_id", or_null(item.product_variation_id)},
                      {"quantity", item.quantity},
                      {"price", canonical_number(item.price)},
                      {"transaction_id", t.id},
                      {"product_name", item.product_name},
-                     {"variation_name", optional_text_json(item.variation_name)},
-                     {"variation_description", optional_text_json(item.variation_description)}});
+                     {"variation_name", or_null(item.variation_name)},
+                     {"variation_description", or_null(item.variation_description)}});
   }
   return {{"id", t.id},
           {"total_amount", canonical_number(t.total_amount)},
-          {"profit", t.profit ? canonical_number(*t.profit) : Json(nullptr)},
-          {"discount", optional_text_json(t.discount)},
-          {"payment_method", optional_text_json(t.payment_method)},
+          {"profit", number_or_null(t.profit)},
+          {"discount", or_null(t.discount)},
+          {"payment_method", or_null(t.payment_method)},
           {"created_at", t.created_at},
-          {"voided_at", optional_text_json(t.voided_at)},
-          {"void_reason", optional_text_json(t.void_reason)},
-          {"idempotency_key", optional_text_json(t.idempotency_key)},
+          {"voided_at", or_null(t.voided_at)},
+          {"void_reason", or_null(t.void_reason)},
+          {"idempotency_key", or_null(t.idempotency_key)},
           {"item_count", count},
           {"items", std::move(items)}};
 }
@@ -90,8 +76,10 @@ Json transaction_json(const store::Transaction& t) {
 void register_transaction_routes(Router& router, Services& services) {
   router.rest(Method::post, "/transactions", bound(services, create));
   router.rest(Method::get, R"(/transactions/(\d{1,18}))", bound(services, read));
-  router.rest(Method::patch, R"(/transactions/(\d{1,18}))", bound(services, correct));
-  router.rest(Method::post, R"(/transactions/(\d{1,18})/void)", bound(services, void_one));
+  router.rest(Method::patch, R"(/transactions/(\d{1,18}))",
+              bound(services, change_sale<domain::correct_sale>));
+  router.rest(Method::post, R"(/transactions/(\d{1,18})/void)",
+              bound(services, change_sale<domain::void_sale>));
 }
 
 }  // namespace tavelo::http

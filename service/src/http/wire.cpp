@@ -1,21 +1,15 @@
 #include "http/wire.hpp"
 
+#include "http/record_json.hpp"
 #include "http/uploads.hpp"
 
 namespace tavelo::http {
-namespace {
-
-Json optional_json(const std::optional<std::string>& text) {
-  return text ? Json(*text) : Json(nullptr);
-}
-
-}  // namespace
 
 Json user_json(const store::User& user) {
   return {{"id", user.id},
           {"email", user.email},
           {"name", user.name},
-          {"image", optional_json(user.image)},
+          {"image", or_null(user.image)},
           {"emailVerified", user.email_verified},
           {"createdAt", user.created_at},
           {"updatedAt", user.updated_at}};
@@ -27,8 +21,8 @@ Json session_json(const store::Session& session, const std::optional<std::string
               {"createdAt", session.created_at},
               {"updatedAt", session.created_at},
               {"expiresAt", session.expires_at},
-              {"ipAddress", optional_json(session.ip_address)},
-              {"userAgent", optional_json(session.user_agent)}};
+              {"ipAddress", or_null(session.ip_address)},
+              {"userAgent", or_null(session.user_agent)}};
   if (token) out["token"] = *token;
   return out;
 }
@@ -61,7 +55,7 @@ Json member_json(const store::Member& member) {
            {{"id", member.user.id},
             {"name", member.user.name},
             {"email", member.user.email},
-            {"image", optional_json(member.user.image)}}}};
+            {"image", or_null(member.user.image)}}}};
 }
 
 }  // namespace tavelo::http
