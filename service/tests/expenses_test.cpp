@@ -2,27 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "store_data_client.hpp"
+#include "store_suite.hpp"
 
 namespace tavelo::testing {
 namespace {
 
-class Expenses : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    service = std::make_unique<ServiceProcess>();
-    store = std::make_unique<StoreClient>(*service, "pengeluaran");
-  }
-  static void TearDownTestSuite() {
-    store.reset();
-    service.reset();
-  }
-  static inline std::unique_ptr<ServiceProcess> service;
-  static inline std::unique_ptr<StoreClient> store;
+class Expenses : public StoreSuite<Expenses> {
+ public:
+  static constexpr const char* kHint = "pengeluaran";
 };
 
 TEST_F(Expenses, LifecycleNormalisesAmountAndDate) {
-  auto made = store->post("/expenses", {{"amount", 12.346},
+  auto made = owner->post("/expenses", {{"amount", 12.346},
                                         {"description", "Plastik"},
                                         {"date", "2026-03-14T07:00:00+07:00"},
                                         {"category", "pembelian"},
@@ -34,30 +25,30 @@ TEST_F(Expenses, LifecycleNormalisesAmountAndDate) {
   EXPECT_EQ(made.body["date"], "2026-03-14T00:00:00.000Z");
   EXPECT_EQ(made.body["payment_method"], "kartu");
 
-  auto unchanged = store->patch(path, Json::object());
+  auto unchanged = owner->patch(path, Json::object());
   EXPECT_EQ(unchanged.status, 200);
   EXPECT_EQ(unchanged.body["amount"], 12.35);
   EXPECT_EQ(unchanged.body["description"], "Plastik");
 
   auto changed =
-      store->patch(path, {{"amount", 15000}, {"description", nullptr}, {"date", "2026-03-15"}});
+      owner->patch(path, {{"amount", 15000}, {"description", nullptr}, {"date", "2026-03-15"}});
   ASSERT_EQ(changed.status, 200) << changed.body.dump();
   EXPECT_EQ(changed.body["amount"], 15000);
   EXPECT_EQ(changed.body["description"], nullptr);
   EXPECT_EQ(changed.body["date"], "2026-03-15T00:00:00.000Z");
   EXPECT_EQ(changed.body["category"], "pembelian");
-  EXPECT_EQ(store->get(path).body, changed.body);
+  EXPECT_EQ(owner->get(path).body, changed.body);
 
-  auto minimal = store->post("/expenses", {{"amount", 0}});
+  auto minimal = owner->post("/expenses", {{"amount", 0}});
   ASSERT_EQ(minimal.status, 201);
   EXPECT_EQ(minimal.body["description"], nullptr);
   EXPECT_EQ(minimal.body["category"], nullptr);
   EXPECT_TRUE(minimal.body["date"].get<std::string>().ends_with("Z"));
 
-  auto removed = store->del(path);
+  auto removed = owner->del(path);
   EXPECT_EQ(removed.status, 200);
-  EXPECT_EQ(store->get(path).status, 404);
-  EXPECT_EQ(store->del(path).body["error"], "Pengeluaran tidak ditemukan.");
+  EXPECT_EQ(owner->get(path).status, 404);
+  EXPECT_EQ(owner->del(path).body["error"], "Pengeluaran tidak ditemukan.");
 }
 
 TEST_F(Expenses, BadInputIsRefusedAndNothingIsStored) {
@@ -67,7 +58,7 @@ TEST_F(Expenses, BadInputIsRefusedAndNothingIsStored) {
     std::string error;
   };
   const std::string money = "Nilai harga, biaya, atau diskon tidak valid.";
-  auto stored_before = store->get("/expenses").body.size();
+  auto stored_before = owner->get("/expenses").body.size();
   const std::vector<Case> cases = {
       {Json::object(), 400, "Jumlah pengeluaran wajib diisi."},
       {{{"amount", nullptr}}, 400, "Jumlah pengeluaran wajib diisi."},
@@ -85,29 +76,29 @@ TEST_F(Expenses, BadInputIsRefusedAndNothingIsStored) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body.dump());
-    auto answer = store->post("/expenses", c.body);
+    auto answer = owner->post("/expenses", c.body);
     EXPECT_EQ(answer.status, c.status);
     EXPECT_EQ(answer.body["error"], c.error);
   }
-  EXPECT_EQ(store->get("/expenses").body.size(), stored_before);
+  EXPECT_EQ(owner->get("/expenses").body.size(), stored_before);
 
-  auto made = store->post("/expenses", {{"amount", 10}});
+  auto made = owner->post("/expenses", {{"amount", 10}});
   auto path = "/expenses/" + std::to_string(made.body["id"].get<std::int64_t>());
-  EXPECT_EQ(store->patch(path, {{"amount", -5}}).status, 400);
-  EXPECT_EQ(store->patch(path, {{"date", nullptr}}).status, 400);
-  EXPECT_EQ(store->get(path).body["amount"], 10);
+  EXPECT_EQ(owner->patch(path, {{"amount", -5}}).status, 400);
+  EXPECT_EQ(owner->patch(path, {{"date", nullptr}}).status, 400);
+  EXPECT_EQ(owner->get(path).body["amount"], 10);
 
-  auto raw = service->api().Post("/expenses", bearer(store->token(), store->organization_id()),
+  auto raw = service->api().Post("/expenses", bearer(owner->token(), owner->organization_id()),
                                  "{not json", "application/json");
   ASSERT_TRUE(raw);
   EXPECT_EQ(raw->status, 400);
-  auto huge = service->api().Post("/expenses", bearer(store->token(), store->organization_id()),
+  auto huge = service->api().Post("/expenses", bearer(owner->token(), owner->organization_id()),
                                   std::string(2 * 1024 * 1024, ' '), "application/json");
   ASSERT_TRUE(huge);
   EXPECT_EQ(huge->status, 413);
-  EXPECT_EQ(store->get("/expenses/999999").status, 404);
-  EXPECT_EQ(store->another_store("Toko lain").get(path).status, 404);
-  EXPECT_EQ(service->api().Get("/expenses", bearer(store->token()))->status, 400);
+  EXPECT_EQ(owner->get("/expenses/999999").status, 404);
+  EXPECT_EQ(owner->another_store("Toko lain").get(path).status, 404);
+  EXPECT_EQ(service->api().Get("/expenses", bearer(owner->token()))->status, 400);
 }
 
 }  // namespace

@@ -3,25 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "store_data_client.hpp"
+#include "store_suite.hpp"
 
 namespace tavelo::testing {
 namespace {
 
-class OfflineMutations : public ::testing::Test {
+class OfflineMutations : public StoreSuite<OfflineMutations> {
+ public:
+  static constexpr const char* kHint = "antrean";
+
  protected:
-  static void SetUpTestSuite() {
-    service = std::make_unique<ServiceProcess>();
-    owner = std::make_unique<StoreClient>(*service, "antrean");
-  }
-  static void TearDownTestSuite() {
-    owner.reset();
-    service.reset();
-  }
-  static StoreClient fresh_store() {
-    static int n = 0;
-    return owner->another_store("Toko antrean " + std::to_string(++n));
-  }
   static Answer send(const StoreClient& store, const std::string& key, const std::string& resource,
                      const std::string& method, Json id, Json body, Json before = Json::object()) {
     Json change = {{"key", key},           {"organization_id", store.organization_id()},
@@ -30,8 +21,6 @@ class OfflineMutations : public ::testing::Test {
     if (!id.is_null()) change["id"] = id;
     return store.post("/offline/mutations", change);
   }
-  static inline std::unique_ptr<ServiceProcess> service;
-  static inline std::unique_ptr<StoreClient> owner;
 };
 
 TEST_F(OfflineMutations, EachResourceIsCreatedChangedAndDeleted) {

@@ -3,28 +3,26 @@
 
 #include <gtest/gtest.h>
 
-#include "store_data_client.hpp"
+#include "store_suite.hpp"
 
 namespace tavelo::testing {
 namespace {
 
 using Ids = std::vector<std::int64_t>;
 
-class RecordPages : public ::testing::Test {
+class RecordPages : public StoreSuite<RecordPages> {
+ public:
+  static constexpr const char* kHint = "halaman";
+
  protected:
   static void SetUpTestSuite() {
-    service = std::make_unique<ServiceProcess>();
-    store = std::make_unique<StoreClient>(*service, "halaman");
+    StoreSuite::SetUpTestSuite();
     seed();
-  }
-  static void TearDownTestSuite() {
-    store.reset();
-    service.reset();
   }
 
   static std::int64_t product(const std::string& name, const Json& description, double price,
                               double cogs, int stock) {
-    return store->product({{"name", name},
+    return owner->product({{"name", name},
                            {"description", description},
                            {"price", price},
                            {"cogs", cogs},
@@ -32,7 +30,7 @@ class RecordPages : public ::testing::Test {
   }
   static std::int64_t sale(const Json& items, const std::string& created_at) {
     auto sold =
-        store->post("/transactions",
+        owner->post("/transactions",
                     {{"items", items}, {"payment_method", "cash"}, {"created_at", created_at}});
     EXPECT_EQ(sold.status, 201) << sold.body.dump();
     return sold.body.value("id", std::int64_t{0});
@@ -40,7 +38,7 @@ class RecordPages : public ::testing::Test {
   static std::int64_t expense(double amount, const std::string& description,
                               const std::string& date, const std::string& category,
                               const std::string& method) {
-    auto made = store->post("/expenses", {{"amount", amount},
+    auto made = owner->post("/expenses", {{"amount", amount},
                                           {"description", description},
                                           {"date", date},
                                           {"category", category},
@@ -62,18 +60,18 @@ class RecordPages : public ::testing::Test {
         "2026-03-14T23:30:00+00:00");
     next_day = sale({{{"product_id", kopi_hitam}, {"quantity", 3}}}, "2026-03-15T00:00:00.000Z");
     voided = sale({{{"product_id", teh}, {"quantity", 1}}}, "2026-03-13T12:00:00.000Z");
-    auto undone = store->post("/transactions/" + std::to_string(voided) + "/void",
+    auto undone = owner->post("/transactions/" + std::to_string(voided) + "/void",
                               {{"reason", "Salah input"}});
     ASSERT_EQ(undone.status / 100, 2) << undone.body.dump();
     listrik = expense(20000, "Listrik", "2026-03-14T00:00:00.000Z", "tagihan", "transfer");
     gaji = expense(50000, "Gaji kasir", "2026-03-15T00:00:00.000Z", "gaji", "cash");
     plastik = expense(12.346, "Plastik", "2026-03-10", "pembelian", "qris");
-    auto d1 = store->post("/discounts", {{"name", "Diskon Kopi"},
+    auto d1 = owner->post("/discounts", {{"name", "Diskon Kopi"},
                                          {"code", "KOPI10"},
                                          {"type", "individual_item"},
                                          {"percentage", 10},
                                          {"product_id", kopi_hitam}});
-    auto d2 = store->post(
+    auto d2 = owner->post(
         "/discounts",
         {{"name", "Semua Hemat"}, {"code", "HEMAT5"}, {"type", "for_all_item"}, {"percentage", 5}});
     ASSERT_EQ(d1.status, 201) << d1.body.dump();
@@ -88,8 +86,6 @@ class RecordPages : public ::testing::Test {
     return ids;
   }
 
-  static inline std::unique_ptr<ServiceProcess> service;
-  static inline std::unique_ptr<StoreClient> store;
   static inline std::int64_t kopi_susu, teh, roti, kopi_hitam, air;
   static inline std::int64_t early, late, next_day, voided;
   static inline std::int64_t listrik, gaji, plastik;
@@ -114,12 +110,12 @@ TEST_F(RecordPages, InvalidPageQueriesAreRefused) {
   for (const auto& resource : {"products", "transactions", "expenses", "discounts"}) {
     for (const auto& query : queries) {
       SCOPED_TRACE(std::string(resource) + "?" + query);
-      auto page = store->get("/" + std::string(resource) + "/page?" + query);
+      auto page = owner->get("/" + std::string(resource) + "/page?" + query);
       EXPECT_EQ(page.status, 400);
       EXPECT_EQ(page.body, Json({{"error", "Pagination atau filter tidak valid."}}));
     }
   }
-  auto widest = store->get("/products/page?offset=1000000&limit=100");
+  auto widest = owner->get("/products/page?offset=1000000&limit=100");
   EXPECT_EQ(widest.status, 200);
   EXPECT_EQ(widest.body["data"], Json::array());
   EXPECT_EQ(widest.body["total"], 5);
@@ -195,13 +191,13 @@ TEST_F(RecordPages, PagesFilterSortProjectAndSummarise) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    auto page = store->get(c.path);
+    auto page = owner->get(c.path);
     ASSERT_EQ(page.status, 200) << page.body.dump();
     EXPECT_EQ(ids_of(page.body["data"]), c.ids);
     EXPECT_EQ(page.body["total"], c.total);
     EXPECT_EQ(page.body["summary"], c.summary);
   }
-  auto defaults = store->get("/products/page");
+  auto defaults = owner->get("/products/page");
   EXPECT_EQ(defaults.body["offset"], 0);
   EXPECT_EQ(defaults.body["limit"], 30);
 }
@@ -233,16 +229,16 @@ TEST_F(RecordPages, RowsCarryExactlyTheirProjection) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    auto page = store->get(c.path);
+    auto page = owner->get(c.path);
     ASSERT_EQ(page.status, 200);
     ASSERT_FALSE(page.body["data"].empty());
     EXPECT_EQ(keys(page.body["data"][0]), c.names);
   }
-  auto sales = store->get("/transactions/page");
+  auto sales = owner->get("/transactions/page");
   EXPECT_EQ(sales.body["data"][1]["item_count"], 2);
   EXPECT_EQ(sales.body["data"][1]["total_amount"], 13000);
   EXPECT_FALSE(sales.body["data"][3]["voided_at"].is_null());
-  auto catalogue = store->get("/products/page?product_id=" + std::to_string(teh));
+  auto catalogue = owner->get("/products/page?product_id=" + std::to_string(teh));
   EXPECT_EQ(catalogue.body["data"][0]["description"], nullptr);
   EXPECT_EQ(catalogue.body["data"][0]["bundle_price"], nullptr);
   EXPECT_EQ(catalogue.body["data"][0]["price"], 5000);
@@ -264,22 +260,22 @@ TEST_F(RecordPages, PlainListsPageSearchAndBoundRows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    auto list = store->get(c.path);
+    auto list = owner->get(c.path);
     ASSERT_EQ(list.status, 200) << list.body.dump();
     ASSERT_TRUE(list.body.is_array());
     EXPECT_EQ(ids_of(list.body), c.ids);
   }
-  auto sales = store->get("/transactions?limit=1");
+  auto sales = owner->get("/transactions?limit=1");
   EXPECT_EQ(sales.body[0]["items"].size(), 1u);
-  EXPECT_EQ(store->get("/products?limit=1").body[0]["variations"], Json::array());
-  auto bad = store->get("/transactions?start_date=2026-03-15&end_date=2026-03-14");
+  EXPECT_EQ(owner->get("/products?limit=1").body[0]["variations"], Json::array());
+  auto bad = owner->get("/transactions?start_date=2026-03-15&end_date=2026-03-14");
   EXPECT_EQ(bad.status, 400);
   EXPECT_EQ(bad.body["error"], "Rentang tanggal tidak valid.");
-  EXPECT_EQ(store->get("/expenses?limit=101").status, 400);
+  EXPECT_EQ(owner->get("/expenses?limit=101").status, 400);
 }
 
 TEST_F(RecordPages, SummaryCoversWholeDaysAndLeavesVoidedSalesOut) {
-  auto day = store->get("/summary?start_date=2026-03-14&end_date=2026-03-14");
+  auto day = owner->get("/summary?start_date=2026-03-14&end_date=2026-03-14");
   ASSERT_EQ(day.status, 200) << day.body.dump();
   EXPECT_EQ(day.body, Json::parse(R"({
     "total_revenue": 19000, "total_profit": 12000, "average_transaction": 9500,
@@ -301,7 +297,7 @@ TEST_F(RecordPages, SummaryCoversWholeDaysAndLeavesVoidedSalesOut) {
        "quantity_sold": 1, "total_revenue": 10000}]
   })"));
 
-  auto all = store->get("/summary");
+  auto all = owner->get("/summary");
   ASSERT_EQ(all.status, 200);
   EXPECT_EQ(all.body["total_revenue"], 49000);
   EXPECT_EQ(all.body["total_profit"], 30000);
@@ -316,23 +312,23 @@ TEST_F(RecordPages, SummaryCoversWholeDaysAndLeavesVoidedSalesOut) {
   EXPECT_EQ(all.body["top_5_products"][0]["quantity_sold"], 4);
   EXPECT_EQ(all.body["top_5_products"].size(), 2u);  // the voided tea sale counts nowhere
 
-  auto empty = store->get("/summary?start_date=2026-04-01&end_date=2026-04-01");
+  auto empty = owner->get("/summary?start_date=2026-04-01&end_date=2026-04-01");
   EXPECT_EQ(empty.body["average_transaction"], 0);
   EXPECT_EQ(empty.body["chart_data"], Json::array());
 
-  auto reversed = store->get("/summary?start_date=2026-03-15&end_date=2026-03-14");
+  auto reversed = owner->get("/summary?start_date=2026-03-15&end_date=2026-03-14");
   EXPECT_EQ(reversed.status, 400);
   EXPECT_EQ(reversed.body["error"], "Rentang tanggal tidak valid.");
 }
 
 TEST_F(RecordPages, CashiersReadCatalogueButNotSalesOrSummary) {
-  auto cashier = store->member("user");
+  auto cashier = owner->member("user");
   EXPECT_EQ(cashier.get("/products/page").status, 200);
   EXPECT_EQ(cashier.get("/expenses/page").status, 200);
   EXPECT_EQ(cashier.get("/transactions/page").status, 403);
   EXPECT_EQ(cashier.get("/transactions").status, 403);
   EXPECT_EQ(cashier.get("/summary").status, 403);
-  auto other = store->another_store("Toko lain halaman");
+  auto other = owner->another_store("Toko lain halaman");
   EXPECT_EQ(other.get("/products/page").body["total"], 0);
   EXPECT_EQ(other.get("/summary").body["total_revenue"], 0);
 }

@@ -3,27 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "store_data_client.hpp"
+#include "store_suite.hpp"
 
 namespace tavelo::testing {
 namespace {
 
-class Records : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    service = std::make_unique<ServiceProcess>();
-    owner = std::make_unique<StoreClient>(*service, "catatan");
-  }
-  static void TearDownTestSuite() {
-    owner.reset();
-    service.reset();
-  }
-  static StoreClient fresh_store() {
-    static int n = 0;
-    return owner->another_store("Toko catatan " + std::to_string(++n));
-  }
-  static inline std::unique_ptr<ServiceProcess> service;
-  static inline std::unique_ptr<StoreClient> owner;
+class Records : public StoreSuite<Records> {
+ public:
+  static constexpr const char* kHint = "catatan";
 };
 
 TEST_F(Records, ProductLifecycleNormalisesMoneyAndKeepsVariations) {

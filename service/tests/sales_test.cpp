@@ -7,25 +7,19 @@
 #include <set>
 #include <thread>
 
-#include "store_data_client.hpp"
+#include "store_suite.hpp"
 
 namespace tavelo::testing {
 namespace {
 
-class Sales : public ::testing::Test {
+class Sales : public StoreSuite<Sales> {
+ public:
+  static constexpr const char* kHint = "penjualan";
+
  protected:
-  static void SetUpTestSuite() {
-    service = std::make_unique<ServiceProcess>();
-    owner = std::make_unique<StoreClient>(*service, "penjualan");
-  }
-  static void TearDownTestSuite() {
-    owner.reset();
-    service.reset();
-  }
   // A new store with one product.
   static std::pair<StoreClient, std::int64_t> store_with(const Json& product) {
-    static int n = 0;
-    auto store = owner->another_store("Toko " + std::to_string(++n));
+    auto store = fresh_store();
     auto id = store.product(product);
     return {store, id};
   }
@@ -34,8 +28,6 @@ class Sales : public ::testing::Test {
             {"payment_method", "cash"},
             {"idempotency_key", key}};
   }
-  static inline std::unique_ptr<ServiceProcess> service;
-  static inline std::unique_ptr<StoreClient> owner;
 };
 
 TEST_F(Sales, RepeatedKeyAnswersTheStoredSaleOrRefusesAnotherCart) {
