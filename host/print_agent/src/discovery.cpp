@@ -8,7 +8,7 @@
 
 #include "serial_names.hpp"
 #include "system_error.hpp"
-#include "utf8_text.hpp"
+#include "text/utf8.hpp"
 
 namespace tavelo::print_agent {
 namespace {
@@ -27,7 +27,7 @@ std::expected<std::vector<std::string>, std::string> list_printer_entries(
   if (!dir) return std::unexpected(system_error_text(errno));
   std::vector<std::string> entries;
   while (const dirent* entry = readdir(dir.get())) {
-    std::string name = utf8_with_replacements(entry->d_name);
+    std::string name = text::utf8_lossy(entry->d_name);
     if (platform_names::is_thermal_serial_name(name)) entries.push_back(std::move(name));
   }
   return entries;
