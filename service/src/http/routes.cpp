@@ -19,8 +19,9 @@ Handler bound(Services& services, ServiceHandler handler) {
 void register_root_routes(Router& router, Services&) {
   // The client's connection probe looks for this greeting, at the API root and, for browsers,
   // at "/api/" on the web edition origin.
-  router.rest(Method::get, "/",
-            [](const Request&) -> Result { return Reply::json({{"message", "Vorsel API"}}); });
+  router.rest(Method::get, "/", [](const Request&) -> Result {
+    return Reply::json({{"message", "Vorsel API"}});
+  });
 }
 
 void register_routes(Router& router, Services& services) {
