@@ -1,0 +1,60 @@
+// The real service on the fixed ports the host and the web edition are built against, and the
+// few REST calls a test needs to set up an account and a store as another device would.
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import readline from 'node:readline';
+
+export const apiOrigin = 'http://127.0.0.1:8780';
+export const webOrigin = 'http://127.0.0.1:8781';
+
+/** Starts the service with the given data directory, serving the web edition from webRoot. */
+export async function startService({ dataDir, webRoot }) {
+  const child = spawn(
+    process.env.TAVELO_SERVICE_BIN,
+    ['--data-dir', dataDir, '--web-root', webRoot, '--api-port', '8780', '--web-port', '8781'],
+    { stdio: ['ignore', 'pipe', 'inherit'] },
+  );
+  const exited = once(child, 'exit').then(([code]) => {
+    throw new Error(`service exited with ${code}`);
+  });
+  const [line] = await Promise.race([once(readline.createInterface({ input: child.stdout }), 'line'), exited]);
+  if (!line.startsWith('tavelo-service listening')) throw new Error(`unexpected service output: ${line}`);
+  return {
+    // Waits for the exit, so the fixed ports are free again for the next test file.
+    async stop() {
+      if (child.exitCode !== null || child.signalCode !== null) return;
+      const gone = once(child, 'exit');
+      child.kill('SIGTERM');
+      await gone;
+    },
+  };
+}
+
+async function call(method, route, { token, store, body } = {}) {
+  const headers = { Accept: 'application/json' };
+  if (body !== undefined) headers['Content-Type'] = 'application/json';
+  if (token) headers.Authorization = `Bearer ${token}`;
+  if (store) headers['X-Tavelo-Organization'] = store;
+  const response = await fetch(apiOrigin + route, {
+    method,
+    headers,
+    body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(30000),
+  });
+  const text = await response.text();
+  if (!response.ok) throw new Error(`${method} ${route}: ${response.status} ${text}`);
+  return text ? JSON.parse(text) : null;
+}
+
+/** A new account with one store of its own; `api` calls the REST service as its owner. */
+export async function ownerWithStore({ email, password, storeName }) {
+  const { token } = await call('POST', '/auth/sign-up/email', {
+    body: { email, password, name: email.split('@')[0] },
+  });
+  const store = await call('POST', '/organizations', { token, body: { name: storeName } });
+  await call('PATCH', '/organizations/active', { token, body: { organizationId: store.id } });
+  return {
+    storeId: store.id,
+    api: (method, route, body) => call(method, route, { token, store: store.id, body }),
+  };
+}
