@@ -9,6 +9,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { loadClientModules } from './clientModules.mjs';
+import { hostEnvironment } from './hostEnvironment.mjs';
 import { startPtyPrinter } from './ptyPrinter.mjs';
 import { ownerWithStore, startService, webOrigin } from './serviceProcess.mjs';
 import { WebDriver, waitFor } from './webdriver.mjs';
@@ -138,15 +139,13 @@ before(async () => {
     metadata: JSON.stringify({ description: 'Warung kopi', receiptDesign: design }),
   });
 
-  driver = await WebDriver.start({
-    ...process.env,
-    XDG_DATA_HOME: path.join(temp, 'data'),
-    XDG_CACHE_HOME: path.join(temp, 'cache'),
-    XDG_CONFIG_HOME: path.join(temp, 'config'),
-    TAVELO_PRINT_AGENT_PORT: String(agentPort),
-    TAVELO_DEVICE_DIR: devices,
-    TAVELO_WEB_ORIGINS: webOrigin,
-  });
+  driver = await WebDriver.start(
+    hostEnvironment(temp, {
+      TAVELO_PRINT_AGENT_PORT: String(agentPort),
+      TAVELO_DEVICE_DIR: devices,
+      TAVELO_WEB_ORIGINS: webOrigin,
+    }),
+  );
   await driver.newSession(process.env.TAVELO_HOST_BIN, ['--automation']);
   // Wide enough for the cashier's cart panel beside the catalogue.
   await driver.call('POST', `${driver.session}/window/rect`, { width: 1280, height: 900 });
