@@ -1,4 +1,5 @@
 import { isNativeHost } from "../environment/isNativeHost";
+import { withActiveStoreHeader } from "./storeHeader";
 
 /** Answers a REST request instead of the network: the desktop host's offline routing. */
 export type RequestRouter = (url: string, init: RequestInit) => Promise<Response>;
@@ -15,6 +16,7 @@ export function setRequestRouter(next: RequestRouter | null): void {
 
 /** The single entry of every store-data REST request. */
 export function apiFetch(url: string, init: RequestInit = {}): Promise<Response> {
-  if (router && isNativeHost()) return router(url, init);
-  return fetch(url, init);
+  if (!isNativeHost()) return fetch(url, init);
+  if (router) return router(url, init);
+  return fetch(url, withActiveStoreHeader(url, init));
 }

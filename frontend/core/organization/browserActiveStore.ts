@@ -1,5 +1,6 @@
-// In a browser the store header comes from this in-memory choice. The counter lets a
-// request that was being prepared during a store switch notice the switch.
+// The store header comes from this in-memory choice (inside the host until an offline routing
+// takes over). The counter lets a request that was being prepared during a store switch notice
+// the switch.
 
 export interface BrowserActiveStore {
   id: string;
