@@ -186,11 +186,8 @@ describe('receipts on a Bluetooth printer', () => {
     ]);
   });
 
-  // The cashier inside the host reaches the store's data only once the host's request routing
-  // sends the store header; until then its catalogue shows "Produk belum dapat dimuat.".
   it(
     'prints a sale rung up at the cashier inside the host, as the receipt of the stored sale',
-    { todo: 'the host does not send the store header yet' },
     async () => {
       await driver.navigate(`${appOrigin}/kasir`);
       for (const [name, taps] of [['Kopi Susu', 2], ['Roti Bakar Café', 1]]) {
