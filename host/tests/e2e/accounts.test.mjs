@@ -2,11 +2,11 @@
 // "Tambah akun" and switching between the saved accounts, against the real service.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import readline from 'node:readline';
+import { hostEnvironment } from './hostEnvironment.mjs';
+import { startService } from './serviceProcess.mjs';
 import { WebDriver, freePort, waitFor } from './webdriver.mjs';
 
 const appOrigin = 'tavelo-app://localhost';
@@ -20,16 +20,6 @@ const budi = `budi.${Date.now()}@toko.test`;
 let temp;
 let service;
 let driver;
-
-function startService(dataDir) {
-  const child = spawn(process.env.TAVELO_SERVICE_BIN, ['--data-dir', dataDir, '--api-port', '8780', '--web-port', '8781'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  return new Promise((resolve, reject) => {
-    child.once('exit', (code) => reject(new Error(`service exited with ${code}`)));
-    readline.createInterface({ input: child.stdout }).once('line', () => resolve(child));
-  });
-}
 
 /** Creates an account with a store of its own through the service, as another device would. */
 async function accountWithStore(email, storeName) {
@@ -77,17 +67,10 @@ async function openProfile() {
 
 before(async () => {
   temp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavelo-host-accounts-'));
-  service = await startService(path.join(temp, 'service-data'));
+  service = await startService({ dataDir: path.join(temp, 'service-data') });
   await accountWithStore(ana, 'Toko Ana');
   await accountWithStore(budi, 'Toko Budi');
-  const env = {
-    ...process.env,
-    XDG_DATA_HOME: path.join(temp, 'data'),
-    XDG_CACHE_HOME: path.join(temp, 'cache'),
-    XDG_CONFIG_HOME: path.join(temp, 'config'),
-    TAVELO_PRINT_AGENT_PORT: String(await freePort()),
-  };
-  driver = await WebDriver.start(env);
+  driver = await WebDriver.start(hostEnvironment(temp, { TAVELO_PRINT_AGENT_PORT: String(await freePort()) }));
   await driver.newSession(process.env.TAVELO_HOST_BIN, ['--automation']);
   // The narrow layout carries the profile sheet with the saved accounts.
   await driver.call('POST', `${driver.session}/window/rect`, { width: 480, height: 900 });
@@ -96,7 +79,7 @@ before(async () => {
 
 after(async () => {
   await driver?.stop().catch(() => {});
-  service?.kill();
+  await service?.stop();
   if (temp) fs.rmSync(temp, { recursive: true, force: true });
 });
 

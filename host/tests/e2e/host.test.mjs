@@ -1,15 +1,15 @@
 // The real desktop host, loaded from its asset table, against the real service.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import readline from 'node:readline';
+import { hostEnvironment } from './hostEnvironment.mjs';
+import { startService } from './serviceProcess.mjs';
 import { WebDriver, freePort, waitFor } from './webdriver.mjs';
 
 const hostBin = process.env.TAVELO_HOST_BIN;
-const serviceBin = process.env.TAVELO_SERVICE_BIN;
 const appOrigin = 'tavelo-app://localhost';
 const apiOrigin = 'http://127.0.0.1:8780';
 const uuid = '3f2c7a9e-1b4d-4c8e-9a6f-0d2e5b7c1a93';
@@ -18,22 +18,6 @@ let temp;
 let service;
 let driver;
 let hostEnv;
-
-async function startService(dataDir) {
-  const child = spawn(serviceBin, ['--data-dir', dataDir, '--api-port', '8780', '--web-port', '8781'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const lines = readline.createInterface({ input: child.stdout });
-  await waitFor(
-    () =>
-      new Promise((resolve, reject) => {
-        child.once('exit', (code) => reject(new Error(`service exited with ${code}`)));
-        lines.once('line', (line) => resolve(line.startsWith('tavelo-service listening')));
-      }),
-    { what: 'the service to listen', timeoutMs: 30000 },
-  );
-  return child;
-}
 
 async function openApp(extraArgs = []) {
   await driver.newSession(hostBin, ['--automation', ...extraArgs]);
@@ -79,22 +63,18 @@ before(async () => {
   temp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavelo-host-e2e-'));
   fs.mkdirSync(path.join(temp, 'devices'));
   installRecordingUrlHandler();
-  service = await startService(path.join(temp, 'service-data'));
-  hostEnv = {
-    ...process.env,
-    XDG_DATA_HOME: path.join(temp, 'data'),
-    XDG_CACHE_HOME: path.join(temp, 'cache'),
-    XDG_CONFIG_HOME: path.join(temp, 'config'),
+  service = await startService({ dataDir: path.join(temp, 'service-data') });
+  hostEnv = hostEnvironment(temp, {
     TAVELO_PRINT_AGENT_PORT: String(await freePort()),
     TAVELO_DEVICE_DIR: path.join(temp, 'devices'),
-  };
+  });
   driver = await WebDriver.start(hostEnv);
   await openApp();
 });
 
 after(async () => {
   await driver?.stop().catch(() => {});
-  service?.kill();
+  await service?.stop();
   if (temp) fs.rmSync(temp, { recursive: true, force: true });
 });
 

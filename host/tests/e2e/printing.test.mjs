@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
+import { hostEnvironment } from './hostEnvironment.mjs';
 import { WebDriver, freePort, waitFor } from './webdriver.mjs';
 
 const hostBin = process.env.TAVELO_HOST_BIN;
@@ -79,14 +80,9 @@ before(async () => {
   await startPtyPrinter(devices, 'rfcomm1');
   const agentPort = await freePort();
   agentBase = `http://127.0.0.1:${agentPort}`;
-  driver = await WebDriver.start({
-    ...process.env,
-    XDG_DATA_HOME: path.join(temp, 'data'),
-    XDG_CACHE_HOME: path.join(temp, 'cache'),
-    XDG_CONFIG_HOME: path.join(temp, 'config'),
-    TAVELO_PRINT_AGENT_PORT: String(agentPort),
-    TAVELO_DEVICE_DIR: devices,
-  });
+  driver = await WebDriver.start(
+    hostEnvironment(temp, { TAVELO_PRINT_AGENT_PORT: String(agentPort), TAVELO_DEVICE_DIR: devices }),
+  );
   await driver.newSession(hostBin, ['--automation']);
   await driver.navigate(`${appOrigin}/`);
   await waitFor(() => driver.run("return document.readyState === 'complete';"), { what: 'the entry document' });

@@ -7,11 +7,12 @@ import readline from 'node:readline';
 export const apiOrigin = 'http://127.0.0.1:8780';
 export const webOrigin = 'http://127.0.0.1:8781';
 
-/** Starts the service with the given data directory, serving the web edition from webRoot. */
+/** Starts the service with the given data directory, serving the web edition from webRoot if given. */
 export async function startService({ dataDir, webRoot }) {
+  const webRootArgs = webRoot ? ['--web-root', webRoot] : [];
   const child = spawn(
     process.env.TAVELO_SERVICE_BIN,
-    ['--data-dir', dataDir, '--web-root', webRoot, '--api-port', '8780', '--web-port', '8781'],
+    ['--data-dir', dataDir, ...webRootArgs, '--api-port', '8780', '--web-port', '8781'],
     { stdio: ['ignore', 'pipe', 'inherit'] },
   );
   const exited = once(child, 'exit').then(([code]) => {
