@@ -120,10 +120,13 @@ const designLines = [
   'Barang yang dibeli tidak dapat ditukar.',
 ];
 
-async function expectedReceipt(saleId) {
+async function expectedReceipt(saleId, printerSettings) {
   const sale = await store.api('GET', `/transactions/${saleId}`);
-  return [...client.buildReceipt(sale, storeName, undefined, design)];
+  return [...client.buildReceipt(sale, storeName, printerSettings, design)];
 }
+
+// What the browser's printer panel sets for the printer before its test page.
+const browserPrinterSettings = { feedLines: 0, cutMode: 'standard' };
 
 before(async () => {
   assert.ok(await agentPortIsFree(), `port ${agentPort} is taken: another desktop host is running`);
@@ -242,8 +245,15 @@ describe('receipts on a Bluetooth printer', () => {
       name: 'Printer Bluetooth (rfcomm0)',
     });
 
+    // Feed and cutter belong to this printer on this device and shape every later print.
+    const settings = page.getByRole('group', { name: 'Pengaturan struk' });
+    await settings.getByRole('combobox', { name: 'Jarak setelah struk' }).click();
+    await page.getByRole('option', { name: '0 baris', exact: true }).click();
+    await settings.getByRole('combobox', { name: 'Pemotong kertas' }).click();
+    await page.getByRole('option', { name: 'Otomatis', exact: true }).click();
+
     await button('Tes cetak').click();
-    const expected = [...client.buildTestPage(storeName)];
+    const expected = [...client.buildTestPage(storeName, browserPrinterSettings)];
     // Connected beforehand, so the test page goes out warm, without the settling zeros.
     const printed = await printer.nextPrint(expected.length, browserAlert);
     assert.deepEqual(paper(printed), paper(expected));
@@ -252,9 +262,9 @@ describe('receipts on a Bluetooth printer', () => {
     await page.getByText('Data tes terkirim. Koneksi tetap terbuka — cetak struk di Transaksi sekarang.').waitFor();
   });
 
-  it("prints a sale rung up in the web edition through the host, in the store's design", async () => {
+  it("prints a sale rung up in the web edition through the host, in the store's design and the printer's settings", async () => {
     const saleId = await sellInBrowser([['Kopi Susu', 3]]);
-    const expected = await expectedReceipt(saleId);
+    const expected = await expectedReceipt(saleId, browserPrinterSettings);
     const printed = await printer.nextPrint(expected.length, browserAlert);
     assert.deepEqual(paper(printed), paper(expected));
     assert.deepEqual(printed, expected);
