@@ -1,6 +1,5 @@
 import { useAuth } from "../core/session";
 import { useOrganization, useRole } from "../core/organization/OrganizationProvider";
-import { isNativeHost } from "../core/environment/isNativeHost";
 import { PageHeading } from "../core/shell/PageHeading";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../core/ui/Tabs";
 import { visibleSettingsTabs } from "./settingsTabs";
@@ -9,8 +8,9 @@ export function PengaturanPage() {
   const role = useRole();
   const { user } = useAuth();
   const { currentOrganization } = useOrganization();
-  const tabs = visibleSettingsTabs({ role, native: isNativeHost() });
-  // A panel's working state belongs to one user in one store; switching either starts afresh.
+  const tabs = visibleSettingsTabs(role);
+  // A panel's working state belongs to one user in one store; switching either starts the
+  // whole frame afresh.
   const owner = `${user?.id ?? ""}:${currentOrganization?.id ?? ""}`;
   const first = tabs[0];
 
@@ -31,7 +31,7 @@ export function PengaturanPage() {
           </TabsList>
           {tabs.map(({ id, Panel }) => (
             <TabsContent key={id} value={id}>
-              <Panel key={owner} />
+              <Panel />
             </TabsContent>
           ))}
         </Tabs>

@@ -3,19 +3,14 @@ import type { MemberRole } from "../core/api/organizations";
 import { PrinterPanel } from "./printer/PrinterPanel";
 import { ReceiptDesignPanel } from "./receipt/ReceiptDesignPanel";
 
-export interface SettingsViewer {
-  role: MemberRole | null;
-  native: boolean;
-}
-
 export interface SettingsTab {
   id: string;
   label: string;
-  shownTo: (viewer: SettingsViewer) => boolean;
+  shownTo: (role: MemberRole | null) => boolean;
   Panel: ComponentType;
 }
 
-const adminsOnly = ({ role }: SettingsViewer) => role === "admin";
+const adminsOnly = (role: MemberRole | null) => role === "admin";
 const everyone = () => true;
 
 /** The settings screen's tabs in the order they are shown. */
@@ -24,6 +19,6 @@ export const SETTINGS_TABS: readonly SettingsTab[] = [
   { id: "printer", label: "Printer", shownTo: everyone, Panel: PrinterPanel },
 ];
 
-export function visibleSettingsTabs(viewer: SettingsViewer): SettingsTab[] {
-  return SETTINGS_TABS.filter((tab) => tab.shownTo(viewer));
+export function visibleSettingsTabs(role: MemberRole | null): SettingsTab[] {
+  return SETTINGS_TABS.filter((tab) => tab.shownTo(role));
 }
