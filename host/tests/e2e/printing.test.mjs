@@ -3,51 +3,30 @@
 // browser-side client through the print agent's HTTP listener, both on the same connection.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import readline from 'node:readline';
 import { hostEnvironment } from './hostEnvironment.mjs';
+import { startPtyPrinter } from './ptyPrinter.mjs';
+import { webOrigin } from './serviceProcess.mjs';
 import { WebDriver, freePort, waitFor } from './webdriver.mjs';
 
 const hostBin = process.env.TAVELO_HOST_BIN;
-const ptyPrinterBin =
-  process.env.TAVELO_PTY_PRINTER_BIN ?? path.join(path.dirname(hostBin ?? ''), 'tests', 'pty_printer');
 const appOrigin = 'tavelo-app://localhost';
-const webOrigin = 'http://127.0.0.1:8781';
 const coldPreamble = Array(64).fill(0);
 
 let temp;
+let devices;
 let driver;
 let agentBase;
 const printers = [];
 
-// Starts a stand-in printer at <devices>/<entry>; its received bytes collect in a file.
-async function startPtyPrinter(devices, entry) {
-  const capture = path.join(temp, `${entry}.bin`);
-  const child = spawn(ptyPrinterBin, [path.join(devices, entry), capture], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const line = await new Promise((resolve, reject) => {
-    child.once('error', reject);
-    child.once('exit', (code) => reject(new Error(`pty_printer exited with ${code}`)));
-    readline.createInterface({ input: child.stdout }).once('line', resolve);
-  });
-  assert.match(line, /^\/dev\/pts\/\d+$/);
-  const printer = {
-    child,
-    record: { id: path.join(devices, entry), name: `Printer Bluetooth (${entry})`, connection: 'Bluetooth' },
-    received: () => [...fs.readFileSync(capture)],
-    // The print has drained to the device before the command answers; the stand-in copies
-    // what it read to the file on its own schedule.
-    async waitForBytes(count) {
-      return waitFor(() => (this.received().length >= count ? this.received() : null), {
-        what: `${count} bytes on ${entry}`,
-      });
-    },
-  };
-  printers.push(printer);
-  return printer;
-}
+// What the host lists for a stand-in printer at <devices>/<entry>.
+const recordOf = (printer) => ({
+  id: path.join(devices, printer.entry),
+  name: `Printer Bluetooth (${printer.entry})`,
+  connection: 'Bluetooth',
+});
 
 function invoke(command, args) {
   return driver.run('return window.__TAVELO__.invoke(args[0], args[1]);', command, args);
@@ -71,13 +50,12 @@ const receiptCold = [0x1b, 0x40, ...text('Rp 15.000\n'), 0x04, 0x1a, 0x1c];
 
 before(async () => {
   assert.ok(hostBin, 'TAVELO_HOST_BIN is not set');
-  assert.ok(fs.existsSync(ptyPrinterBin), `${ptyPrinterBin} is missing; build the pty_printer target`);
   temp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavelo-printing-e2e-'));
-  const devices = path.join(temp, 'devices');
+  devices = path.join(temp, 'devices');
   fs.mkdirSync(devices);
   fs.writeFileSync(path.join(devices, 'ttyS0'), '');
-  await startPtyPrinter(devices, 'rfcomm0');
-  await startPtyPrinter(devices, 'rfcomm1');
+  printers.push(await startPtyPrinter(devices, 'rfcomm0', temp));
+  printers.push(await startPtyPrinter(devices, 'rfcomm1', temp));
   const agentPort = await freePort();
   agentBase = `http://127.0.0.1:${agentPort}`;
   driver = await WebDriver.start(
@@ -91,7 +69,7 @@ before(async () => {
 
 after(async () => {
   await driver?.stop().catch(() => {});
-  for (const printer of printers) printer.child.kill();
+  for (const printer of printers) printer.stop();
   if (temp) fs.rmSync(temp, { recursive: true, force: true });
 });
 
@@ -103,7 +81,7 @@ describe('printing through the desktop host', () => {
   });
 
   it('lists the stand-in printers, and only those, on both sides', async () => {
-    const records = printers.map((printer) => printer.record);
+    const records = printers.map(recordOf);
     assert.deepEqual(await invoke('list_thermal_printers'), records);
     assert.deepEqual((await agent('GET', '/v1/printers')).body, { ok: true, printers: records });
     const foreign = await agent('GET', '/v1/printers', undefined, 'https://evil.example');
@@ -112,37 +90,38 @@ describe('printing through the desktop host', () => {
   });
 
   it('connects from the page and reports the connection on both sides', async () => {
-    const [first] = printers;
-    assert.deepEqual(await invoke('connect_thermal', { printerId: first.record.id }), first.record);
-    const connected = { ok: true, connected: true, printer: first.record };
+    const first = recordOf(printers[0]);
+    assert.deepEqual(await invoke('connect_thermal', { printerId: first.id }), first);
+    const connected = { ok: true, connected: true, printer: first };
     assert.deepEqual(await invoke('thermal_status'), connected);
     assert.deepEqual((await agent('GET', '/v1/status')).body, connected);
   });
 
   it('prints exactly the receipt bytes on the open connection, from the page and over HTTP', async () => {
     const [first, second] = printers;
-    assert.equal(await invoke('print_thermal', { printerId: first.record.id, data: receiptFromPage }), null);
-    assert.deepEqual(await first.waitForBytes(receiptFromPage.length), receiptFromPage);
+    const { id } = recordOf(first);
+    assert.equal(await invoke('print_thermal', { printerId: id, data: receiptFromPage }), null);
+    assert.deepEqual(await first.nextPrint(receiptFromPage.length), receiptFromPage);
 
     // The browser-side client joins the same connection: no reopen, so still no preamble.
-    assert.deepEqual((await agent('POST', '/v1/connect', { printerId: first.record.id })).body, {
+    assert.deepEqual((await agent('POST', '/v1/connect', { printerId: id })).body, {
       ok: true,
-      printer: first.record,
+      printer: recordOf(first),
     });
-    const printed = await agent('POST', '/v1/print', { printerId: first.record.id, data: receiptOverHttp });
+    const printed = await agent('POST', '/v1/print', { printerId: id, data: receiptOverHttp });
     assert.deepEqual(printed, { status: 200, allowOrigin: webOrigin, body: { ok: true } });
-    const expected = [...receiptFromPage, ...receiptOverHttp];
-    assert.deepEqual(await first.waitForBytes(expected.length), expected);
+    assert.deepEqual(await first.nextPrint(receiptOverHttp.length), receiptOverHttp);
+    assert.deepEqual(first.received(), [...receiptFromPage, ...receiptOverHttp]);
     assert.deepEqual(second.received(), []);
   });
 
   it('opens another printer for a print, sending the settling zeros first, and switches to it', async () => {
     const [first, second] = printers;
-    assert.equal(await invoke('print_thermal', { printerId: second.record.id, data: receiptCold }), null);
+    assert.equal(await invoke('print_thermal', { printerId: recordOf(second).id, data: receiptCold }), null);
     const expected = [...coldPreamble, ...receiptCold];
-    assert.deepEqual(await second.waitForBytes(expected.length), expected);
+    assert.deepEqual(await second.nextPrint(expected.length), expected);
     assert.deepEqual(first.received(), [...receiptFromPage, ...receiptOverHttp]);
-    const switched = { ok: true, connected: true, printer: second.record };
+    const switched = { ok: true, connected: true, printer: recordOf(second) };
     assert.deepEqual(await invoke('thermal_status'), switched);
     assert.deepEqual((await agent('GET', '/v1/status')).body, switched);
   });

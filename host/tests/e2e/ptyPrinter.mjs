@@ -11,16 +11,20 @@ const ptyPrinterBin =
   process.env.TAVELO_PTY_PRINTER_BIN ?? path.join(path.dirname(process.env.TAVELO_HOST_BIN ?? ''), 'tests', 'pty_printer');
 
 export async function startPtyPrinter(devices, entry, captureDir) {
+  if (!fs.existsSync(ptyPrinterBin)) throw new Error(`${ptyPrinterBin} is missing; build the pty_printer target`);
   const capture = path.join(captureDir, `${entry}.bin`);
   const child = spawn(ptyPrinterBin, [path.join(devices, entry), capture], { stdio: ['ignore', 'pipe', 'inherit'] });
   const exited = once(child, 'exit').then(([code]) => {
     throw new Error(`pty_printer exited with ${code}`);
   });
-  await Promise.race([once(readline.createInterface({ input: child.stdout }), 'line'), exited]);
+  const [line] = await Promise.race([once(readline.createInterface({ input: child.stdout }), 'line'), exited]);
+  if (!/^\/dev\/pts\/\d+$/.test(line)) throw new Error(`pty_printer printed "${line}", not its device`);
   const received = () => [...fs.readFileSync(capture)];
   let taken = 0;
   return {
     entry,
+    /** Every byte the printer has received so far. */
+    received,
     /**
      * The bytes of the next print: waits until `count` bytes have come in since the last one,
      * then hands over all that came. `explain` names what went wrong while nothing comes
