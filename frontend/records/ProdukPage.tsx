@@ -15,7 +15,7 @@ import { StockFigures } from "./products/StockFigures";
 import { useProductDelete } from "./products/useProductDelete";
 import { useProductEditor } from "./products/useProductEditor";
 import { ListFooter } from "./shared/ListFooter";
-import { useSearchedServerPage } from "./shared/useSearchedServerPage";
+import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 
 const readProducts = (search: string, offset: number, limit: number, signal: AbortSignal) =>
   fetchProductsPage({ search, offset, limit, signal });

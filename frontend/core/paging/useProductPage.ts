@@ -1,8 +1,5 @@
 import { fetchProductsPage, type Product, type ProductSummary } from "../api/products";
-import { useOrganization } from "../organization/OrganizationProvider";
-import { useDebouncedValue } from "./useDebouncedValue";
-import { useServerPage, type ServerPage } from "./useServerPage";
-import { useState } from "react";
+import { useSearchedServerPage, type SearchedServerPage } from "./useSearchedServerPage";
 
 export interface ProductPageOptions {
   enabled?: boolean;
@@ -10,10 +7,7 @@ export interface ProductPageOptions {
   view?: "catalog" | "selector";
 }
 
-export interface ProductPage extends ServerPage<Product, ProductSummary> {
-  search: string;
-  setSearch: (search: string) => void;
-}
+export type ProductPage = SearchedServerPage<Product, ProductSummary>;
 
 /** The product catalogue of the active store, searched and read page by page. */
 export function useProductPage({
@@ -21,18 +15,11 @@ export function useProductPage({
   limit = 12,
   view = "catalog",
 }: ProductPageOptions = {}): ProductPage {
-  const { organizationChangeKey } = useOrganization();
-  const [search, setSearch] = useState("");
-  const debouncedSearch = useDebouncedValue(search);
-  const caughtUp = debouncedSearch === search.trim();
-
-  const page = useServerPage<Product, ProductSummary>({
-    scope: [organizationChangeKey, debouncedSearch, view, enabled],
+  return useSearchedServerPage<Product, ProductSummary>(
     limit,
-    readPage: (offset, pageLimit, signal) =>
-      fetchProductsPage({ offset, limit: pageLimit, search: debouncedSearch, view, signal }),
-    enabled: enabled && caughtUp,
-  });
-
-  return { ...page, loading: page.loading || !caughtUp, search, setSearch };
+    (search, offset, pageLimit, signal) =>
+      fetchProductsPage({ offset, limit: pageLimit, search, view, signal }),
+    [view, enabled],
+    enabled,
+  );
 }

@@ -1,8 +1,8 @@
 import { useState } from "react";
-import { useOrganization } from "../../core/organization/OrganizationProvider";
-import { useDebouncedValue } from "../../core/paging/useDebouncedValue";
-import { useServerPage, type ServerPage } from "../../core/paging/useServerPage";
-import type { PageResult } from "../../core/api/page";
+import type { PageResult } from "../api/page";
+import { useOrganization } from "../organization/OrganizationProvider";
+import { useDebouncedValue } from "./useDebouncedValue";
+import { useServerPage, type ServerPage } from "./useServerPage";
 
 export type SearchedPageReader<Row, Summary> = (
   search: string,
@@ -19,11 +19,13 @@ export interface SearchedServerPage<Row, Summary> extends ServerPage<Row, Summar
 /**
  * A list screen's rows: the typed search settles for a moment before anything is read, and the
  * store's change counter and the settled search (plus any `filters`) make the paging scope.
+ * Nothing is read while `enabled` is false.
  */
 export function useSearchedServerPage<Row, Summary>(
   limit: number,
   readPage: SearchedPageReader<Row, Summary>,
   filters: unknown = null,
+  enabled = true,
 ): SearchedServerPage<Row, Summary> {
   const { organizationChangeKey } = useOrganization();
   const [search, setSearch] = useState("");
@@ -33,7 +35,7 @@ export function useSearchedServerPage<Row, Summary>(
     scope: [organizationChangeKey, settled, filters],
     limit,
     readPage: (offset, pageLimit, signal) => readPage(settled, offset, pageLimit, signal),
-    enabled: caughtUp,
+    enabled: enabled && caughtUp,
   });
   return { ...page, loading: page.loading || !caughtUp, search, setSearch };
 }
