@@ -14,12 +14,16 @@ export interface BundleSplit {
   rest: number;
 }
 
+/** Whether the holder has a bundle rule: a size and a price, both above 0. */
+export function hasBundle(holder: PricedHolder): boolean {
+  // A bundle price of 0 means "no bundle", not "free pieces".
+  return (holder.bundle_quantity ?? 0) > 0 && (holder.bundle_price ?? 0) > 0;
+}
+
 /** How a quantity splits into whole bundles and loose pieces, or null when no bundle applies. */
 export function bundleSplit(holder: PricedHolder, quantity: number): BundleSplit | null {
   const size = holder.bundle_quantity ?? 0;
-  const bundlePrice = holder.bundle_price ?? 0;
-  // A bundle price of 0 means "no bundle", not "free pieces".
-  if (size <= 0 || bundlePrice <= 0 || quantity < size) return null;
+  if (!hasBundle(holder) || quantity < size) return null;
   return { bundles: Math.floor(quantity / size), size, rest: quantity % size };
 }
 

@@ -5,6 +5,7 @@ import { Button } from "../../core/ui/Button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../core/ui/Dialog";
 import { Field } from "../../core/ui/Field";
 import { Input } from "../../core/ui/Input";
+import { hasBundle } from "../pricing";
 
 interface ProductDialogProps {
   product: Product | null;
@@ -31,7 +32,7 @@ function ProductDialogBody({
   const [quantityText, setQuantityText] = useState("1");
   const quantity = Number(quantityText);
   const valid = Number.isInteger(quantity) && quantity >= 1 && quantity <= product.stock;
-  const bundled = (product.bundle_quantity ?? 0) > 0 && (product.bundle_price ?? 0) > 0;
+  const bundled = hasBundle(product);
   return (
     <DialogContent closeLabel="Tutup" aria-describedby={undefined}>
       <DialogHeader>
