@@ -12,7 +12,6 @@ import { WebDriver, freePort, waitFor } from './webdriver.mjs';
 const appOrigin = 'tavelo-app://localhost';
 // The host's compiled-in API base.
 const apiOrigin = 'http://127.0.0.1:8780';
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const password = 'rahasia-123';
 const ana = `ana.${Date.now()}@toko.test`;
 const budi = `budi.${Date.now()}@toko.test`;
@@ -38,11 +37,8 @@ async function accountWithStore(email, storeName) {
   assert.ok(store.ok, `store for ${email}: ${store.status}`);
 }
 
-const byCss = async (css) => (await driver.call('POST', `${driver.session}/element`, { using: 'css selector', value: css }))[ELEMENT];
-const byText = async (tag, text) =>
-  (await driver.call('POST', `${driver.session}/element`, { using: 'xpath', value: `//${tag}[normalize-space(.)='${text}']` }))[ELEMENT];
-const click = (id) => driver.call('POST', `${driver.session}/element/${id}/click`, {});
-const type = (id, text) => driver.call('POST', `${driver.session}/element/${id}/value`, { text });
+const byCss = (css) => driver.find('css selector', css);
+const byText = (tag, text) => driver.find('xpath', `//${tag}[normalize-space(.)='${text}']`);
 const pathname = () => driver.run('return location.pathname;');
 const storage = () =>
   driver.run(`return {
@@ -52,16 +48,16 @@ const storage = () =>
 
 async function signInWithForm(email) {
   await waitFor(() => byCss('input[type=email]'), { what: 'the sign-in form', timeoutMs: 30000 });
-  await type(await byCss('input[type=email]'), email);
-  await type(await byCss('input[type=password]'), password);
-  await click(await byText('button', 'Masuk'));
+  await driver.type(await byCss('input[type=email]'), email);
+  await driver.type(await byCss('input[type=password]'), password);
+  await driver.click(await byText('button', 'Masuk'));
   await waitFor(async () => (await pathname()) === '/ringkasan', { what: `${email} signed in`, timeoutMs: 30000 });
   // The session provider saves the account once it has loaded the user.
   await waitFor(async () => (await storage()).accounts.includes(email), { what: `${email} saved`, timeoutMs: 30000 });
 }
 
 async function openProfile() {
-  await click(await waitFor(() => byCss('button[aria-label=Profil]'), { what: 'the profile button', timeoutMs: 30000 }));
+  await driver.click(await waitFor(() => byCss('button[aria-label=Profil]'), { what: 'the profile button', timeoutMs: 30000 }));
   await waitFor(() => byText('h2', 'Akun di perangkat ini'), { what: 'the saved accounts' });
 }
 
@@ -85,7 +81,7 @@ after(async () => {
 
 describe('accounts on one device', () => {
   it('signs in by e-mail and keeps the account with its token', async () => {
-    await click(await waitFor(() => byText('button', 'Lanjutkan'), { what: 'the introduction', timeoutMs: 30000 }));
+    await driver.click(await waitFor(() => byText('button', 'Lanjutkan'), { what: 'the introduction', timeoutMs: 30000 }));
     await signInWithForm(ana);
     const kept = await storage();
     assert.ok(kept.token);
@@ -95,10 +91,10 @@ describe('accounts on one device', () => {
   it('"Tambah akun" keeps the first account saved and signs in a second one', async () => {
     const first = (await storage()).token;
     await openProfile();
-    await click(await byText('button', 'Tambah akun'));
+    await driver.click(await byText('button', 'Tambah akun'));
     await waitFor(async () => (await pathname()) === '/login', { what: 'the sign-in screen' });
     assert.equal((await storage()).token, null);
-    await click(await waitFor(() => byText('button', 'Lanjutkan'), { what: 'the introduction', timeoutMs: 30000 }));
+    await driver.click(await waitFor(() => byText('button', 'Lanjutkan'), { what: 'the introduction', timeoutMs: 30000 }));
     await waitFor(() => byText('h2', 'Akun tersimpan'), { what: 'the saved accounts on the sign-in screen' });
     await signInWithForm(budi);
     const kept = await storage();
@@ -108,7 +104,7 @@ describe('accounts on one device', () => {
 
   it('switches to the other saved account with a full reload', async () => {
     await openProfile();
-    await click(await byText('span', ana));
+    await driver.click(await byText('span', ana));
     await waitFor(async () => (await storage()).accounts[0] === ana, { what: 'the switch to Ana', timeoutMs: 30000 });
     assert.equal(await pathname(), '/ringkasan');
     const pickerText = () =>

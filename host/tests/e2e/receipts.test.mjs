@@ -22,7 +22,6 @@ const appOrigin = 'tavelo-app://localhost';
 // The port the client is built to find the print agent on.
 const agentPort = 47821;
 const agentBase = `http://127.0.0.1:${agentPort}`;
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const storeName = 'Toko Sentosa';
 const owner = { email: `kasir.${Date.now()}@toko.test`, password: 'rahasia-123' };
 const catalogue = [
@@ -57,21 +56,20 @@ async function agentPortIsFree() {
 }
 
 // --- the host, through WebKitWebDriver ---
-const find = async (using, value) =>
-  (await driver.call('POST', `${driver.session}/element`, { using, value }))[ELEMENT];
-const byXpath = (xpath) => find('xpath', xpath);
 const click = async (xpath, what) =>
-  driver.call('POST', `${driver.session}/element/${await waitFor(() => byXpath(xpath), { what, timeoutMs: 30000 })}/click`, {});
+  driver.click(await waitFor(() => driver.find('xpath', xpath), { what, timeoutMs: 30000 }));
 const buttonNamed = (text) => `//button[normalize-space(.)='${text}']`;
 const productCard = (name) => `//button[span[normalize-space(.)='${name}']]`;
 const hostDialogText = () => driver.run("return document.querySelector('[role=dialog]')?.textContent ?? '';");
 
 async function signInInHost() {
   await driver.navigate(`${appOrigin}/login`);
-  const email = await waitFor(() => find('css selector', 'input[type=email]'), { what: 'the sign-in form', timeoutMs: 30000 });
-  await driver.call('POST', `${driver.session}/element/${email}/value`, { text: owner.email });
-  const secret = await find('css selector', 'input[type=password]');
-  await driver.call('POST', `${driver.session}/element/${secret}/value`, { text: owner.password });
+  const email = await waitFor(() => driver.find('css selector', 'input[type=email]'), {
+    what: 'the sign-in form',
+    timeoutMs: 30000,
+  });
+  await driver.type(email, owner.email);
+  await driver.type(await driver.find('css selector', 'input[type=password]'), owner.password);
   await click(buttonNamed('Masuk'), 'the sign-in button');
   await waitFor(async () => (await driver.run('return location.pathname;')) !== '/login', {
     what: 'the signed-in screen',

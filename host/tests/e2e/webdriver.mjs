@@ -2,6 +2,9 @@
 import { spawn } from 'node:child_process';
 import net from 'node:net';
 
+// The key an element reference travels under in W3C WebDriver answers.
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
 export async function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
@@ -71,6 +74,19 @@ export class WebDriver {
 
   navigate(url) {
     return this.call('POST', `${this.session}/url`, { url }, 60000);
+  }
+
+  // The first element found with a locator strategy ('css selector', 'xpath'); throws if none.
+  async find(using, value) {
+    return (await this.call('POST', `${this.session}/element`, { using, value }))[ELEMENT];
+  }
+
+  click(element) {
+    return this.call('POST', `${this.session}/element/${element}/click`, {});
+  }
+
+  type(element, text) {
+    return this.call('POST', `${this.session}/element/${element}/value`, { text });
   }
 
   // Runs an async function body in the page and returns its result (promises are awaited).
