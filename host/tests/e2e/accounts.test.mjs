@@ -6,12 +6,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { hostEnvironment } from './hostEnvironment.mjs';
-import { startService } from './serviceProcess.mjs';
+import { apiOrigin, startService } from './serviceProcess.mjs';
 import { WebDriver, freePort, waitFor } from './webdriver.mjs';
 
 const appOrigin = 'tavelo-app://localhost';
-// The host's compiled-in API base.
-const apiOrigin = 'http://127.0.0.1:8780';
 const password = 'rahasia-123';
 const ana = `ana.${Date.now()}@toko.test`;
 const budi = `budi.${Date.now()}@toko.test`;

@@ -6,12 +6,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { hostEnvironment } from './hostEnvironment.mjs';
-import { startService } from './serviceProcess.mjs';
+import { apiOrigin, startService } from './serviceProcess.mjs';
 import { WebDriver, freePort, waitFor } from './webdriver.mjs';
 
 const hostBin = process.env.TAVELO_HOST_BIN;
 const appOrigin = 'tavelo-app://localhost';
-const apiOrigin = 'http://127.0.0.1:8780';
 const uuid = '3f2c7a9e-1b4d-4c8e-9a6f-0d2e5b7c1a93';
 
 let temp;
