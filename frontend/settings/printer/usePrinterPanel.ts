@@ -146,8 +146,7 @@ export function usePrinterPanel(storeName: string): PrinterPanelModel {
   const changeSettings = (change: Partial<PrinterSettings>) => {
     if (!selection) return;
     try {
-      savePrinterSettings(selection.id, { ...settings, ...change });
-      setSettings(loadPrinterSettings(selection.id));
+      setSettings(savePrinterSettings(selection.id, { ...settings, ...change }));
       setTestSent(false);
     } catch (failure) {
       setError(errorText(failure));
