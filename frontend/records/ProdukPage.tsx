@@ -1,5 +1,5 @@
 import { Plus, Search } from "lucide-react";
-import { useCallback, useState } from "react";
+import { useState } from "react";
 import { fetchProductsPage, type Product, type ProductSummary } from "../core/api/products";
 import { PageHeading } from "../core/shell/PageHeading";
 import { useWideLayout } from "../core/shell/useMediaQuery";
@@ -29,10 +29,10 @@ export function ProdukPage() {
   const editor = useProductEditor();
   const { deletingId, remove } = useProductDelete(refresh);
 
-  const saved = useCallback(() => {
+  const saved = () => {
     editor.close();
     refresh();
-  }, [editor, refresh]);
+  };
 
   const edit = (product: Product) => void editor.openExisting(product.id);
 
