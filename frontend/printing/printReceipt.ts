@@ -21,7 +21,7 @@ import type { ThermalPrinter } from "./transport/thermalPrinter";
 // The one operation screens call to print a sale: by the direct road when one is open,
 // otherwise as an HTML receipt through the print dialog.
 
-export const NO_PRINTER_FOUND =
+const NO_PRINTER_FOUND =
   "Printer belum ditemukan. Nyalakan dan pasangkan printer, lalu periksa Pengaturan → Printer struk.";
 const CHOOSE_PRINTER = "Pilih printer di Pengaturan → Printer struk terlebih dahulu.";
 const CONNECT_IN_SETTINGS =

@@ -14,7 +14,7 @@ const adminsOnly = (role: MemberRole | null) => role === "admin";
 const everyone = () => true;
 
 /** The settings screen's tabs in the order they are shown. */
-export const SETTINGS_TABS: readonly SettingsTab[] = [
+const SETTINGS_TABS: readonly SettingsTab[] = [
   { id: "struk", label: "Desain Struk", shownTo: adminsOnly, Panel: ReceiptDesignPanel },
   { id: "printer", label: "Printer", shownTo: everyone, Panel: PrinterPanel },
 ];

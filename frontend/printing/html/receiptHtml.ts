@@ -57,7 +57,7 @@ function header(storeName: string, design: ReceiptDesign): string {
   );
 }
 
-export function receiptWidthMm(design: ReceiptDesign): number {
+function receiptWidthMm(design: ReceiptDesign): number {
   return design.paperWidth === 80 ? 72 : 48;
 }
 

@@ -39,7 +39,7 @@ class ByteWriter {
   }
 }
 
-export function columnsFor(paperWidth: number): number {
+function columnsFor(paperWidth: number): number {
   return paperWidth === 80 ? 48 : 32;
 }
 

@@ -68,7 +68,7 @@ export function logoTargetSize(width: number, height: number): { width: number; 
 }
 
 /** Repaints RGBA pixels as opaque black or white by the dot rule, in place. */
-export function repaintBlackAndWhite(pixels: Uint8ClampedArray): void {
+function repaintBlackAndWhite(pixels: Uint8ClampedArray): void {
   for (let at = 0; at < pixels.length; at += 4) {
     const shade = isDarkPixel(
       pixels[at] ?? 0,

@@ -16,7 +16,7 @@ export function setDot(data: Uint8Array, index: number, x: number): void {
   data[index] = (data[index] ?? 0) | (0x80 >> (x & 7));
 }
 
-export function rasterRowBytes(width: number): number {
+function rasterRowBytes(width: number): number {
   return Math.ceil(width / 8);
 }
 

@@ -7,13 +7,13 @@ export interface PrinterSettings {
   cutMode: CutMode;
 }
 
-export const PRINTER_SETTINGS_KEY_PREFIX = "tavelo.receipt-settings:";
-export const DEFAULT_PRINTER_SETTINGS: PrinterSettings = Object.freeze({
+const PRINTER_SETTINGS_KEY_PREFIX = "tavelo.receipt-settings:";
+const DEFAULT_PRINTER_SETTINGS: PrinterSettings = Object.freeze({
   feedLines: 2,
   cutMode: "none",
 });
 
-export function normalizePrinterSettings(value: unknown): PrinterSettings {
+function normalizePrinterSettings(value: unknown): PrinterSettings {
   const record =
     typeof value === "object" && value !== null ? (value as Record<string, unknown>) : {};
   const feed = record.feedLines;

@@ -40,7 +40,7 @@ export function twoColumns(left: unknown, right: unknown, width: number): string
   return `${leftText}${" ".repeat(gap)}${shownRight}${CRLF}`;
 }
 
-export const NO_STORE_SELECTED = "Pilih toko sebelum mencetak struk.";
+const NO_STORE_SELECTED = "Pilih toko sebelum mencetak struk.";
 
 /** The store name with its white space collapsed; printing needs one. */
 export function receiptStoreName(name: unknown): string {

@@ -12,8 +12,8 @@ export interface ReceiptDesign {
   footer: string;
 }
 
-export const DEFAULT_FOOTER = "Terima kasih sudah berbelanja.";
-export const LOGO_DATA_URL_LIMIT = 32000;
+const DEFAULT_FOOTER = "Terima kasih sudah berbelanja.";
+const LOGO_DATA_URL_LIMIT = 32000;
 const LOGO_DATA_URL_PATTERN = /^data:image\/png;base64,[A-Za-z0-9+/]+=*$/;
 // Every control character but tab and line feed; matching them is the point here.
 // eslint-disable-next-line no-control-regex
@@ -30,7 +30,7 @@ export const DEFAULT_RECEIPT_DESIGN: ReceiptDesign = Object.freeze({
 
 type PlainObject = Record<string, unknown>;
 
-export function isPlainObject(value: unknown): value is PlainObject {
+function isPlainObject(value: unknown): value is PlainObject {
   return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 

@@ -6,7 +6,7 @@ import { isThermalPrinter, type ThermalPrinter } from "./thermalPrinter";
 export const PRINT_AGENT_ORIGIN = "http://127.0.0.1:47821";
 const AGENT_SILENT = "Agen cetak Tavelo tidak merespons.";
 
-export const AGENT_LIMITS_MS = {
+const AGENT_LIMITS_MS = {
   status: 250,
   printers: 2000,
   connect: 20000,

@@ -30,7 +30,7 @@ import {
 
 export type PrintTransportKind = "android" | "desktop" | "agent" | "browser";
 
-export const CONNECT_PRINTER_FIRST =
+const CONNECT_PRINTER_FIRST =
   "Hubungkan printer di Pengaturan → Printer struk, lalu cetak lagi. Koneksi harus tetap terbuka.";
 const ANDROID_NOT_READY =
   "Layanan printer Android belum siap. Tutup dan buka ulang aplikasi Tavelo, lalu coba lagi.";
@@ -79,7 +79,7 @@ export function printerConnected(): boolean {
 }
 
 /** The open Web Serial port that still accepts bytes, if any. */
-export function openSerialWritable(): WritableStream<Uint8Array> | null {
+function openSerialWritable(): WritableStream<Uint8Array> | null {
   return state.openPort?.writable ?? null;
 }
 

@@ -22,7 +22,7 @@ interface SerialLike {
   requestPort(options?: object): Promise<SerialPortLike>;
 }
 
-export const OPEN_TIMEOUT =
+const OPEN_TIMEOUT =
   "Printer lama merespons. Hapus pairing, refresh halaman, lalu hubungkan cu.BlueToothPrinter lagi.";
 export const WRONG_PORT =
   "Pilih cu.BlueToothPrinter di dialog. Jangan pilih BlueTooth Printer, Galaxy Buds, atau debug-console.";
@@ -53,7 +53,7 @@ export function webSerial(): SerialLike | null {
   return serial ?? null;
 }
 
-export function isExcludedPort(port: SerialPortLike): boolean {
+function isExcludedPort(port: SerialPortLike): boolean {
   const service = port.getInfo().bluetoothServiceClassId;
   return typeof service === "string" && EXCLUDED_SERVICES.has(service.toLowerCase());
 }

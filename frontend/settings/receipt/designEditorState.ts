@@ -86,7 +86,7 @@ export function designEditorReducer(
   }
 }
 
-export function designChanged(state: DesignEditorState): boolean {
+function designChanged(state: DesignEditorState): boolean {
   return JSON.stringify(state.working) !== JSON.stringify(state.saved);
 }
 

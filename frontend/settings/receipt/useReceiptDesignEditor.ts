@@ -10,8 +10,8 @@ import {
 import { designEditorReducer, initialEditorState, type EditorTask } from "./designEditorState";
 import { SAMPLE_SALE } from "./sampleSale";
 
-export const DESIGN_SAVED = "Desain struk tersimpan untuk toko ini.";
-export const DESIGN_NOT_SAVED =
+const DESIGN_SAVED = "Desain struk tersimpan untuk toko ini.";
+const DESIGN_NOT_SAVED =
   "Desain belum dapat disimpan atau dimuat ulang. Periksa koneksi lalu coba lagi.";
 const LOGO_UNREADABLE = "Logo belum dapat dibaca.";
 const SAMPLE_NOT_PRINTED = "Contoh struk belum dapat dicetak.";
