@@ -1,15 +1,7 @@
 import { deflateSync } from "node:zlib";
 import type { Dialog, Page } from "playwright-core";
 import { afterAll, describe, expect, it } from "vitest";
-import {
-  addMemberDirectly,
-  createStoreDirectly,
-  newAccount,
-  newContext,
-  signInDirectly,
-  signUpDirectly,
-  type TestAccount,
-} from "./support/accounts";
+import { newContext, signInDirectly, storeWithMember, type TestAccount } from "./support/accounts";
 import { setUpWebEdition } from "./support/webEdition";
 
 const web = setUpWebEdition();
@@ -67,22 +59,6 @@ async function openAs(account: TestAccount, viewport = WIDE): Promise<Page> {
   await signInDirectly(page, account);
   await page.goto("/produk");
   return page;
-}
-
-/** An admin with a store and a "user" member of it. */
-async function storeWithMember() {
-  const admin = newAccount("pemilik");
-  const member = newAccount("kasir");
-  const context = await newContext(web.browser, web.service.webOrigin);
-  const setup = await context.newPage();
-  await setup.goto("/login");
-  await signUpDirectly(setup, member);
-  await context.clearCookies();
-  await signUpDirectly(setup, admin);
-  const storeId = await createStoreDirectly(setup, "Toko Produk");
-  await addMemberDirectly(setup, storeId, member.email, "user");
-  await context.close();
-  return { admin, member };
 }
 
 /** Runs an action that raises an alert or confirmation, checks its text and accepts it. */
@@ -165,7 +141,7 @@ async function figures(page: Page) {
 
 describe("products screen", { timeout: 240_000 }, () => {
   it("lets an admin create, find, edit, correct and delete a product in the wide layout", async () => {
-    const { admin } = await storeWithMember();
+    const { admin } = await storeWithMember(web.browser, web.service.webOrigin, "Toko Produk");
     const page = await openAs(admin);
     await page.getByText("Belum ada produk").waitFor();
 
@@ -240,7 +216,7 @@ describe("products screen", { timeout: 240_000 }, () => {
   });
 
   it("lets a user member keep products from the narrow layout", async () => {
-    const { member } = await storeWithMember();
+    const { member } = await storeWithMember(web.browser, web.service.webOrigin, "Toko Produk");
     const page = await openAs(member, NARROW);
     await page.getByText("Belum ada produk").waitFor();
     await createWithPhoto(page, "Teh Melati");

@@ -3,12 +3,11 @@ import { resolve } from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, describe, expect, it } from "vitest";
 import {
-  addMemberDirectly,
-  createStoreDirectly,
   newAccount,
   newContext,
   signInDirectly,
   signUpDirectly,
+  storeWithMember,
   type ContextOptions,
   type TestAccount,
 } from "./support/accounts";
@@ -35,20 +34,6 @@ async function openAs(
   if (account) await signInDirectly(page, account);
   await page.goto(path);
   return page;
-}
-
-/** An admin with a store and a "user" member of it, made through the service directly. */
-async function storeWithMember() {
-  const admin = newAccount("admin");
-  const member = newAccount("kasir");
-  const setup = await openAs(null, "/login");
-  await signUpDirectly(setup, member);
-  await setup.context().clearCookies();
-  await signUpDirectly(setup, admin);
-  const storeId = await createStoreDirectly(setup, "Toko Uji");
-  await addMemberDirectly(setup, storeId, member.email, "user");
-  await setup.context().close();
-  return { admin, member };
 }
 
 // A screen remounts when its wrapper is replaced; a mark on the old wrapper tells.
@@ -170,7 +155,7 @@ describe("application shell", { timeout: 150_000 }, () => {
   });
 
   it("keeps a user member out of admin screens and shows them six items", async () => {
-    const { member } = await storeWithMember();
+    const { member } = await storeWithMember(web.browser, web.service.webOrigin, "Toko Uji");
     const page = await openAs(member, "/transaksi", { viewport: NARROW });
     await page.waitForURL("**/kasir");
     expect(await bottomNavLabels(page)).toEqual([
@@ -199,7 +184,7 @@ describe("application shell", { timeout: 150_000 }, () => {
   });
 
   it("gives an admin four slots and five more items in the narrow layout", async () => {
-    const { admin } = await storeWithMember();
+    const { admin } = await storeWithMember(web.browser, web.service.webOrigin, "Toko Uji");
     const page = await openAs(admin, "/", { viewport: NARROW });
     await page.waitForURL("**/ringkasan");
     expect(await bottomNavLabels(page)).toEqual([
@@ -244,7 +229,7 @@ describe("application shell", { timeout: 150_000 }, () => {
   });
 
   it("filters the guide's topics while the chosen article stays", async () => {
-    const { member } = await storeWithMember();
+    const { member } = await storeWithMember(web.browser, web.service.webOrigin, "Toko Uji");
     const page = await openAs(member, "/petunjuk");
     const topics = page.getByRole("list", { name: "Topik petunjuk" });
     await topics.waitFor();
@@ -264,7 +249,7 @@ describe("application shell", { timeout: 150_000 }, () => {
   });
 
   it("remounts the screen after a synchronisation except on the settings screen", async () => {
-    const { member } = await storeWithMember();
+    const { member } = await storeWithMember(web.browser, web.service.webOrigin, "Toko Uji");
     const page = await openAs(member, "/kasir");
     await page.getByTestId("screen").waitFor();
     await page.evaluate(markScreen);
@@ -281,7 +266,7 @@ describe("application shell", { timeout: 150_000 }, () => {
   });
 
   it("reloads the screen after a pull of 72 px or more, not after 71", async () => {
-    const { member } = await storeWithMember();
+    const { member } = await storeWithMember(web.browser, web.service.webOrigin, "Toko Uji");
     const page = await openAs(member, "/petunjuk", { viewport: NARROW, hasTouch: true });
     await page.getByTestId("screen").waitFor();
     const cdp = await page.context().newCDPSession(page);

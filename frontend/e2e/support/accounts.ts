@@ -86,3 +86,26 @@ export async function addMemberDirectly(
   });
   if (!added.ok()) throw new Error(`add member: ${added.status()} ${await added.text()}`);
 }
+
+/** An admin with a store named `storeName` and a "user" member of it, made through the service. */
+export async function storeWithMember(
+  browser: Browser,
+  baseURL: string,
+  storeName: string,
+): Promise<{ admin: TestAccount; member: TestAccount }> {
+  const admin = newAccount("admin");
+  const member = newAccount("kasir");
+  const context = await newContext(browser, baseURL);
+  try {
+    const setup = await context.newPage();
+    await setup.goto("/login");
+    await signUpDirectly(setup, member);
+    await context.clearCookies();
+    await signUpDirectly(setup, admin);
+    const storeId = await createStoreDirectly(setup, storeName);
+    await addMemberDirectly(setup, storeId, member.email, "user");
+  } finally {
+    await context.close();
+  }
+  return { admin, member };
+}
