@@ -11,25 +11,11 @@
 #include <filesystem>
 #include <string>
 
+#include "unique_fd.hpp"
+
 namespace {
 
-class FileDescriptor {
- public:
-  FileDescriptor() = default;
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int get() const { return fd_; }
-  int* receive() { return &fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
+using tavelo::print_agent::UniqueFd;
 
 bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -51,14 +37,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pty_printer <link path> <capture file>\n");
     return 2;
   }
-  FileDescriptor controller;
-  // Held open for the whole run, so reading the controller side blocks instead of failing
-  // while the host has not opened the printer yet or has closed it.
-  FileDescriptor device;
-  if (::openpty(controller.receive(), device.receive(), nullptr, nullptr, nullptr) != 0) {
+  int controller_fd = -1;
+  int device_fd = -1;
+  if (::openpty(&controller_fd, &device_fd, nullptr, nullptr, nullptr) != 0) {
     std::perror("pty_printer: openpty");
     return 1;
   }
+  const UniqueFd controller(controller_fd);
+  // Held open for the whole run, so reading the controller side blocks instead of failing
+  // while the host has not opened the printer yet or has closed it.
+  const UniqueFd device(device_fd);
   const std::string device_path = ::ttyname(device.get());
   std::error_code error;
   std::filesystem::create_symlink(device_path, argv[1], error);
@@ -66,7 +54,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pty_printer: cannot link %s: %s\n", argv[1], error.message().c_str());
     return 1;
   }
-  const FileDescriptor capture(::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  const UniqueFd capture(::open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!capture) {
     std::perror("pty_printer: capture file");
     return 1;
