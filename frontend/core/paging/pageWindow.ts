@@ -8,3 +8,8 @@ export function pageWindow(currentPage: number, pageCount: number): number[] {
   for (let page = first; page <= last; page += 1) pages.push(page);
   return pages;
 }
+
+/** The 1-based numbers of the first and last row on a page, for "{first} - {last} dari ...". */
+export function shownRows(page: number, pageSize: number, total: number) {
+  return { first: (page - 1) * pageSize + 1, last: Math.min(page * pageSize, total) };
+}

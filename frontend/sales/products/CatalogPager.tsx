@@ -1,4 +1,5 @@
 import { PageButtons } from "../../core/paging/PageButtons";
+import { shownRows } from "../../core/paging/pageWindow";
 
 interface CatalogPagerProps {
   currentPage: number;
@@ -19,8 +20,7 @@ export function CatalogPager({
   setCurrentPage,
 }: CatalogPagerProps) {
   if (totalPages <= 1) return null;
-  const first = (currentPage - 1) * pageSize + 1;
-  const last = Math.min(currentPage * pageSize, total);
+  const { first, last } = shownRows(currentPage, pageSize, total);
   return (
     <div className="flex flex-col items-center gap-2">
       <PageButtons
