@@ -180,6 +180,21 @@ describe("printReceipt in a browser", () => {
     );
   });
 
+  it("asks the agent once per print when it picks the only printer itself", async () => {
+    const requests = installAgent({
+      "/v1/status": { ok: true, connected: false, printer: null },
+      "/v1/printers": { ok: true, printers: [A] },
+      "/v1/print": { ok: true },
+    });
+    await print.printReceipt(SALE, "Toko", null);
+    expect(requests.map((request) => request.path)).toEqual([
+      "/v1/status",
+      "/v1/printers",
+      "/v1/print",
+    ]);
+    expect(preferred.getPreferredPrinter()).toEqual(A);
+  });
+
   it("passes the agent's own message on", async () => {
     installAgent({
       "/v1/status": { ok: true, connected: true, printer: A },

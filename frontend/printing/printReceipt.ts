@@ -10,7 +10,7 @@ import { getPreferredPrinter, setPreferredPrinter } from "./transport/preferredP
 import {
   browserCanReachPrinters,
   hasDirectPrinting,
-  listReceiptPrinters,
+  listWithoutProbe,
   printerConnected,
   printTransportKind,
   probePrintAgent,
@@ -47,7 +47,8 @@ function needsChosenPrinter(): boolean {
 async function resolvePrinter(isCurrent: () => boolean): Promise<ThermalPrinter | null | "stale"> {
   const preferred = getPreferredPrinter();
   if (preferred || !hasDirectPrinting()) return preferred;
-  const printers = await listReceiptPrinters({ requestPermission: androidCanListAndPrint() });
+  // printReceipt probed the print agent a moment ago.
+  const printers = await listWithoutProbe(androidCanListAndPrint());
   if (!isCurrent()) return "stale";
   if (printers.length === 1 && printers[0]) {
     setPreferredPrinter(printers[0]);

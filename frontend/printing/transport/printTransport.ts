@@ -118,7 +118,8 @@ async function listSerialPrinters(chosen: SerialPortLike | null = null): Promise
   });
 }
 
-async function listWithoutProbe(requestPermission: boolean): Promise<ThermalPrinter[]> {
+/** Lists on the road the last probe found; for callers that have just probed. */
+export async function listWithoutProbe(requestPermission: boolean): Promise<ThermalPrinter[]> {
   requireAndroidBridge();
   switch (printTransportKind()) {
     case "android": {
