@@ -5,7 +5,7 @@ import { STORE_HEADER } from "./authHeaders";
 const STORE_DATA_PREFIXES = ["/products", "/discounts", "/expenses", "/transactions", "/inventory"];
 
 /** Whether a REST path names data of one store, which the service reads from the store header. */
-export function isStoreDataPath(path: string): boolean {
+function isStoreDataPath(path: string): boolean {
   return (
     path === "/summary" ||
     STORE_DATA_PREFIXES.some((prefix) => path === prefix || path.startsWith(`${prefix}/`))
