@@ -20,13 +20,11 @@ Stored<std::optional<AppliedMutation>> find_applied_mutation(Connection& c,
 }
 
 Stored<void> record_applied_mutation(Connection& c, const AppliedMutation& m) {
-  Value row_id = std::monostate{};
-  if (m.row_id) row_id = *m.row_id;
   auto done = c.execute(
       "INSERT INTO offline_mutations (organization_id, key, resource, method, row_id, result, "
       "applied_by, applied_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {m.organization_id, m.key, m.resource, m.method, row_id, m.result, nullable(m.applied_by),
-       now_iso_utc()});
+      {m.organization_id, m.key, m.resource, m.method, nullable(m.row_id), m.result,
+       nullable(m.applied_by), now_iso_utc()});
   if (!done) return std::unexpected(done.error());
   return {};
 }

@@ -5,17 +5,13 @@
 namespace tavelo::store {
 
 Stored<void> insert_stock_movement(Connection& c, const StockMovement& m) {
-  Value variation = std::monostate{};
-  if (m.product_variation_id) variation = *m.product_variation_id;
-  Value transaction = std::monostate{};
-  if (m.transaction_id) transaction = *m.transaction_id;
   auto done = c.execute(
       "INSERT INTO stock_movements (organization_id, product_id, product_variation_id, kind, "
       "stock_before, stock_after, delta, reason, transaction_id, created_by, created_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {m.organization_id, m.product_id, variation, m.kind, m.stock_before, m.stock_after,
-       m.stock_after - m.stock_before, m.reason, transaction, nullable(m.created_by),
-       m.created_at.empty() ? now_iso_utc() : m.created_at});
+      {m.organization_id, m.product_id, nullable(m.product_variation_id), m.kind, m.stock_before,
+       m.stock_after, m.stock_after - m.stock_before, m.reason, nullable(m.transaction_id),
+       nullable(m.created_by), m.created_at.empty() ? now_iso_utc() : m.created_at});
   if (!done) return std::unexpected(done.error());
   return {};
 }
