@@ -9,8 +9,8 @@
 #include "domain/products.hpp"
 #include "http/discounts_routes.hpp"
 #include "http/expenses_routes.hpp"
-#include "http/json_input.hpp"
 #include "http/products_routes.hpp"
+#include "http/store_work.hpp"
 #include "http/uploads.hpp"
 #include "store/offline_mutations_store.hpp"
 
@@ -187,18 +187,17 @@ std::expected<Applied, HttpError> apply(store::Connection& c, const ResourceOps&
 }
 
 Result apply_change(const Request& req, Services& services) {
-  auto actor = store_actor(req, services, Need::member);
-  if (!actor) return std::unexpected(actor.error());
-  auto body = json_object_body(req);
-  if (!body) return std::unexpected(body.error());
-  auto change = read_change(*body, actor->organization_id);
+  auto request = store_change(req, services, Need::member);
+  if (!request) return std::unexpected(request.error());
+  const auto& actor = request->actor;
+  auto change = read_change(request->body, actor.organization_id);
   if (!change) return std::unexpected(change.error());
   auto ops = ops_for(req, services, change->resource);
   std::optional<std::string> photo_to_remove;
   auto answer = store::transact(
       services.db, store::Access::write,
       [&](store::Connection& c) -> std::expected<Json, HttpError> {
-        auto earlier = store::find_applied_mutation(c, actor->organization_id, change->key);
+        auto earlier = store::find_applied_mutation(c, actor.organization_id, change->key);
         if (!earlier) return std::unexpected(HttpError::internal(earlier.error()));
         if (*earlier) {
           if ((*earlier)->resource != change->resource || (*earlier)->method != change->method) {
@@ -207,14 +206,14 @@ Result apply_change(const Request& req, Services& services) {
           }
           return Json::parse((*earlier)->result);
         }
-        auto applied = apply(c, ops, *actor, *change);
+        auto applied = apply(c, ops, actor, *change);
         if (!applied) return std::unexpected(applied.error());
         std::optional<std::int64_t> row_id;
         if (applied->result.is_object()) row_id = applied->result.value("id", std::int64_t{0});
         if (change->method != "POST") row_id = change->id;
         auto recorded = store::record_applied_mutation(
-            c, {actor->organization_id, change->key, change->resource, change->method, row_id,
-                applied->result.dump(), actor->user_id});
+            c, {actor.organization_id, change->key, change->resource, change->method, row_id,
+                applied->result.dump(), actor.user_id});
         if (!recorded) return std::unexpected(HttpError::internal(recorded.error()));
         photo_to_remove = applied->photo_to_remove;
         return std::move(applied->result);
