@@ -1,44 +1,19 @@
 // Sales survive a hard kill: every sale the service acknowledged is there after a restart on
 // the same data, repeats of any key are answered from storage, and stock matches the sales.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "store_data_client.hpp"
 
 namespace tavelo::testing {
 namespace {
-
-// The pid of our child service process that was started on `data_dir`.
-pid_t service_pid(const std::filesystem::path& data_dir) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    auto name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state;
-    pid_t parent;
-    rest >> state >> parent;
-    if (parent != getpid()) continue;
-    std::ifstream cmd(entry.path() / "cmdline");
-    std::string args((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
-    if (args.find(data_dir.string()) != std::string::npos) return std::stoi(name);
-  }
-  return -1;
-}
 
 TEST(Crash, AcknowledgedSalesSurviveKillNine) {
   auto data_dir =
@@ -56,7 +31,7 @@ TEST(Crash, AcknowledgedSalesSurviveKillNine) {
     token = store.token();
     organization_id = store.organization_id();
     product = store.product({{"name", "Kopi"}, {"price", 1000}, {"stock", initial}});
-    pid_t pid = service_pid(data_dir);
+    pid_t pid = first.pid();
     ASSERT_GT(pid, 0);
 
     std::mutex mutex;

@@ -22,6 +22,7 @@ class ServiceProcess {
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
 
+  pid_t pid() const { return pid_; }
   int api_port() const { return api_port_; }
   int web_port() const { return web_port_; }
   std::string api_origin() const { return "http://127.0.0.1:" + std::to_string(api_port_); }
