@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { DEFAULT_RECEIPT_DESIGN as DESIGN } from "./receipt/receiptDesign";
 import { decodeEscPos } from "./testing/escposDecoder";
 
 // Each test loads the print module afresh: what the page knows about printers is module state.
@@ -116,7 +117,7 @@ describe("printTransportKind", () => {
 describe("printReceipt in the desktop host", () => {
   it("picks the only printer, remembers it and prints the receipt bytes to it", async () => {
     const calls = installHost([A]);
-    await print.printReceipt(SALE, "Toko Maju", { paperWidth: 58 });
+    await print.printReceipt(SALE, "Toko Maju", { ...DESIGN, paperWidth: 58 });
     expect(preferred.getPreferredPrinter()).toEqual(A);
     const printed = calls.find((call) => call.command === "print_thermal");
     expect(printed?.args?.printerId).toBe(A.id);
@@ -134,7 +135,7 @@ describe("printReceipt in the desktop host", () => {
     ],
   ])("fails without a choice among %j", async (printers, message) => {
     const calls = installHost(printers);
-    await expect(print.printReceipt(SALE, "Toko", null)).rejects.toThrow(message);
+    await expect(print.printReceipt(SALE, "Toko", DESIGN)).rejects.toThrow(message);
     expect(calls.some((call) => call.command === "print_thermal")).toBe(false);
   });
 
@@ -142,7 +143,7 @@ describe("printReceipt in the desktop host", () => {
     const calls = installHost([A, B]);
     preferred.setPreferredPrinter(B);
     localStorage.setItem(`tavelo.receipt-settings:${B.id}`, '{"feedLines":0,"cutMode":"standard"}');
-    await print.printReceipt(SALE, "Toko", null);
+    await print.printReceipt(SALE, "Toko", DESIGN);
     const printed = calls.find((call) => call.command === "print_thermal");
     expect(printed?.args?.printerId).toBe(B.id);
     expect(printedLines(printed?.args?.data).at(-1)).toBe("<cut>");
@@ -161,7 +162,7 @@ describe("printReceipt in the desktop host", () => {
     [SALE, "Pilih toko sebelum mencetak struk."],
   ])("refuses %j before anything is sent", async (sale, message) => {
     const calls = installHost([A]);
-    await expect(print.printReceipt(sale, "  ", null)).rejects.toThrow(message);
+    await expect(print.printReceipt(sale, "  ", DESIGN)).rejects.toThrow(message);
     expect(calls).toEqual([]);
   });
 });
@@ -172,7 +173,7 @@ describe("printReceipt in a browser", () => {
       "/v1/status": { ok: true, connected: true, printer: A },
       "/v1/print": { ok: true },
     });
-    await print.printReceipt(SALE, "Toko", null);
+    await print.printReceipt(SALE, "Toko", DESIGN);
     const sent = requests.find((request) => request.path === "/v1/print");
     expect((sent?.body as { printerId: string }).printerId).toBe(A.id);
     expect(printedLines((sent?.body as { data: number[] }).data)[0]).toBe(
@@ -186,7 +187,7 @@ describe("printReceipt in a browser", () => {
       "/v1/printers": { ok: true, printers: [A] },
       "/v1/print": { ok: true },
     });
-    await print.printReceipt(SALE, "Toko", null);
+    await print.printReceipt(SALE, "Toko", DESIGN);
     expect(requests.map((request) => request.path)).toEqual([
       "/v1/status",
       "/v1/printers",
@@ -208,7 +209,9 @@ describe("printReceipt in a browser", () => {
             }),
       ),
     );
-    await expect(print.printReceipt(SALE, "Toko", null)).rejects.toThrow("Isi struk tidak valid.");
+    await expect(print.printReceipt(SALE, "Toko", DESIGN)).rejects.toThrow(
+      "Isi struk tidak valid.",
+    );
   });
 
   it("asks for a connection when Web Serial exists but no port is open", async () => {
@@ -218,7 +221,7 @@ describe("printReceipt in a browser", () => {
       configurable: true,
     });
     const dialog = vi.spyOn(window, "print").mockImplementation(() => undefined);
-    await expect(print.printReceipt(SALE, "Toko", null)).rejects.toThrow(
+    await expect(print.printReceipt(SALE, "Toko", DESIGN)).rejects.toThrow(
       "Hubungkan printer di Pengaturan → Printer struk, lalu cetak lagi. Pilih cu.BlueToothPrinter.",
     );
     expect(dialog).not.toHaveBeenCalled();
@@ -232,7 +235,7 @@ describe("printReceipt in a browser", () => {
       shown =
         document.querySelector("#tavelo-print-root .tavelo-receipt__store")?.textContent ?? "";
     });
-    await print.printReceipt(SALE, "Toko <Maju>", null);
+    await print.printReceipt(SALE, "Toko <Maju>", DESIGN);
     expect(shown).toBe("Toko <Maju>");
   });
 
@@ -241,7 +244,7 @@ describe("printReceipt in a browser", () => {
       "/v1/status": { ok: true, connected: true, printer: A },
       "/v1/print": { ok: true },
     });
-    await print.printReceipt(SALE, "Toko", null, () => false);
+    await print.printReceipt(SALE, "Toko", DESIGN, () => false);
     expect(requests.map((request) => request.path)).toEqual(["/v1/status"]);
   });
 });

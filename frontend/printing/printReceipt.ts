@@ -4,6 +4,7 @@ import { buildReceipt } from "./receipt/buildReceipt";
 import { loadLogoRaster } from "./receipt/logoImage";
 import { receiptStoreName } from "./receipt/printerText";
 import { loadPrinterSettings } from "./receipt/printerSettings";
+import type { ReceiptDesign } from "./receipt/receiptDesign";
 import type { ReceiptSale } from "./receipt/receiptSale";
 import { androidBridge } from "./transport/androidPrint";
 import { getPreferredPrinter, setPreferredPrinter } from "./transport/preferredPrinter";
@@ -61,7 +62,7 @@ async function resolvePrinter(isCurrent: () => boolean): Promise<ThermalPrinter 
 export async function printReceipt(
   sale: ReceiptSale | null | undefined,
   storeName: string,
-  receiptDesign: unknown,
+  receiptDesign: ReceiptDesign,
   isCurrent: () => boolean = () => true,
 ): Promise<void> {
   if (!sale || typeof sale.id !== "number" || !Number.isFinite(sale.id)) {
@@ -75,7 +76,7 @@ export async function printReceipt(
   if (printer === "stale") return;
   const connected = printerConnected();
   const direct = connected || (printer !== null && hasDirectPrinting());
-  const logo = direct && receiptDesign ? await loadLogoRaster(receiptDesign) : null;
+  const logo = direct ? await loadLogoRaster(receiptDesign) : null;
   if (!isCurrent()) return;
 
   if (direct) {

@@ -104,10 +104,9 @@ describe("useServerPage", () => {
     ["the page size", { scope: "all", limit: 20 }],
   ])("when %s comes back after a change the list stays on page 1", async (_name, detour) => {
     const readPage = serviceWith({ rows: 100 });
-    const { result, rerender } = renderHook(
-      (props) => useServerPage({ ...props, readPage }),
-      { initialProps: { scope: "all", limit: 10 } },
-    );
+    const { result, rerender } = renderHook((props) => useServerPage({ ...props, readPage }), {
+      initialProps: { scope: "all", limit: 10 },
+    });
     act(() => result.current.setCurrentPage(3));
     await waitFor(() => expect(result.current.data[0]).toBe(20));
 

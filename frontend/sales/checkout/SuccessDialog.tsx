@@ -13,7 +13,7 @@ import {
   DialogTitle,
 } from "../../core/ui/Dialog";
 import { printReceipt } from "../../printing/printReceipt";
-import { readStoreMetadata } from "../../printing/receipt/receiptDesign";
+import { readReceiptDesign } from "../../printing/receipt/receiptDesign";
 import { paymentMethodLabel } from "./saleRequest";
 
 const PRINT_FAILED = "Struk belum dapat dicetak. Silakan coba lagi.";
@@ -30,11 +30,6 @@ export function saleConfirmation(sale: Transaction): string {
   return sale.sync_status === "pending"
     ? `Transaksi lokal #${Math.abs(sale.id)} tersimpan di perangkat. Menunggu sync ke server.`
     : `Transaksi #${sale.id} telah tersimpan.`;
-}
-
-/** The store's receipt design, whether its metadata arrived as an object or as JSON text. */
-function receiptDesignOf(store: Organization | null): unknown {
-  return readStoreMetadata(store?.metadata).receiptDesign ?? null;
 }
 
 /** "Pembayaran Berhasil" with the sale's number, method and total, and receipt printing. */
@@ -70,7 +65,12 @@ function SuccessBody({
     setPrintError("");
     setPrinting(true);
     try {
-      await printReceipt(sale, store?.name ?? "", receiptDesignOf(store), isCurrentStore);
+      await printReceipt(
+        sale,
+        store?.name ?? "",
+        readReceiptDesign(store?.metadata),
+        isCurrentStore,
+      );
     } catch (failure) {
       setPrintError(failure instanceof Error && failure.message ? failure.message : PRINT_FAILED);
     } finally {
