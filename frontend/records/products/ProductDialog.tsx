@@ -1,7 +1,7 @@
 import { useRef, useState, type FormEvent, type InputHTMLAttributes } from "react";
 import type { Product } from "../../core/api/products";
 import { Button } from "../../core/ui/Button";
-import { CurrencyInput, parseRupiahInput } from "../../core/ui/CurrencyInput";
+import { CurrencyInput } from "../../core/ui/CurrencyInput";
 import {
   Dialog,
   DialogContent,
@@ -193,6 +193,14 @@ interface WholeNumberInputProps extends Omit<
   onValueChange: (value: number | null) => void;
 }
 
+/** The digits of a typed count; anything else (dots, signs, letters) is dropped. */
+function readWholeNumber(text: string): number | null {
+  const digits = text.replace(/\D/g, "");
+  if (!digits) return null;
+  const value = Number(digits);
+  return Number.isSafeInteger(value) ? value : null;
+}
+
 /** A count field: digits only, so it never holds a negative or broken number. */
 function WholeNumberInput({ value, onValueChange, ...props }: WholeNumberInputProps) {
   return (
@@ -203,7 +211,7 @@ function WholeNumberInput({ value, onValueChange, ...props }: WholeNumberInputPr
       required
       className="tabular-nums"
       value={value === null ? "" : String(value)}
-      onChange={(event) => onValueChange(parseRupiahInput(event.target.value))}
+      onChange={(event) => onValueChange(readWholeNumber(event.target.value))}
     />
   );
 }
