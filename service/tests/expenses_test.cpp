@@ -73,6 +73,15 @@ TEST_F(Expenses, BadInputIsRefusedAndNothingIsStored) {
       {{{"amount", 10}, {"payment_method", Json::array()}},
        400,
        "Metode pembayaran harus berupa teks."},
+      {{{"amount", 10}, {"description", ""}}, 400, "Deskripsi wajib diisi."},
+      {{{"amount", 10}, {"description", " \t "}}, 400, "Deskripsi wajib diisi."},
+      {{{"amount", 10}, {"category", "hiburan"}}, 400, "Kategori tidak valid."},
+      {{{"amount", 10}, {"category", "Tagihan"}}, 400, "Kategori tidak valid."},
+      {{{"amount", 10}, {"payment_method", "emas"}}, 400, "Metode pembayaran tidak valid."},
+      {{{"amount", 10}, {"payment_method", "transfer_bank"}},
+       400,
+       "Metode pembayaran tidak valid."},
+      {{{"amount", 100.5}, {"date", "besok"}}, 400, "Tanggal tidak valid."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body.dump());
@@ -86,7 +95,13 @@ TEST_F(Expenses, BadInputIsRefusedAndNothingIsStored) {
   auto path = "/expenses/" + std::to_string(made.body["id"].get<std::int64_t>());
   EXPECT_EQ(owner->patch(path, {{"amount", -5}}).status, 400);
   EXPECT_EQ(owner->patch(path, {{"date", nullptr}}).status, 400);
-  EXPECT_EQ(owner->get(path).body["amount"], 10);
+  EXPECT_EQ(owner->patch(path, {{"description", "  "}}).status, 400);
+  EXPECT_EQ(owner->patch(path, {{"amount", 20}, {"category", "hiburan"}}).status, 400);
+  EXPECT_EQ(owner->patch(path, {{"payment_method", "emas"}}).status, 400);
+  auto kept = owner->get(path).body;
+  EXPECT_EQ(kept["amount"], 10);
+  EXPECT_EQ(kept["description"], nullptr);
+  EXPECT_EQ(kept["category"], nullptr);
 
   auto raw = service->api().Post("/expenses", bearer(owner->token(), owner->organization_id()),
                                  "{not json", "application/json");

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+#include <vector>
+
 #include "store_suite.hpp"
 
 namespace tavelo::testing {
@@ -91,6 +95,64 @@ TEST_F(Records, ProductNamedBySaleOrDiscountCannotBeDeleted) {
     EXPECT_EQ(removed.body["error"],
               "Produk memiliki diskon atau riwayat transaksi dan tidak dapat dihapus.");
   }
+}
+
+TEST_F(Records, DiscountRefusesAProductOfAnotherStoreAndABlankCode) {
+  auto mine = fresh_store();
+  auto theirs = fresh_store();
+  auto foreign = theirs.product({{"name", "Milik lain"}, {"price", 100}, {"stock", 1}});
+  auto own = mine.product({{"name", "Milik sendiri"}, {"price", 100}, {"stock", 1}});
+  const Json base = {{"name", "Promo"}, {"type", "individual_item"}, {"percentage", 10}};
+  struct Case {
+    Json changes;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{{"code", "LAIN"}, {"product_id", foreign}}, "Produk diskon tidak ditemukan."},
+      {{{"code", "   "}, {"product_id", own}}, "Kode diskon wajib diisi."},
+      {{{"code", "OK"}, {"name", " \t"}, {"product_id", own}}, "Nama diskon wajib diisi."},
+      {{{"code", "OK"}, {"percentage", -0.5}, {"product_id", own}},
+       "Nilai harga, biaya, atau diskon tidak valid."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.changes.dump());
+    auto body = base;
+    body.update(c.changes);
+    auto answer = mine.post("/discounts", body);
+    EXPECT_EQ(answer.status, 400);
+    EXPECT_EQ(answer.body["error"], c.error);
+  }
+  EXPECT_EQ(mine.get("/discounts").body.size(), 0u);
+
+  auto valid = base;
+  valid.update({{"code", "OK"}, {"product_id", own}});
+  auto made = mine.post("/discounts", valid);
+  ASSERT_EQ(made.status, 201) << made.body.dump();
+  auto path = "/discounts/" + std::to_string(made.body["id"].get<std::int64_t>());
+  EXPECT_EQ(mine.patch(path, {{"product_id", foreign}}).status, 400);
+  EXPECT_EQ(mine.get(path).body["product_id"], own);
+}
+
+TEST_F(Records, TwoMembersCreatingOneCodeAtOnceLeaveOneDiscount) {
+  auto store = fresh_store();
+  auto cashier = store.member("user");
+  for (int round = 0; round < 5; ++round) {
+    const Json body = {{"name", "Kilat"},
+                       {"code", "KILAT" + std::to_string(round)},
+                       {"type", "for_all_item"},
+                       {"percentage", 5}};
+    Answer first;
+    Answer second;
+    std::thread a([&] { first = store.post("/discounts", body); });
+    std::thread b([&] { second = cashier.post("/discounts", body); });
+    a.join();
+    b.join();
+    std::multiset<int> statuses = {first.status, second.status};
+    EXPECT_EQ(statuses, (std::multiset<int>{201, 409})) << first.body << second.body;
+    const auto& loser = first.status == 409 ? first : second;
+    EXPECT_EQ(loser.body["error"], "Kode diskon sudah digunakan.");
+  }
+  EXPECT_EQ(store.get("/discounts").body.size(), 5u);
 }
 
 TEST_F(Records, PhotoIsCheckedStoredAndServed) {

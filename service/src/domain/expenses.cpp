@@ -1,5 +1,9 @@
 #include "domain/expenses.hpp"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "clock.hpp"
 #include "domain/iso_time.hpp"
 #include "domain/numbers.hpp"
@@ -12,6 +16,20 @@ using Json = nlohmann::json;
 constexpr const char* kNotFound = "Pengeluaran tidak ditemukan.";
 constexpr std::size_t kMaxDescriptionBytes = 2000;
 constexpr std::size_t kMaxChoiceBytes = 100;
+constexpr std::array<std::string_view, 5> kCategories = {"tagihan", "operasional", "pembelian",
+                                                         "gaji", "lainnya"};
+constexpr std::array<std::string_view, 4> kPaymentMethods = {"cash", "qris", "transfer", "kartu"};
+
+bool is_blank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Null stays allowed: the offline change queue fills members a device left out with null.
+template <std::size_t N>
+bool listed(const std::optional<std::string>& value,
+            const std::array<std::string_view, N>& choices) {
+  return !value || std::find(choices.begin(), choices.end(), *value) != choices.end();
+}
 
 Outcome<std::optional<std::string>> read_text(const Json& value, const std::string& label,
                                               std::size_t max_bytes) {
@@ -49,6 +67,15 @@ Outcome<void> apply(const Json& body, store::Expense& expense) {
     auto text = read_text(*it, label, max_bytes);
     if (!text) return std::unexpected(text.error());
     *target = std::move(*text);
+  }
+  if (expense.description && is_blank(*expense.description)) {
+    return std::unexpected(Failure::invalid("Deskripsi wajib diisi."));
+  }
+  if (!listed(expense.category, kCategories)) {
+    return std::unexpected(Failure::invalid("Kategori tidak valid."));
+  }
+  if (!listed(expense.payment_method, kPaymentMethods)) {
+    return std::unexpected(Failure::invalid("Metode pembayaran tidak valid."));
   }
   return {};
 }

@@ -12,8 +12,9 @@
 namespace tavelo::domain {
 
 // Members read: amount (required; a finite number from 0 to 99,999,999, rounded to two
-// decimals), description, category, payment_method (texts or null), date (an ISO 8601 date or
-// time, stored in UTC; now when absent). Others are ignored.
+// decimals), description (not blank), category (tagihan, operasional, pembelian, gaji,
+// lainnya), payment_method (cash, qris, transfer, kartu), each of the three also null, date (an ISO
+// 8601 date or time, stored in UTC; now when absent). Others are ignored.
 Outcome<store::Expense> create_expense(store::Connection& c, const Actor& actor,
                                        const nlohmann::json& body);
 // Only the members present change.
