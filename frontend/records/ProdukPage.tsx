@@ -1,11 +1,10 @@
-import { Plus, Search } from "lucide-react";
+import { Plus } from "lucide-react";
 import { useState } from "react";
 import { fetchProductsPage, type Product, type ProductSummary } from "../core/api/products";
 import { PageHeading } from "../core/shell/PageHeading";
 import { useWideLayout } from "../core/shell/useMediaQuery";
 import { Button } from "../core/ui/Button";
 import { EmptyState } from "../core/ui/EmptyState";
-import { Input } from "../core/ui/Input";
 import { Spinner } from "../core/ui/Spinner";
 import { ProductCards } from "./products/ProductCards";
 import { PRODUCT_PAGE_SIZES } from "./products/productColumns";
@@ -14,7 +13,9 @@ import { ProductTable } from "./products/ProductTable";
 import { StockFigures } from "./products/StockFigures";
 import { useProductDelete } from "./products/useProductDelete";
 import { useProductEditor } from "./products/useProductEditor";
+import { ListError } from "./shared/ListError";
 import { ListFooter } from "./shared/ListFooter";
+import { SearchBox } from "./shared/SearchBox";
 import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 
 const readProducts = (search: string, offset: number, limit: number, signal: AbortSignal) =>
@@ -42,38 +43,19 @@ export function ProdukPage() {
       <StockFigures summary={list.summary} />
 
       <div className="flex flex-col gap-2 sm:flex-row sm:items-center">
-        <div className="relative flex-1">
-          <Search
-            className="pointer-events-none absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground"
-            aria-hidden="true"
-          />
-          <Input
-            type="search"
-            aria-label="Cari produk"
-            placeholder="Cari produk..."
-            className="pl-9"
-            value={list.search}
-            onChange={(event) => list.setSearch(event.target.value)}
-          />
-        </div>
+        <SearchBox
+          label="Cari produk"
+          placeholder="Cari produk..."
+          value={list.search}
+          onChange={list.setSearch}
+        />
         <Button onClick={editor.openNew}>
           <Plus aria-hidden="true" />
           Tambah Produk
         </Button>
       </div>
 
-      {list.error ? (
-        <p role="alert" className="text-sm text-danger">
-          {list.error}{" "}
-          <button
-            type="button"
-            className="font-semibold underline underline-offset-4"
-            onClick={refresh}
-          >
-            Coba lagi
-          </button>
-        </p>
-      ) : null}
+      <ListError message={list.error} onRetry={refresh} />
 
       {list.loading ? (
         <div className="flex justify-center py-12">
