@@ -16,6 +16,11 @@ import { useProductDelete } from "./products/useProductDelete";
 import { useProductEditor } from "./products/useProductEditor";
 import { ListFooter } from "./shared/ListFooter";
 import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
+import { collectAllPaged } from "../core/api/collect";
+import { useOrganization } from "../core/organization/OrganizationProvider";
+import { ExportMenu, type ExportFormat } from "./export/ExportMenu";
+import { reportTask } from "./export/reportTask";
+import { useExportRunner } from "./export/useExportRunner";
 
 const readProducts = (search: string, offset: number, limit: number, signal: AbortSignal) =>
   fetchProductsPage({ search, offset, limit, signal });
@@ -28,6 +33,19 @@ export function ProdukPage() {
   const { refresh } = list;
   const editor = useProductEditor();
   const { deletingId, remove } = useProductDelete(refresh);
+  const { organizationChangeKey } = useOrganization();
+  const search = list.search.trim();
+  const exporter = useExportRunner([organizationChangeKey, search]);
+  const exportAs = (format: ExportFormat) =>
+    void exporter.runExport(
+      reportTask("produk", format, (signal, progress) =>
+        collectAllPaged(
+          (offset, limit) => fetchProductsPage({ search, offset, limit, signal }),
+          progress,
+        ),
+      ),
+    );
+  const errorLine = list.error || exporter.exportError;
 
   const saved = () => {
     editor.close();
@@ -56,15 +74,21 @@ export function ProdukPage() {
             onChange={(event) => list.setSearch(event.target.value)}
           />
         </div>
+        <ExportMenu
+          exporting={exporter.exporting}
+          rowsRead={exporter.rowsRead}
+          unavailable={list.loading || list.total === 0}
+          onExport={exportAs}
+        />
         <Button onClick={editor.openNew}>
           <Plus aria-hidden="true" />
           Tambah Produk
         </Button>
       </div>
 
-      {list.error ? (
+      {errorLine ? (
         <p role="alert" className="text-sm text-danger">
-          {list.error}{" "}
+          {errorLine}{" "}
           <button
             type="button"
             className="font-semibold underline underline-offset-4"
