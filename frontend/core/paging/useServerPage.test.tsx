@@ -100,6 +100,27 @@ describe("useServerPage", () => {
   });
 
   it.each([
+    ["the scope", { scope: "kopi", limit: 10 }],
+    ["the page size", { scope: "all", limit: 20 }],
+  ])("when %s comes back after a change the list stays on page 1", async (_name, detour) => {
+    const readPage = serviceWith({ rows: 100 });
+    const { result, rerender } = renderHook(
+      (props) => useServerPage({ ...props, readPage }),
+      { initialProps: { scope: "all", limit: 10 } },
+    );
+    act(() => result.current.setCurrentPage(3));
+    await waitFor(() => expect(result.current.data[0]).toBe(20));
+
+    rerender(detour);
+    await waitFor(() => expect(result.current.loading).toBe(false));
+    rerender({ scope: "all", limit: 10 });
+    expect(result.current.currentPage).toBe(1);
+    await waitFor(() => expect(result.current.loading).toBe(false));
+    expect(result.current.data[0]).toBe(0);
+    expect(readPage).toHaveBeenLastCalledWith(0, 10, expect.any(AbortSignal));
+  });
+
+  it.each([
     ["its message", new Error("Sesi berakhir. Masuk kembali."), "Sesi berakhir. Masuk kembali."],
     ["the fallback", new Error(""), "Data belum dapat dimuat. Silakan coba lagi."],
   ])("a failure shows %s", async (_name, failure, shown) => {

@@ -54,8 +54,11 @@ export function useServerPage<Row, Summary = Record<string, number>>({
 }: ServerPageOptions<Row, Summary>): ServerPage<Row, Summary> {
   const scopeKey = JSON.stringify(scope) ?? "";
   const [choice, setChoice] = useState<PageChoice>({ page: 1, scopeKey, limit });
-  // A new scope or page size starts again at page 1.
-  const currentPage = choice.scopeKey === scopeKey && choice.limit === limit ? choice.page : 1;
+  // A new scope or page size starts again at page 1, and the old page is forgotten so that it
+  // does not come back when the scope does.
+  const sameQuery = choice.scopeKey === scopeKey && choice.limit === limit;
+  if (!sameQuery) setChoice({ page: 1, scopeKey, limit });
+  const currentPage = sameQuery ? choice.page : 1;
 
   const [loaded, setLoaded] = useState<Loaded<Row, Summary> | null>(null);
   const [running, setRunning] = useState(false);
