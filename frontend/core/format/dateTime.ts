@@ -1,9 +1,9 @@
 // Times travel as ISO 8601 UTC texts and are shown in the device's zone with a 24-hour clock.
 
 const STYLES = {
-  /** Lists and exports: "5 Des 2026, 14.05". */
+  /** Lists and exports: "05 Des 2026, 14.05". */
   list: {
-    day: "numeric",
+    day: "2-digit",
     month: "short",
     year: "numeric",
     hour: "2-digit",

@@ -84,7 +84,7 @@ describe("csv reports", () => {
     expect(lines[0]).toBe(
       "\uFEFFID Transaksi,Total Barang,Jumlah,Tanggal,Status,Alasan Pembatalan",
     );
-    expect(lines[1]).toMatch(/^"7","5","Rp 1\.250\.000","5 Mar 2026, 09[.:]07","Aktif",""$/);
+    expect(lines[1]).toMatch(/^"7","5","Rp 1\.250\.000","05 Mar 2026, 09[.:]07","Aktif",""$/);
     expect(lines[2]).toMatch(/^"'-3","0","Rp 5\.000",".*","Dibatalkan","salah input"$/);
   });
 });
@@ -112,7 +112,7 @@ describe("xlsx reports", () => {
       7,
       5,
       1250000,
-      expect.stringMatching(/^5 Mar 2026, 09[.:]07$/),
+      expect.stringMatching(/^05 Mar 2026, 09[.:]07$/),
       "Aktif",
       "",
     ]);
