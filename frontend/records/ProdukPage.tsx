@@ -17,6 +17,11 @@ import { ListError } from "./shared/ListError";
 import { ListFooter } from "./shared/ListFooter";
 import { SearchBox } from "./shared/SearchBox";
 import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
+import { collectAllPaged } from "../core/api/collect";
+import { useOrganization } from "../core/organization/OrganizationProvider";
+import { ExportMenu, type ExportFormat } from "./export/ExportMenu";
+import { reportTask } from "./export/reportTask";
+import { useExportRunner } from "./export/useExportRunner";
 
 const readProducts = (search: string, offset: number, limit: number, signal: AbortSignal) =>
   fetchProductsPage({ search, offset, limit, signal });
@@ -29,6 +34,19 @@ export function ProdukPage() {
   const { refresh } = list;
   const editor = useProductEditor();
   const { deletingId, remove } = useProductDelete(refresh);
+  const { organizationChangeKey } = useOrganization();
+  const search = list.search.trim();
+  const exporter = useExportRunner([organizationChangeKey, search]);
+  const exportAs = (format: ExportFormat) =>
+    void exporter.runExport(
+      reportTask("produk", format, (signal, progress) =>
+        collectAllPaged(
+          (offset, limit) => fetchProductsPage({ search, offset, limit, signal }),
+          progress,
+        ),
+      ),
+    );
+  const errorLine = list.error || exporter.exportError;
 
   const saved = () => {
     editor.close();
@@ -49,13 +67,19 @@ export function ProdukPage() {
           value={list.search}
           onChange={list.setSearch}
         />
+        <ExportMenu
+          exporting={exporter.exporting}
+          rowsRead={exporter.rowsRead}
+          unavailable={list.loading || list.total === 0}
+          onExport={exportAs}
+        />
         <Button onClick={editor.openNew}>
           <Plus aria-hidden="true" />
           Tambah Produk
         </Button>
       </div>
 
-      <ListError message={list.error} onRetry={refresh} />
+      <ListError message={errorLine} onRetry={refresh} />
 
       {list.loading ? (
         <div className="flex justify-center py-12">

@@ -62,3 +62,14 @@ describe("collectAllPaged", () => {
     expect(await collectAllPaged(pageReader(150, 400))).toEqual(rows(150));
   });
 });
+
+describe("collector progress", () => {
+  it.each([
+    ["collectAll", (report: (n: number) => void) => collectAll(arrayReader(250), report)],
+    ["collectAllPaged", (report: (n: number) => void) => collectAllPaged(pageReader(250), report)],
+  ])("%s reports the rows read after every chunk", async (_name, collect) => {
+    const seen: number[] = [];
+    await collect((count) => seen.push(count));
+    expect(seen).toEqual([100, 200, 250]);
+  });
+});

@@ -8,8 +8,12 @@ export const COLLECT_CAP = 100_000;
 export const REPORT_TOO_LARGE =
   "Laporan terlalu besar. Pilih periode atau pencarian yang lebih spesifik.";
 
+/** Called with the number of rows read so far, after every chunk. */
+export type CollectProgress = (rowsRead: number) => void;
+
 export async function collectAll<Row>(
   read: (offset: number, limit: number) => Promise<Row[]>,
+  onProgress?: CollectProgress,
 ): Promise<Row[]> {
   const rows: Row[] = [];
   for (let offset = 0; offset <= COLLECT_CAP; offset += COLLECT_CHUNK) {
@@ -18,6 +22,7 @@ export async function collectAll<Row>(
       throw new Error(REPORT_TOO_LARGE);
     }
     rows.push(...chunk);
+    onProgress?.(rows.length);
     if (chunk.length < COLLECT_CHUNK) return rows;
   }
   throw new Error(REPORT_TOO_LARGE);
@@ -25,6 +30,7 @@ export async function collectAll<Row>(
 
 export async function collectAllPaged<Row>(
   read: (offset: number, limit: number) => Promise<PageResult<Row, unknown>>,
+  onProgress?: CollectProgress,
 ): Promise<Row[]> {
   const rows: Row[] = [];
   for (let offset = 0; offset <= COLLECT_CAP; offset += COLLECT_CHUNK) {
@@ -33,6 +39,7 @@ export async function collectAllPaged<Row>(
       throw new Error(REPORT_TOO_LARGE);
     }
     rows.push(...page.data);
+    onProgress?.(rows.length);
     if (rows.length >= page.total || page.data.length < COLLECT_CHUNK) return rows;
   }
   throw new Error(REPORT_TOO_LARGE);

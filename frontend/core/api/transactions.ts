@@ -13,6 +13,28 @@ export interface TransactionItem {
   variation_name: string | null;
 }
 
+/** The members of a sale that a correction changes, as the sale's history keeps them. */
+export interface SaleSnapshot {
+  total_amount: number;
+  profit: number | null;
+  discount: string | null;
+  payment_method: string | null;
+  created_at: string;
+  items: Pick<
+    TransactionItem,
+    "product_id" | "product_variation_id" | "product_name" | "variation_name" | "quantity" | "price"
+  >[];
+}
+
+export interface SaleCorrection {
+  id: number;
+  corrected_at: string;
+  corrected_by: string | null;
+  corrected_by_name: string | null;
+  before: SaleSnapshot;
+  after: SaleSnapshot;
+}
+
 export interface Transaction {
   id: number;
   total_amount: number;
@@ -25,6 +47,9 @@ export interface Transaction {
   item_count: number;
   items?: TransactionItem[];
   void_reason?: string | null;
+  /** Detail only: how many times the sale was corrected, and the corrections, oldest first. */
+  revision?: number;
+  corrections?: SaleCorrection[];
 }
 
 export interface TransactionSummary {

@@ -1,7 +1,7 @@
 // Times travel as ISO 8601 UTC texts and are shown in the device's zone with a 24-hour clock.
 
 const STYLES = {
-  /** Lists: "15 Des 2026, 14.05". */
+  /** Lists and exports: "05 Des 2026, 14.05". */
   list: {
     day: "2-digit",
     month: "short",

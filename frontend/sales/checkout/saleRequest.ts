@@ -1,6 +1,7 @@
 import type { PaymentMethod } from "../../core/api/transactions";
 import { cappedPercent, cartSubtotal, discountAmount, type DiscountChoice } from "../pricing";
 import type { CartLine } from "../cart/cartLines";
+import { localMinuteToIso } from "../../core/format/localMinute";
 
 export const PAYMENT_METHODS: readonly { value: PaymentMethod; label: string }[] = [
   { value: "cash", label: "Cash" },
@@ -22,13 +23,6 @@ export interface SaleInput {
   codeText: string;
   /** The field's local "YYYY-MM-DDTHH:mm", or "" for "now". */
   transactionTime: string;
-}
-
-/** A local date and minute as the ISO 8601 UTC timestamp of that moment. */
-export function localMinuteToIso(local: string): string {
-  const moment = new Date(local);
-  if (Number.isNaN(moment.getTime())) throw new Error("Waktu transaksi tidak valid.");
-  return moment.toISOString();
 }
 
 /** The sale request without its idempotency key; prices stay with the service. */

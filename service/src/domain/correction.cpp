@@ -1,9 +1,12 @@
 #include "domain/correction.hpp"
 
+#include "clock.hpp"
 #include "domain/catalogue.hpp"
+#include "domain/numbers.hpp"
 #include "domain/pricing.hpp"
 #include "domain/sale.hpp"
 #include "domain/stock.hpp"
+#include "store/sale_corrections_store.hpp"
 
 namespace tavelo::domain {
 namespace {
@@ -20,7 +23,52 @@ Json stored_items_request(const store::Transaction& sale) {
   return items;
 }
 
+constexpr const char* kChangedMeanwhile =
+    "Transaksi ini baru saja diubah oleh admin lain. Tutup lalu buka lagi untuk melihat "
+    "perubahan terbarunya.";
+
+// The `revision` member: absent (no check) or the whole number of corrections the caller saw.
+Outcome<std::optional<std::int64_t>> read_revision(const Json& body) {
+  auto it = body.find("revision");
+  if (it == body.end() || it->is_null()) return std::optional<std::int64_t>{};
+  auto revision = whole_number(*it);
+  if (!revision || *revision < 0) {
+    return std::unexpected(Failure::invalid("Versi transaksi tidak valid."));
+  }
+  return std::optional<std::int64_t>{*revision};
+}
+
+Outcome<void> check_revision(store::Connection& c, const Actor& actor, std::int64_t id,
+                             std::optional<std::int64_t> seen) {
+  if (!seen) return {};
+  auto stored = store::count_sale_corrections(c, actor.organization_id, id);
+  if (!stored) return std::unexpected(Failure::internal(stored.error()));
+  if (*stored != *seen) return std::unexpected(Failure::conflict(kChangedMeanwhile));
+  return {};
+}
+
 }  // namespace
+
+Json correction_snapshot(const store::Transaction& sale) {
+  Json items = Json::array();
+  for (const auto& item : sale.items) {
+    items.push_back({{"product_id", item.product_id},
+                     {"product_variation_id", item.product_variation_id
+                                                  ? Json(*item.product_variation_id)
+                                                  : Json(nullptr)},
+                     {"product_name", item.product_name},
+                     {"variation_name", item.variation_name ? Json(*item.variation_name)
+                                                            : Json(nullptr)},
+                     {"quantity", item.quantity},
+                     {"price", canonical_number(item.price)}});
+  }
+  return {{"total_amount", canonical_number(sale.total_amount)},
+          {"profit", sale.profit ? canonical_number(*sale.profit) : Json(nullptr)},
+          {"discount", sale.discount ? Json(*sale.discount) : Json(nullptr)},
+          {"payment_method", sale.payment_method ? Json(*sale.payment_method) : Json(nullptr)},
+          {"created_at", sale.created_at},
+          {"items", std::move(items)}};
+}
 
 Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor, std::int64_t id,
                                          const Json& body) {
@@ -32,6 +80,8 @@ Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor
   if (!created_at) return std::unexpected(created_at.error());
   auto payment_method = read_payment_method(body);
   if (!payment_method) return std::unexpected(payment_method.error());
+  auto revision = read_revision(body);
+  if (!revision) return std::unexpected(revision.error());
   return store::transact(
       db, store::Access::write, [&](store::Connection& c) -> Outcome<store::Transaction> {
         auto sale = load_sale(c, actor.organization_id, id);
@@ -40,6 +90,10 @@ Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor
           return std::unexpected(
               Failure::conflict("Transaksi yang sudah dibatalkan tidak dapat diubah."));
         }
+        if (auto current = check_revision(c, actor, id, *revision); !current) {
+          return std::unexpected(current.error());
+        }
+        auto before_snapshot = correction_snapshot(*sale);
         Json request = body;
         if (!request.contains("items")) request["items"] = stored_items_request(*sale);
         auto before = quantities_of(sale->items);
@@ -66,7 +120,19 @@ Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor
         if (auto done = store::update_transaction(c, *sale); !done) {
           return std::unexpected(Failure::internal(done.error()));
         }
-        return load_sale(c, actor.organization_id, id);
+        auto corrected = load_sale(c, actor.organization_id, id);
+        if (!corrected) return corrected;
+        store::SaleCorrection entry;
+        entry.organization_id = actor.organization_id;
+        entry.transaction_id = id;
+        entry.corrected_by = actor.user_id;
+        entry.corrected_at = now_iso_utc();
+        entry.before = before_snapshot.dump();
+        entry.after = correction_snapshot(*corrected).dump();
+        if (auto kept = store::insert_sale_correction(c, entry); !kept) {
+          return std::unexpected(Failure::internal(kept.error()));
+        }
+        return corrected;
       });
 }
 

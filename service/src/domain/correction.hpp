@@ -13,9 +13,15 @@
 namespace tavelo::domain {
 
 // `body` as the correction dialog sends it: `items` (absent keeps the stored ones),
-// `payment_method` (absent keeps it), at most one discount member (none means no discount),
-// `created_at` (absent keeps it).
+// `payment_method` (absent keeps it), at most one discount member (none means no discount: the
+// dialog reads the stored discount back and sends it again when it is kept), `created_at`
+// (absent keeps it) and `revision` (optional: the number of corrections the caller saw; a sale
+// corrected meanwhile by someone else is refused instead of silently overwritten). Every
+// correction is kept in the sale's history with its author, time, and the sale before and after.
 Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor, std::int64_t id,
                                          const nlohmann::json& body);
+
+// The sale's members that a correction can change, as the history keeps them.
+nlohmann::json correction_snapshot(const store::Transaction& sale);
 
 }  // namespace tavelo::domain

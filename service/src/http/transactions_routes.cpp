@@ -7,6 +7,7 @@
 #include "http/record_json.hpp"
 #include "http/routes.hpp"
 #include "http/store_work.hpp"
+#include "store/sale_corrections_store.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -40,7 +41,10 @@ Result change_sale(const Request& req, Services& services) {
   if (!change) return std::unexpected(change.error());
   auto sale = apply(services.db, change->actor, path_id(req), change->body);
   if (!sale) return std::unexpected(failure_reply(sale.error()));
-  return Reply::json(transaction_json(*sale));
+  auto json = store::transact(services.db, store::Access::read,
+                              [&](store::Connection& c) { return detail_json(c, *sale); });
+  if (!json) return std::unexpected(HttpError::internal(json.error()));
+  return Reply::json(*json);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "store/schema.hpp"
 
 #include "store/schema_offline_mutations.hpp"
+#include "store/schema_sale_corrections.hpp"
 #include "store/schema_store_data.hpp"
 
 namespace tavelo::store {
@@ -65,6 +66,8 @@ std::vector<Migration> all_migrations() {
   list.insert(list.end(), store_data.begin(), store_data.end());
   auto offline_mutations = offline_mutation_migrations();
   list.insert(list.end(), offline_mutations.begin(), offline_mutations.end());
+  auto sale_corrections = sale_correction_migrations();
+  list.insert(list.end(), sale_corrections.begin(), sale_corrections.end());
   return list;
 }
 
