@@ -1,10 +1,173 @@
+import { Calculator, Plus, ReceiptText, Wallet, WalletCards } from "lucide-react";
+import { useState } from "react";
+import { collectAllPaged } from "../core/api/collect";
+import {
+  deleteExpense,
+  fetchExpensesPage,
+  type Expense,
+  type ExpenseSummary,
+} from "../core/api/expenses";
+import { formatRupiah } from "../core/format/money";
+import { useOrganization } from "../core/organization/OrganizationProvider";
+import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 import { PageHeading } from "../core/shell/PageHeading";
+import { useWideLayout } from "../core/shell/useMediaQuery";
+import { Button } from "../core/ui/Button";
+import { EmptyState } from "../core/ui/EmptyState";
+import { Spinner } from "../core/ui/Spinner";
+import { ExportMenu, type ExportFormat } from "./export/ExportMenu";
+import { reportTask } from "./export/reportTask";
+import { useExportRunner } from "./export/useExportRunner";
+import { ExpenseCards } from "./expenses/ExpenseCards";
+import { EXPENSE_PAGE_SIZES } from "./expenses/expenseColumns";
+import { ExpenseDialog } from "./expenses/ExpenseDialog";
+import { ExpenseTable } from "./expenses/ExpenseTable";
+import { FigureCards } from "./shared/FigureCards";
+import { ListError } from "./shared/ListError";
+import { ListFooter } from "./shared/ListFooter";
+import { PeriodFilter } from "./shared/period/PeriodFilter";
+import { usePeriodFilter } from "./shared/period/usePeriodFilter";
+import { SearchBox } from "./shared/SearchBox";
+import { useConfirmedDelete } from "./shared/useConfirmedDelete";
+import { useRecordDialog } from "./shared/useRecordDialog";
 
+const DESCRIPTION = "Kelola catatan pengeluaran bisnis";
+const DELETE_TEXTS = {
+  confirmation: "Apakah Anda yakin ingin menghapus pengeluaran ini?",
+  failure: "Gagal menghapus pengeluaran",
+};
+
+/** "/pengeluaran": the store's costs by period, for every member. */
 export function PengeluaranPage() {
+  const wide = useWideLayout();
+  const { organizationChangeKey } = useOrganization();
+  const period = usePeriodFilter();
+  const { startDate, endDate } = period.query;
+  const [pageSize, setPageSize] = useState<number>(EXPENSE_PAGE_SIZES[0]);
+  const list = useSearchedServerPage<Expense, ExpenseSummary>(
+    pageSize,
+    (search, offset, limit, signal) =>
+      fetchExpensesPage({ search, offset, limit, startDate, endDate, signal }),
+    period.query,
+  );
+  const { refresh, summary } = list;
+  const dialog = useRecordDialog<Expense>();
+  const { deletingId, remove } = useConfirmedDelete(deleteExpense, DELETE_TEXTS, refresh);
+
+  const search = list.search.trim();
+  const exporter = useExportRunner([organizationChangeKey, search, startDate, endDate]);
+  const exportAs = (format: ExportFormat) =>
+    void exporter.runExport(
+      reportTask("pengeluaran", format, (signal, progress) =>
+        collectAllPaged(
+          (offset, limit) =>
+            fetchExpensesPage({ search, offset, limit, startDate, endDate, signal }),
+          progress,
+        ),
+      ),
+    );
+
+  const saved = () => {
+    dialog.close();
+    refresh();
+  };
+  const handlers = {
+    expenses: list.data,
+    deletingId,
+    onEdit: (expense: Expense) => dialog.openExisting(expense),
+    onDelete: (expense: Expense) => void remove(expense.id),
+  };
+
   return (
-    <>
-      <PageHeading title="Pengeluaran" description="Kelola catatan pengeluaran bisnis" />
-      <p className="text-sm text-muted-foreground">Halaman ini sedang disiapkan.</p>
-    </>
+    <div className="flex flex-col gap-4">
+      <PageHeading
+        title="Pengeluaran"
+        description={period.headingSuffix ? `${DESCRIPTION} ${period.headingSuffix}` : DESCRIPTION}
+      />
+      <PeriodFilter filter={period} />
+      <FigureCards
+        figures={[
+          {
+            label: "Total Pengeluaran",
+            value: summary?.total ?? 0,
+            icon: WalletCards,
+            tone: "text-primary",
+          },
+          {
+            label: "Total Jumlah",
+            value: formatRupiah(summary?.totalAmount ?? 0),
+            icon: Wallet,
+            tone: "text-danger",
+          },
+          {
+            label: "Total Transaksi",
+            value: summary?.total ?? 0,
+            icon: ReceiptText,
+            tone: "text-warning",
+          },
+          {
+            label: "Rata-rata",
+            value: formatRupiah(summary?.average ?? 0),
+            icon: Calculator,
+            tone: "text-success",
+          },
+        ]}
+      />
+
+      <div className="flex flex-col gap-2 sm:flex-row sm:items-center">
+        <SearchBox
+          label="Cari pengeluaran"
+          placeholder="Cari pengeluaran..."
+          value={list.search}
+          onChange={list.setSearch}
+        />
+        <ExportMenu
+          exporting={exporter.exporting}
+          rowsRead={exporter.rowsRead}
+          unavailable={list.loading || list.total === 0}
+          onExport={exportAs}
+        />
+        <Button onClick={dialog.openNew}>
+          <Plus aria-hidden="true" />
+          Tambah Pengeluaran
+        </Button>
+      </div>
+
+      <ListError message={list.error || exporter.exportError} onRetry={refresh} />
+
+      {list.loading ? (
+        <div className="flex justify-center py-12">
+          <Spinner size="lg" label="Memuat pengeluaran" />
+        </div>
+      ) : list.total === 0 ? (
+        list.error ? null : (
+          <EmptyState
+            title={search ? "Tidak ada pengeluaran yang ditemukan" : "Belum ada pengeluaran"}
+          />
+        )
+      ) : (
+        <>
+          {wide ? <ExpenseTable {...handlers} /> : <ExpenseCards {...handlers} />}
+          <ListFooter
+            pageSize={pageSize}
+            pageSizes={EXPENSE_PAGE_SIZES}
+            onPageSizeChange={setPageSize}
+            currentPage={list.currentPage}
+            totalPages={list.totalPages}
+            onPageChange={list.setCurrentPage}
+            total={list.total}
+            noun="pengeluaran"
+          />
+        </>
+      )}
+
+      <ExpenseDialog
+        open={dialog.open}
+        expense={dialog.record}
+        openingKey={dialog.openingKey}
+        onClose={dialog.close}
+        onSaved={saved}
+      />
+    </div>
   );
 }

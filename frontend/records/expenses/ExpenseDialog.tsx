@@ -1,0 +1,122 @@
+import { useState, type FormEvent } from "react";
+import { createExpense, updateExpense, type Expense } from "../../core/api/expenses";
+import { CurrencyInput } from "../../core/ui/CurrencyInput";
+import { Field } from "../../core/ui/Field";
+import { Input } from "../../core/ui/Input";
+import { Select } from "../../core/ui/Select";
+import { RecordDialog, saveRecord, SaveFooter } from "../shared/RecordDialog";
+import {
+  EXPENSE_CATEGORIES,
+  EXPENSE_PAYMENT_METHODS,
+  expenseChanges,
+  expenseFormOf,
+  expenseInput,
+  isExpenseComplete,
+  newExpenseForm,
+  REQUIRED_FIELDS_MISSING,
+  SAVE_FAILED,
+  type ExpenseForm,
+} from "./expenseForm";
+
+interface ExpenseDialogProps {
+  open: boolean;
+  /** The expense being edited, or null for a new one. */
+  expense: Expense | null;
+  openingKey: number;
+  onClose: () => void;
+  onSaved: () => void;
+}
+
+/** "Buat Pengeluaran" / "Edit Pengeluaran". */
+export function ExpenseDialog({ open, expense, openingKey, onClose, onSaved }: ExpenseDialogProps) {
+  const [saving, setSaving] = useState(false);
+  return (
+    <RecordDialog
+      open={open}
+      title={expense ? "Edit Pengeluaran" : "Buat Pengeluaran"}
+      saving={saving}
+      onClose={onClose}
+    >
+      <ExpenseFormBody
+        key={openingKey}
+        expense={expense}
+        saving={saving}
+        setSaving={setSaving}
+        onCancel={onClose}
+        onSaved={onSaved}
+      />
+    </RecordDialog>
+  );
+}
+
+interface ExpenseFormBodyProps {
+  expense: Expense | null;
+  saving: boolean;
+  setSaving: (saving: boolean) => void;
+  onCancel: () => void;
+  onSaved: () => void;
+}
+
+function ExpenseFormBody({ expense, saving, setSaving, onCancel, onSaved }: ExpenseFormBodyProps) {
+  const [form, setForm] = useState<ExpenseForm>(() =>
+    expense ? expenseFormOf(expense) : newExpenseForm(),
+  );
+  const set = <Key extends keyof ExpenseForm>(key: Key, value: ExpenseForm[Key]) =>
+    setForm((previous) => ({ ...previous, [key]: value }));
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (saving) return;
+    void saveRecord({
+      refusal: isExpenseComplete(form) ? "" : REQUIRED_FIELDS_MISSING,
+      save: () =>
+        expense
+          ? updateExpense(expense.id, expenseChanges(expense, form))
+          : createExpense(expenseInput(form)),
+      failure: SAVE_FAILED,
+      setSaving,
+      onSaved,
+    });
+  };
+
+  return (
+    <form className="flex flex-col gap-4" onSubmit={submit} noValidate>
+      <Field label="Jumlah">
+        <CurrencyInput required value={form.amount} onValueChange={(v) => set("amount", v)} />
+      </Field>
+      <Field label="Deskripsi">
+        <Input
+          required
+          value={form.description}
+          placeholder="Masukkan deskripsi pengeluaran"
+          onChange={(event) => set("description", event.target.value)}
+        />
+      </Field>
+      <Field label="Tanggal">
+        <Input
+          type="date"
+          required
+          value={form.date}
+          onChange={(event) => set("date", event.target.value)}
+        />
+      </Field>
+      <Field label="Kategori">
+        <Select
+          value={form.category}
+          placeholder="Pilih kategori"
+          options={EXPENSE_CATEGORIES}
+          onValueChange={(value) => set("category", value)}
+        />
+      </Field>
+      <Field label="Metode Pembayaran">
+        <Select
+          value={form.paymentMethod}
+          placeholder="Pilih metode pembayaran"
+          options={EXPENSE_PAYMENT_METHODS}
+          onValueChange={(value) => set("paymentMethod", value)}
+        />
+      </Field>
+      <SaveFooter saving={saving} onCancel={onCancel} />
+    </form>
+  );
+}

@@ -1,0 +1,87 @@
+import type { ReactNode } from "react";
+import { Button } from "../../core/ui/Button";
+import {
+  Dialog,
+  DialogContent,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+} from "../../core/ui/Dialog";
+import { Spinner } from "../../core/ui/Spinner";
+
+interface RecordDialogProps {
+  open: boolean;
+  title: string;
+  /** While a save runs the dialog cannot be closed. */
+  saving: boolean;
+  onClose: () => void;
+  children: ReactNode;
+}
+
+/** The create and edit dialog of a list's records. */
+export function RecordDialog({ open, title, saving, onClose, children }: RecordDialogProps) {
+  return (
+    <Dialog
+      open={open}
+      onOpenChange={(next) => {
+        if (!next && !saving) onClose();
+      }}
+    >
+      <DialogContent closeLabel="Tutup" aria-describedby={undefined}>
+        <DialogHeader>
+          <DialogTitle>{title}</DialogTitle>
+        </DialogHeader>
+        {children}
+      </DialogContent>
+    </Dialog>
+  );
+}
+
+/** "Batal" and "Simpan" under a record form; both wait while the save runs. */
+export function SaveFooter({ saving, onCancel }: { saving: boolean; onCancel: () => void }) {
+  return (
+    <DialogFooter>
+      <Button variant="outline" disabled={saving} onClick={onCancel}>
+        Batal
+      </Button>
+      <Button type="submit" disabled={saving}>
+        {saving ? (
+          <>
+            <Spinner size="sm" className="text-primary-foreground" />
+            Menyimpan...
+          </>
+        ) : (
+          "Simpan"
+        )}
+      </Button>
+    </DialogFooter>
+  );
+}
+
+interface RecordSave {
+  /** The alert that refuses the form as it stands, or "" to go ahead. */
+  refusal: string;
+  save: () => Promise<unknown>;
+  /** The fixed alert for a failed save, whatever the cause. */
+  failure: string;
+  setSaving: (saving: boolean) => void;
+  onSaved: () => void;
+}
+
+/** Checks, saves and reports a record form the way every list screen does. */
+export async function saveRecord({ refusal, save, failure, setSaving, onSaved }: RecordSave) {
+  if (refusal) {
+    window.alert(refusal);
+    return;
+  }
+  setSaving(true);
+  try {
+    await save();
+  } catch {
+    setSaving(false);
+    window.alert(failure);
+    return;
+  }
+  setSaving(false);
+  onSaved();
+}
