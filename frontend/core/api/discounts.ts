@@ -13,7 +13,8 @@ export interface Discount {
   product_id: number | null;
 }
 
-export type DiscountInput = Omit<Discount, "id">;
+/** A whole-cart discount is sent without `product_id`. */
+export type DiscountInput = Omit<Discount, "id" | "product_id"> & { product_id?: number | null };
 
 const BASE = "/discounts";
 

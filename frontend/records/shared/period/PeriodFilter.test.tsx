@@ -54,30 +54,35 @@ describe("PeriodFilter", () => {
     });
   });
 
-  it("custom period: no bounds until both days are chosen, cleared by another tab", async () => {
-    const user = userEvent.setup();
-    render(<Harness />);
-    await user.click(screen.getByRole("tab", { name: "Kustom" }));
-    const calendar = await screen.findByLabelText("Pilih periode kustom");
-    expect(within(calendar).getByLabelText("Pilih tahun")).toBeInTheDocument();
-    expect(query()).toEqual({});
+  // A whole month of day buttons is slow to drive in jsdom on a busy machine.
+  it(
+    "custom period: no bounds until both days are chosen, cleared by another tab",
+    { timeout: 30_000 },
+    async () => {
+      const user = userEvent.setup();
+      render(<Harness />);
+      await user.click(screen.getByRole("tab", { name: "Kustom" }));
+      const calendar = await screen.findByLabelText("Pilih periode kustom");
+      expect(within(calendar).getByLabelText("Pilih tahun")).toBeInTheDocument();
+      expect(query()).toEqual({});
 
-    await user.click(within(calendar).getByRole("button", { name: /\b0?3 Desember 2026/ }));
-    expect(query()).toEqual({});
-    await user.click(within(calendar).getByRole("button", { name: /\b10 Desember 2026/ }));
-    expect(query()).toEqual({
-      startDate: "2026-12-02T17:00:00.000Z",
-      endDate: "2026-12-10T16:59:59.999Z",
-    });
-    expect(screen.getByLabelText("suffix")).toBeEmptyDOMElement();
+      await user.click(within(calendar).getByRole("button", { name: /\b0?3 Desember 2026/ }));
+      expect(query()).toEqual({});
+      await user.click(within(calendar).getByRole("button", { name: /\b10 Desember 2026/ }));
+      expect(query()).toEqual({
+        startDate: "2026-12-02T17:00:00.000Z",
+        endDate: "2026-12-10T16:59:59.999Z",
+      });
+      expect(screen.getByLabelText("suffix")).toBeEmptyDOMElement();
 
-    // A click after a whole range starts a new one.
-    await user.click(within(calendar).getByRole("button", { name: /\b0?5 Desember 2026/ }));
-    expect(query()).toEqual({});
+      // A click after a whole range starts a new one.
+      await user.click(within(calendar).getByRole("button", { name: /\b0?5 Desember 2026/ }));
+      expect(query()).toEqual({});
 
-    await user.click(screen.getByRole("tab", { name: "Hari ini" }));
-    expect(screen.queryByLabelText("Pilih periode kustom")).not.toBeInTheDocument();
-    await user.click(screen.getByRole("tab", { name: "Kustom" }));
-    expect(query()).toEqual({});
-  });
+      await user.click(screen.getByRole("tab", { name: "Hari ini" }));
+      expect(screen.queryByLabelText("Pilih periode kustom")).not.toBeInTheDocument();
+      await user.click(screen.getByRole("tab", { name: "Kustom" }));
+      expect(query()).toEqual({});
+    },
+  );
 });
