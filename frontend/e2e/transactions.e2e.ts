@@ -92,6 +92,9 @@ async function printedReceipts(page: Page, count: number): Promise<string[]> {
   return page.evaluate(() => (window as unknown as PrintRecorder).__printedReceipts);
 }
 
+/** The machine may be busy with other builds: answers get a generous while to show. */
+const eventually = <T>(read: () => Promise<T> | T) => expect.poll(read, { timeout: 30_000 });
+
 const OLD_TIME = "2020-06-01T03:00:00.000Z";
 
 describe("transactions", { timeout: 240_000 }, () => {
@@ -117,23 +120,23 @@ describe("transactions", { timeout: 240_000 }, () => {
     expect(coded.total_amount).toBe(22500);
 
     await page.goto("/transaksi");
-    await expect.poll(() => figure(page, "Total Transaksi").innerText()).toBe("2");
+    await eventually(() => figure(page, "Total Transaksi").innerText()).toBe("2");
     expect(await figure(page, "Total Jumlah").innerText()).toBe("Rp 32.500");
     await page.getByText("(Semua data)").waitFor();
 
     // This year holds only the coded sale.
-    await page.getByRole("tab", { name: "Tahun ini" }).click();
-    await expect.poll(() => figure(page, "Total Transaksi").innerText()).toBe("1");
-    await expect.poll(() => rows(page).count()).toBe(1);
+    await page.getByRole("tab", { name: "Tahun ini", exact: true }).click();
+    await eventually(() => figure(page, "Total Transaksi").innerText()).toBe("1");
+    await eventually(() => rows(page).count()).toBe(1);
     expect(await rows(page).first().innerText()).toContain("HEMAT10");
 
     // Searching by number across the whole history.
     await page.getByRole("tab", { name: "Semua" }).click();
     await page.getByLabel("Cari transaksi").fill(String(old.id));
-    await expect.poll(() => rows(page).count()).toBe(1);
+    await eventually(() => rows(page).count()).toBe(1);
     expect(await rows(page).first().innerText()).toContain(String(old.id));
     await page.getByLabel("Cari transaksi").fill("");
-    await expect.poll(() => rows(page).count()).toBe(2);
+    await eventually(() => rows(page).count()).toBe(2);
 
     // Detail of the coded sale: the code's percentage and the amount it took off.
     await openSaleMenu(page, coded.id);
@@ -153,7 +156,7 @@ describe("transactions", { timeout: 240_000 }, () => {
     await detail.getByRole("button", { name: "Tutup", exact: true }).last().click();
 
     // The figures drop by the voided sale and its pieces are back in stock.
-    await expect.poll(() => figure(page, "Total Transaksi").innerText()).toBe("1");
+    await eventually(() => figure(page, "Total Transaksi").innerText()).toBe("1");
     expect(await figure(page, "Total Jumlah").innerText()).toBe("Rp 10.000");
     await rows(page).filter({ hasText: "Dibatalkan" }).waitFor();
     expect((await owner.api<{ stock: number }>("GET", `/products/${kopi}`)).stock).toBe(99);
@@ -189,12 +192,12 @@ describe("transactions", { timeout: 240_000 }, () => {
       other,
     );
     await page.reload();
-    await expect.poll(() => rows(page).count()).toBe(1);
+    await eventually(() => rows(page).count()).toBe(1);
     expect(await rows(page).first().innerText()).not.toContain(String(old.id));
     await page.getByTestId("store-picker").getByRole("button").first().click();
     await page.getByRole("button", { name: /Toko Transaksi/ }).click();
-    await expect.poll(() => rows(page).count()).toBe(2);
-    await expect.poll(() => figure(page, "Total Jumlah").innerText()).toBe("Rp 10.000");
+    await eventually(() => rows(page).count()).toBe(2);
+    await eventually(() => figure(page, "Total Jumlah").innerText()).toBe("Rp 10.000");
     await page.context().close();
   });
 
@@ -217,7 +220,7 @@ describe("transactions", { timeout: 240_000 }, () => {
       void alert.dismiss();
     });
     await dialog.getByLabel("Jumlah Roti").fill("6");
-    await expect.poll(() => alerts).toEqual(["Insufficient stock. Available: 5"]);
+    await eventually(() => alerts).toEqual(["Insufficient stock. Available: 5"]);
     await dialog.getByLabel("Jumlah Roti").fill("5");
     await dialog.getByText("5 x Rp 7.000 = Rp 35.000").waitFor();
 
@@ -240,7 +243,7 @@ describe("transactions", { timeout: 240_000 }, () => {
     expect(stored.total_amount).toBe(30625); // 35 000 less 12.5 %
     expect(stored.corrections).toHaveLength(1);
     expect((await owner.api<{ stock: number }>("GET", `/products/${roti}`)).stock).toBe(0);
-    await expect.poll(() => rows(page).first().innerText()).toContain("Rp 30.625");
+    await eventually(() => rows(page).first().innerText()).toContain("Rp 30.625");
     await page.context().close();
   });
 
@@ -254,8 +257,8 @@ describe("transactions", { timeout: 240_000 }, () => {
     await owner.api("POST", `/transactions/${ids[0]}/void`, { reason: "uji ekspor" });
 
     await page.goto("/transaksi");
-    await page.getByRole("tab", { name: "Tahun ini" }).click();
-    await expect.poll(() => figure(page, "Total Transaksi").innerText()).toBe("259");
+    await page.getByRole("tab", { name: "Tahun ini", exact: true }).click();
+    await eventually(() => figure(page, "Total Transaksi").innerText()).toBe("259");
 
     const download = async (label: string): Promise<{ name: string; bytes: Buffer }> => {
       const waiting = page.waitForEvent("download");
