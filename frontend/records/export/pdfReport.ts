@@ -4,11 +4,21 @@ import { PDF_MARGIN, PDF_ROW_HEIGHT, PDF_TOP, placeRows } from "./pdfRows";
 import type { ReportKind } from "./reportKinds";
 import { fileDate } from "./reportText";
 
-/** A4 portrait in millimetres: title, export time, column headings, then the rows. */
+// The rule under the headings sits 4 mm above the first row's baseline, clear of its capitals.
+const RULE_ABOVE_ROW = 4;
+
+/**
+ * A4 portrait in millimetres: title, export time, column headings, then the rows. Columns wider
+ * together than the space between the margins are narrowed in proportion, so that the last one
+ * is not cut off at the page's edge.
+ */
 export function buildPdfReport<Row>(kind: ReportKind<Row>, rows: readonly Row[], now: Date) {
   const doc = new jsPDF({ orientation: "portrait", unit: "mm", format: "a4" });
   const pageWidth = doc.internal.pageSize.getWidth();
   const pageHeight = doc.internal.pageSize.getHeight();
+  const wanted = kind.pdf.reduce((sum, column) => sum + column.width, 0);
+  const scale = Math.min(1, (pageWidth - 2 * PDF_MARGIN) / wanted);
+  const widths = kind.pdf.map((column) => column.width * scale);
 
   let y = PDF_TOP;
   doc.setFont("helvetica", "normal");
@@ -22,13 +32,13 @@ export function buildPdfReport<Row>(kind: ReportKind<Row>, rows: readonly Row[],
   doc.setFont("helvetica", "bold");
   doc.setFontSize(9);
   let x = PDF_MARGIN;
-  for (const column of kind.pdf) {
+  kind.pdf.forEach((column, index) => {
     doc.text(column.header, x, y);
-    x += column.width;
-  }
+    x += widths[index] ?? 0;
+  });
   y += PDF_ROW_HEIGHT;
   doc.setLineWidth(0.5);
-  doc.line(PDF_MARGIN, y - 2, pageWidth - PDF_MARGIN, y - 2);
+  doc.line(PDF_MARGIN, y - RULE_ABOVE_ROW, pageWidth - PDF_MARGIN, y - RULE_ABOVE_ROW);
 
   doc.setFont("helvetica", "normal");
   doc.setFontSize(8);
@@ -39,7 +49,7 @@ export function buildPdfReport<Row>(kind: ReportKind<Row>, rows: readonly Row[],
       firstY: y,
       lineHeight: doc.getLineHeight() / doc.internal.scaleFactor,
       wrap: (text, width) => doc.splitTextToSize(text, width) as string[],
-      widths: kind.pdf.map((column) => column.width),
+      widths,
     },
   );
   let page = 0;
@@ -51,7 +61,7 @@ export function buildPdfReport<Row>(kind: ReportKind<Row>, rows: readonly Row[],
     let cellX = PDF_MARGIN;
     row.cells.forEach((lines, index) => {
       doc.text(lines, cellX, row.y);
-      cellX += kind.pdf[index]?.width ?? 0;
+      cellX += widths[index] ?? 0;
     });
   }
   return doc;

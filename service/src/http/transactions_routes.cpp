@@ -22,12 +22,36 @@ Result create(const Request& req, Services& services) {
   return Reply::json(transaction_json(sale->transaction), sale->repeated ? 200 : 201);
 }
 
+Json correction_json(const store::SaleCorrection& k) {
+  return {{"id", k.id},
+          {"corrected_at", k.corrected_at},
+          {"corrected_by", or_null(k.corrected_by)},
+          {"corrected_by_name", or_null(k.corrected_by_name)},
+          {"before", Json::parse(k.before, nullptr, false)},
+          {"after", Json::parse(k.after, nullptr, false)}};
+}
+
+// A sale as its detail shows it: with its correction history, oldest first, and `revision`,
+// the number of corrections, which a correction may send back to say what it was based on.
+std::expected<Json, std::string> detail_json(store::Connection& c, const store::Transaction& t) {
+  auto history = store::list_sale_corrections(c, t.organization_id, t.id);
+  if (!history) return std::unexpected(history.error());
+  Json corrections = Json::array();
+  for (const auto& k : *history) corrections.push_back(correction_json(k));
+  Json json = transaction_json(t);
+  json["revision"] = corrections.size();
+  json["corrections"] = std::move(corrections);
+  return json;
+}
+
 Result read(const Request& req, Services& services) {
   return store_work(req, services, Need::admin, store::Access::read,
                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
                       auto sale = domain::load_sale(c, actor.organization_id, path_id(req));
                       if (!sale) return std::unexpected(failure_reply(sale.error()));
-                      return Reply::json(transaction_json(*sale));
+                      auto json = detail_json(c, *sale);
+                      if (!json) return std::unexpected(HttpError::internal(json.error()));
+                      return Reply::json(*json);
                     });
 }
 
