@@ -12,7 +12,10 @@ export interface ProductRanking {
 /** One entry per product from both lists of the document, the later entry's values winning. */
 export function rankProducts(doc: SummaryDocument | null): ProductRanking {
   const byId = new Map<number, ProductPerformance>();
-  for (const product of [...(doc?.top_5_products ?? []), ...(doc?.underperforming_products ?? [])]) {
+  for (const product of [
+    ...(doc?.top_5_products ?? []),
+    ...(doc?.underperforming_products ?? []),
+  ]) {
     byId.set(product.product_id, product);
   }
   // Map keeps first-insertion order and the sort is stable: equal revenues keep that order.

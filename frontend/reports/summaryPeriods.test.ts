@@ -14,7 +14,13 @@ describe("summaryRange in Jakarta", () => {
   it.each<[string, string, SummaryPeriodId, string, string]>([
     ["mid month", "2026-12-15T10:00:00", "harian", "2026-12-09", "2026-12-15"],
     ["week across a month edge", "2026-03-03T00:30:00", "harian", "2026-02-25", "2026-03-03"],
-    ["four weeks across a year edge", "2026-01-10T23:59:00", "mingguan", "2025-12-14", "2026-01-10"],
+    [
+      "four weeks across a year edge",
+      "2026-01-10T23:59:00",
+      "mingguan",
+      "2025-12-14",
+      "2026-01-10",
+    ],
     ["twelve months in January", "2026-01-31T08:00:00", "bulanan", "2025-02-01", "2026-01-31"],
     ["twelve months in December", "2026-12-01T08:00:00", "bulanan", "2026-01-01", "2026-12-01"],
     ["five years", "2026-06-30T08:00:00", "tahunan", "2022-01-01", "2026-06-30"],

@@ -1,41 +1,30 @@
+import type { CustomRange } from "../records/shared/period/periodBounds";
 import { formatCalendarDay } from "./calendarDay";
 
 export type SummaryPeriodId =
-  | "semua"
-  | "harian"
-  | "mingguan"
-  | "bulanan"
-  | "tahunan"
-  | "3tahun"
-  | "5tahun"
-  | "custom";
+  "semua" | "harian" | "mingguan" | "bulanan" | "tahunan" | "3tahun" | "5tahun" | "custom";
 
 export interface SummaryPeriod {
-  id: SummaryPeriodId;
+  value: SummaryPeriodId;
   label: string;
   caption: string;
 }
 
 export const SUMMARY_PERIODS: readonly SummaryPeriod[] = [
-  { id: "semua", label: "Semua", caption: "Semua Data" },
-  { id: "harian", label: "Harian", caption: "7 Hari Terakhir" },
-  { id: "mingguan", label: "Mingguan", caption: "4 Minggu Terakhir" },
-  { id: "bulanan", label: "Bulanan", caption: "12 Bulan Terakhir" },
-  { id: "tahunan", label: "Tahunan", caption: "5 Tahun Terakhir" },
-  { id: "3tahun", label: "3 Tahun", caption: "3 Tahun Terakhir (Per Kuartal)" },
-  { id: "5tahun", label: "5 Tahun", caption: "5 Tahun Terakhir (Per Semester)" },
-  { id: "custom", label: "Kustom", caption: "Periode Kustom" },
+  { value: "semua", label: "Semua", caption: "Semua Data" },
+  { value: "harian", label: "Harian", caption: "7 Hari Terakhir" },
+  { value: "mingguan", label: "Mingguan", caption: "4 Minggu Terakhir" },
+  { value: "bulanan", label: "Bulanan", caption: "12 Bulan Terakhir" },
+  { value: "tahunan", label: "Tahunan", caption: "5 Tahun Terakhir" },
+  { value: "3tahun", label: "3 Tahun", caption: "3 Tahun Terakhir (Per Kuartal)" },
+  { value: "5tahun", label: "5 Tahun", caption: "5 Tahun Terakhir (Per Semester)" },
+  { value: "custom", label: "Kustom", caption: "Periode Kustom" },
 ];
 
 /** Calendar days as the service reads them: YYYY-MM-DD in the device's time zone. */
 export interface CalendarRange {
   start: string;
   end: string;
-}
-
-export interface ChosenDays {
-  from?: Date;
-  to?: Date;
 }
 
 const pad = (n: number) => String(n).padStart(2, "0");
@@ -75,7 +64,7 @@ function firstDayOf(today: Date, period: SummaryPeriodId): Date | null {
 export function summaryRange(
   period: SummaryPeriodId,
   today: Date,
-  chosen: ChosenDays,
+  chosen: CustomRange,
 ): CalendarRange | null | "incomplete" {
   if (period === "semua") return null;
   if (period === "custom") {
@@ -91,5 +80,5 @@ export function periodCaption(period: SummaryPeriodId, shownRange: CalendarRange
   if (period === "custom" && shownRange) {
     return `${formatCalendarDay(shownRange.start)} - ${formatCalendarDay(shownRange.end)}`;
   }
-  return SUMMARY_PERIODS.find((p) => p.id === period)?.caption ?? "";
+  return SUMMARY_PERIODS.find((p) => p.value === period)?.caption ?? "";
 }

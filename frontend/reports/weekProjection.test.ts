@@ -33,9 +33,41 @@ describe("projectWeek", () => {
   });
 
   it.each([
-    ["only 6 selling days", sales([[20, 1], [15, 1], [12, 1], [9, 1], [6, 1], [1, 1]])],
-    ["window under 14 days", sales([[13, 1], [11, 1], [9, 1], [7, 1], [5, 1], [3, 1], [1, 1]])],
-    ["last sale 4 days before yesterday", sales([[26, 1], [22, 1], [20, 1], [15, 1], [12, 1], [9, 1], [5, 1]])],
+    [
+      "only 6 selling days",
+      sales([
+        [20, 1],
+        [15, 1],
+        [12, 1],
+        [9, 1],
+        [6, 1],
+        [1, 1],
+      ]),
+    ],
+    [
+      "window under 14 days",
+      sales([
+        [13, 1],
+        [11, 1],
+        [9, 1],
+        [7, 1],
+        [5, 1],
+        [3, 1],
+        [1, 1],
+      ]),
+    ],
+    [
+      "last sale 4 days before yesterday",
+      sales([
+        [26, 1],
+        [22, 1],
+        [20, 1],
+        [15, 1],
+        [12, 1],
+        [9, 1],
+        [5, 1],
+      ]),
+    ],
     ["no entries", []],
   ])("no projection: %s", (_name, data) => {
     expect(projectWeek(data, TODAY)).toBeNull();
@@ -52,7 +84,16 @@ describe("projectWeek", () => {
   });
 
   it("a quiet previous week gives no change figure", () => {
-    const data = sales([[20, 5], [18, 5], [16, 5], [7, 5], [5, 5], [3, 5], [2, 5], [1, 5]]);
+    const data = sales([
+      [20, 5],
+      [18, 5],
+      [16, 5],
+      [7, 5],
+      [5, 5],
+      [3, 5],
+      [2, 5],
+      [1, 5],
+    ]);
     expect(projectWeek(data, TODAY)?.change).toBeNull();
   });
 });

@@ -27,7 +27,10 @@ const dateText = (t: number) => new Date(t).toISOString().slice(0, 10);
  * data is too short, too sparse or too old to say anything useful. `today` is the device's
  * calendar date (YYYY-MM-DD).
  */
-export function projectWeek(chartData: readonly SummaryDay[], today: string): WeekProjection | null {
+export function projectWeek(
+  chartData: readonly SummaryDay[],
+  today: string,
+): WeekProjection | null {
   const todayMs = utcDay(today);
   const yesterday = todayMs - DAY_MS;
   const revenueByDay = new Map<number, number>();

@@ -13,7 +13,7 @@ import {
   DialogTitle,
 } from "../../core/ui/Dialog";
 import { printReceipt } from "../../printing/printReceipt";
-import { readStoreMetadata } from "../../printing/receipt/receiptDesign";
+import { readStoreMetadata } from "../../core/organization/storeMetadata";
 import { paymentMethodLabel } from "./saleRequest";
 
 const PRINT_FAILED = "Struk belum dapat dicetak. Silakan coba lagi.";
