@@ -7,6 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 echo "== service: sales and the sales page"
 "$root/bench/service/run.sh" "$build"
+echo "== service: the summary document at 100,000 sales"
+"$build/bench/service/service_summary_bench"
 echo "== print agent: warm print against the pacing floor, status round trips"
 "$build/host/print_agent/bench/bench_print_agent"
 echo "== desktop host: asset serving, start-up and memory"
