@@ -102,7 +102,8 @@ const SAVED_TEXT = "Desain struk tersimpan untuk toko ini.";
 
 async function openDesignTab(page: Page): Promise<void> {
   await page.goto("/pengaturan");
-  await page.getByRole("tab", { name: "Desain Struk", selected: true }).waitFor();
+  await page.getByRole("tab", { name: "Profil", selected: true }).waitFor();
+  await page.getByRole("tab", { name: "Desain Struk" }).click();
   await page.getByRole("region", { name: "Editor desain struk" }).waitFor();
 }
 
@@ -285,8 +286,9 @@ describe("receipt design", { timeout: 150_000 }, () => {
     await signInDirectly(page, member);
 
     await page.goto("/pengaturan");
-    await page.getByRole("tab", { name: "Printer", selected: true }).waitFor();
+    await page.getByRole("tab", { name: "Profil", selected: true }).waitFor();
     expect(await page.getByRole("tab", { name: "Desain Struk" }).count()).toBe(0);
+    expect(await page.getByRole("tab", { name: "Toko" }).count()).toBe(0);
     expect(await page.getByRole("region", { name: "Editor desain struk" }).count()).toBe(0);
     await context.close();
   });

@@ -1,15 +1,24 @@
-import { describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { recordFetch } from "../../test/fetchRecorder";
 import { fetchSummary } from "./summary";
 
 describe("fetchSummary", () => {
+  const zone = process.env.TZ;
+  beforeAll(() => {
+    process.env.TZ = "Asia/Jakarta";
+  });
+  afterAll(() => {
+    if (zone === undefined) delete process.env.TZ;
+    else process.env.TZ = zone;
+  });
+
   it.each([
-    ["no dates, no query string", undefined, undefined, "/api/summary"],
+    ["no dates: only the device's offset", undefined, undefined, "/api/summary?utc_offset=420"],
     [
       "a period",
       "2026-12-01",
       "2026-12-07",
-      "/api/summary?start_date=2026-12-01&end_date=2026-12-07",
+      "/api/summary?start_date=2026-12-01&end_date=2026-12-07&utc_offset=420",
     ],
   ])("%s", async (_name, start, end, url) => {
     const { requests } = recordFetch(() => Response.json({ total_revenue: 0 }));

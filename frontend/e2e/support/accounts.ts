@@ -20,6 +20,7 @@ export interface ContextOptions {
   hasTouch?: boolean;
   reducedMotion?: "reduce" | "no-preference";
   colorScheme?: "light" | "dark";
+  timezoneId?: string;
 }
 
 export async function newContext(
@@ -33,6 +34,7 @@ export async function newContext(
     hasTouch: options.hasTouch ?? false,
     reducedMotion: options.reducedMotion ?? "no-preference",
     colorScheme: options.colorScheme ?? "light",
+    timezoneId: options.timezoneId,
   });
 }
 

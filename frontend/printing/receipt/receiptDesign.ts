@@ -1,6 +1,8 @@
 // The store's receipt design lives in the store metadata so every device prints the same
 // receipt. Whatever is stored, reading it never fails: unusable members fall back.
 
+import { isPlainObject, readStoreMetadata } from "../../core/organization/storeMetadata";
+
 export type PaperWidth = 58 | 80;
 
 export interface ReceiptDesign {
@@ -28,12 +30,6 @@ export const DEFAULT_RECEIPT_DESIGN: ReceiptDesign = Object.freeze({
   footer: DEFAULT_FOOTER,
 });
 
-type PlainObject = Record<string, unknown>;
-
-function isPlainObject(value: unknown): value is PlainObject {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
-
 function cleanText(value: string, limit: number): string {
   return value.replace(CONTROL_CHARACTERS, "").slice(0, limit);
 }
@@ -60,19 +56,6 @@ export function normalizeReceiptDesign(value: unknown): ReceiptDesign {
     contact: textMember(value.contact, 100, ""),
     footer: textMember(value.footer, 240, DEFAULT_FOOTER),
   };
-}
-
-/** The metadata container as an object; plain text that is not a JSON object is a description. */
-export function readStoreMetadata(metadata: unknown): PlainObject {
-  if (isPlainObject(metadata)) return metadata;
-  if (typeof metadata !== "string" || metadata === "") return {};
-  try {
-    const parsed: unknown = JSON.parse(metadata);
-    if (isPlainObject(parsed)) return parsed;
-  } catch {
-    // Not JSON: the whole text is the store's description.
-  }
-  return { description: metadata };
 }
 
 export function readReceiptDesign(metadata: unknown): ReceiptDesign {

@@ -12,7 +12,6 @@ import {
 import { Field } from "../../core/ui/Field";
 import { Input, Textarea } from "../../core/ui/Input";
 import { Spinner } from "../../core/ui/Spinner";
-import { ProductPhotoField } from "./ProductPhotoField";
 import {
   EMPTY_PRODUCT_FORM,
   formFromProduct,
@@ -22,8 +21,17 @@ import {
 } from "./productForm";
 import { saveProduct } from "./saveProduct";
 import { StockHistory } from "./StockHistory";
-import { usePhotoChoice } from "./usePhotoChoice";
+import { ImageChoiceField, type ImageChoiceTexts } from "../../core/ui/ImageChoiceField";
+import { useImageChoice } from "../../core/ui/useImageChoice";
 import { useStockHistory } from "./useStockHistory";
+
+const PHOTO_TEXTS: ImageChoiceTexts = {
+  label: "Foto Produk",
+  alt: "Foto produk",
+  empty: "Tanpa foto",
+  pick: "Pilih foto",
+  pickerTestId: "photo-picker",
+};
 
 const SAVE_FAILED = "Gagal menyimpan produk";
 
@@ -82,7 +90,7 @@ function ProductFormBody({ product, saving, markSaving, onCancel, onSaved }: Pro
   const [form, setForm] = useState<ProductForm>(() =>
     product ? formFromProduct(product) : EMPTY_PRODUCT_FORM,
   );
-  const { photo, preview, choose } = usePhotoChoice();
+  const { photo, preview, choose } = useImageChoice();
   const movements = useStockHistory(product?.id ?? null);
   const set = <Key extends keyof ProductForm>(key: Key, value: ProductForm[Key]) =>
     setForm((previous) => ({ ...previous, [key]: value }));
@@ -109,7 +117,8 @@ function ProductFormBody({ product, saving, markSaving, onCancel, onSaved }: Pro
 
   return (
     <form className="flex flex-col gap-4" onSubmit={(event) => void submit(event)} noValidate>
-      <ProductPhotoField
+      <ImageChoiceField
+        texts={PHOTO_TEXTS}
         src={preview ?? product?.photo_url ?? null}
         disabled={saving}
         onChoose={choose}

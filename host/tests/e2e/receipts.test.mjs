@@ -165,6 +165,7 @@ describe('receipts on a Bluetooth printer', () => {
   it("prints the store's sample receipt from the host's design tab on the only printer", async () => {
     await signInInHost();
     await driver.navigate(`${appOrigin}/pengaturan`);
+    await click(buttonNamed('Desain Struk'), 'the receipt design tab');
     await click(buttonNamed('Cetak contoh'), 'the sample print button');
 
     const expected = [...client.buildReceipt(client.SAMPLE_SALE, storeName, undefined, design)];

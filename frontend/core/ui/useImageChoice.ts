@@ -3,10 +3,10 @@ import { useCallback, useEffect, useRef, useState } from "react";
 export const NOT_AN_IMAGE_CHOICE = "Pilih file gambar (PNG, JPG, WebP).";
 
 /**
- * The photo chosen in the product dialog and its local preview. The preview's object address
+ * An image chosen in a dialog (a product photo, a store logo) and its local preview. The preview's object address
  * is released when another photo replaces it and when the dialog's form goes away.
  */
-export function usePhotoChoice() {
+export function useImageChoice() {
   const [photo, setPhoto] = useState<File | null>(null);
   const [preview, setPreview] = useState<string | null>(null);
   const previewRef = useRef<string | null>(null);

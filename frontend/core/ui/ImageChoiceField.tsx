@@ -1,18 +1,28 @@
 import { Camera, ImageIcon, ImagePlus } from "lucide-react";
 import { useRef } from "react";
-import { Button } from "../../core/ui/Button";
-import { Label } from "../../core/ui/Label";
-import { takeChosenFile } from "../../core/ui/chosenFile";
+import { Button } from "./Button";
+import { Label } from "./Label";
+import { takeChosenFile } from "./chosenFile";
 
-interface ProductPhotoFieldProps {
-  /** The chosen photo's preview, else the stored photo's address. */
+export interface ImageChoiceTexts {
+  label: string;
+  /** The preview's alternative text. */
+  alt: string;
+  empty: string;
+  pick: string;
+  pickerTestId: string;
+}
+
+interface ImageChoiceFieldProps {
+  texts: ImageChoiceTexts;
+  /** The chosen image's preview, else the stored image's address. */
   src: string | null;
   disabled: boolean;
   onChoose: (file: File) => void;
 }
 
-/** "Foto Produk": a square preview, a file picker and the rear camera. */
-export function ProductPhotoField({ src, disabled, onChoose }: ProductPhotoFieldProps) {
+/** A square preview, a file picker and the rear camera (a product photo, a store logo). */
+export function ImageChoiceField({ texts, src, disabled, onChoose }: ImageChoiceFieldProps) {
   const pickerRef = useRef<HTMLInputElement>(null);
   const cameraRef = useRef<HTMLInputElement>(null);
 
@@ -20,15 +30,15 @@ export function ProductPhotoField({ src, disabled, onChoose }: ProductPhotoField
 
   return (
     <div className="flex flex-col gap-2">
-      <Label>Foto Produk</Label>
+      <Label>{texts.label}</Label>
       <div className="flex items-center gap-4">
         <div className="flex size-24 shrink-0 items-center justify-center overflow-hidden rounded-lg border bg-muted">
           {src ? (
-            <img src={src} alt="Foto produk" className="size-full object-cover" />
+            <img src={src} alt={texts.alt} className="size-full object-cover" />
           ) : (
             <span className="flex flex-col items-center gap-1 text-xs text-muted-foreground">
               <ImageIcon className="size-5" aria-hidden="true" />
-              Tanpa foto
+              {texts.empty}
             </span>
           )}
         </div>
@@ -40,7 +50,7 @@ export function ProductPhotoField({ src, disabled, onChoose }: ProductPhotoField
             onClick={() => pickerRef.current?.click()}
           >
             <ImagePlus aria-hidden="true" />
-            Pilih foto
+            {texts.pick}
           </Button>
           <Button
             variant="outline"
@@ -58,7 +68,7 @@ export function ProductPhotoField({ src, disabled, onChoose }: ProductPhotoField
         type="file"
         accept="image/*"
         hidden
-        data-testid="photo-picker"
+        data-testid={texts.pickerTestId}
         onChange={take}
       />
       <input
