@@ -1,7 +1,9 @@
 import type { ComponentType } from "react";
 import type { MemberRole } from "../core/api/organizations";
+import { isNativeHost } from "../core/environment/isNativeHost";
 import { PrinterPanel } from "./printer/PrinterPanel";
 import { ReceiptDesignPanel } from "./receipt/ReceiptDesignPanel";
+import { SyncPanel } from "./sync/SyncPanel";
 
 export interface SettingsTab {
   id: string;
@@ -15,6 +17,7 @@ const everyone = () => true;
 
 /** The settings screen's tabs in the order they are shown. */
 const SETTINGS_TABS: readonly SettingsTab[] = [
+  { id: "sinkronisasi", label: "Sinkronisasi", shownTo: isNativeHost, Panel: SyncPanel },
   { id: "struk", label: "Desain Struk", shownTo: adminsOnly, Panel: ReceiptDesignPanel },
   { id: "printer", label: "Printer", shownTo: everyone, Panel: PrinterPanel },
 ];
