@@ -1,0 +1,63 @@
+import {
+  accountGeneration,
+  activeStoreId,
+  loadOfflineAccount,
+  openAccountId,
+  updateAccountRecord,
+} from "./account";
+import { readRecord } from "./deviceStore";
+import {
+  EMPTY_STORE_STATUS,
+  isDataBusy,
+  offlineStatus,
+  setOfflineStatus,
+  type OfflineStatus,
+} from "./offlineStatus";
+import { defaultSnapshot, storeSnapshotKey, type StoreSnapshot } from "./records";
+
+export const WAIT_FOR_SYNC_BEFORE_SWITCH = "Tunggu sinkronisasi selesai sebelum mengganti toko.";
+export const WAIT_FOR_DATA_WORK = "Tunggu proses data selesai.";
+export const OFFLINE_DATA_NOT_READY =
+  "Data offline belum siap. Unduh data saat online terlebih dahulu.";
+
+/** The status members that follow the snapshot. */
+export function snapshotStatus(
+  snapshot: StoreSnapshot,
+): Pick<OfflineStatus, "pending" | "readyAt" | "lastSync" | "error"> {
+  return {
+    pending: snapshot.queue.length,
+    readyAt: snapshot.readyAt,
+    lastSync: snapshot.lastSync,
+    error: snapshot.queue.find((entry) => entry.error)?.error ?? null,
+  };
+}
+
+/** Reads the active store's snapshot into the status, unless account or store changed meanwhile. */
+export async function refreshOfflineStatus(): Promise<void> {
+  const accountId = openAccountId();
+  const storeId = activeStoreId();
+  if (accountId === null || !storeId) return;
+  const generation = accountGeneration();
+  const snapshot = await readRecord<StoreSnapshot>(storeSnapshotKey(accountId, storeId));
+  if (accountGeneration() !== generation || activeStoreId() !== storeId) return;
+  setOfflineStatus(snapshotStatus(snapshot ?? defaultSnapshot()));
+}
+
+export async function switchOfflineStore(storeId: string | null): Promise<void> {
+  if (isDataBusy()) throw new Error(WAIT_FOR_SYNC_BEFORE_SWITCH);
+  await updateAccountRecord((current) => ({ ...current, activeOrganization: storeId }), true);
+  setOfflineStatus(EMPTY_STORE_STATUS);
+  await refreshOfflineStatus();
+}
+
+export async function setForceOffline(forceOffline: boolean): Promise<void> {
+  if (isDataBusy()) throw new Error(WAIT_FOR_DATA_WORK);
+  if (forceOffline && !offlineStatus().readyAt) throw new Error(OFFLINE_DATA_NOT_READY);
+  await updateAccountRecord((current) => ({ ...current, forceOffline }), false);
+  setOfflineStatus({ forceOffline });
+}
+
+/** Opens the signed-in user's device data (called when the host session is refreshed). */
+export async function openOfflineAccount(userId: string): Promise<void> {
+  if (await loadOfflineAccount(userId)) await refreshOfflineStatus();
+}
