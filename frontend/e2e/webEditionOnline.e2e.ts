@@ -34,9 +34,11 @@ describe("web edition without the offline layer", { timeout: 120_000 }, () => {
     const text = await done.getByText(/^Transaksi #\d+ telah tersimpan\.$/).innerText();
 
     expect(sales).toHaveLength(1);
-    expect(sales[0]!.status()).toBe(201);
-    expect(sales[0]!.headers()["x-tavelo-local"]).toBeUndefined();
-    const stored = (await sales[0]!.json()) as { id: number; total_amount: number };
+    const [sale] = sales;
+    if (!sale) throw new Error("no sale reached the service");
+    expect(sale.status()).toBe(201);
+    expect(sale.headers()["x-tavelo-local"]).toBeUndefined();
+    const stored = (await sale.json()) as { id: number; total_amount: number };
     expect(text).toBe(`Transaksi #${stored.id} telah tersimpan.`);
     expect(stored.total_amount).toBe(7000);
 

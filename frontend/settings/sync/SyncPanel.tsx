@@ -51,9 +51,7 @@ export function SyncPanel() {
               </Button>
             ) : null}
           </div>
-          {status.lastSync ? (
-            <p>Sync terakhir: {formatDateTime(status.lastSync, "full")}</p>
-          ) : null}
+          {status.lastSync ? <p>Sync terakhir: {formatDateTime(status.lastSync, "full")}</p> : null}
           {!status.readyAt ? (
             <p className="text-muted-foreground">
               Data offline belum siap. Gunakan Sync manual saat online untuk mengunduh katalog.

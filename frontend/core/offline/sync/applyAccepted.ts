@@ -3,7 +3,6 @@ import { isJsonObject } from "./jsonObject";
 
 // What the service's acceptance of the queue's head does to the snapshot on the device.
 
-
 function renameProductId(value: unknown, localId: number, realId: number): void {
   if (isJsonObject(value) && value.product_id === localId) value.product_id = realId;
 }

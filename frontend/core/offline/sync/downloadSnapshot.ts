@@ -2,7 +2,13 @@ import { apiUrl } from "../../http/apiUrl";
 import { readRecord, updateRecord } from "../deviceStore";
 import { networkFetch } from "../network";
 import { isLocalMode, setOfflineStatus } from "../offlineStatus";
-import { defaultSnapshot, RESOURCES, type ResourceName, type Row, type StoreSnapshot } from "../records";
+import {
+  defaultSnapshot,
+  RESOURCES,
+  type ResourceName,
+  type Row,
+  type StoreSnapshot,
+} from "../records";
 import { currentStoreContext } from "../storeContext";
 import { withStoreLock } from "../storeLock";
 import { refreshOfflineStatus } from "../storeStatus";
@@ -22,7 +28,7 @@ async function downloadResource(
   headers: Record<string, string>,
 ): Promise<Row[]> {
   const rows: Row[] = [];
-  for (let offset = 0; ; ) {
+  for (let offset = 0; ;) {
     const response = await networkFetch(
       apiUrl(`/${resource}?offset=${offset}&limit=${PAGE_SIZE}`),
       { headers },

@@ -7,7 +7,6 @@ import { isJsonObject } from "./jsonObject";
 
 export const INVALID_SYNC_ANSWER = "Respons sync tidak valid. Antrean lokal tetap tersimpan.";
 
-
 function requestOf(entry: ChangeEntry, store: string): { path: string; body: unknown } {
   if (entry.resource === "transactions") return { path: "/transactions", body: entry.body };
   return {
@@ -56,7 +55,8 @@ export async function sendChange(
       response.status,
     );
   }
-  const row = entry.resource === "transactions" ? answer : isJsonObject(answer) ? answer.result : undefined;
+  const row =
+    entry.resource === "transactions" ? answer : isJsonObject(answer) ? answer.result : undefined;
   if (entry.method === "DELETE") {
     if (answer === undefined || row !== null) throw new SyncFailure(INVALID_SYNC_ANSWER);
     return null;

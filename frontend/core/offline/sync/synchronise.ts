@@ -5,10 +5,9 @@ import { defaultSnapshot, type StoreSnapshot } from "../records";
 import { currentStoreContext, isContextCurrent } from "../storeContext";
 import { withStoreLock } from "../storeLock";
 import { refreshOfflineStatus } from "../storeStatus";
-import { applyAccepted } from "./applyAccepted";
+import { acceptChange } from "./acceptChange";
 import { downloadSnapshot } from "./downloadSnapshot";
 import { oneAtATime } from "./oneAtATime";
-import { sendChange } from "./sendChange";
 import { failureText } from "./syncFailure";
 
 export const CHOOSE_ONLINE_FIRST = "Pilih mode online sebelum sync. Antrean lokal tetap tersimpan.";
@@ -29,10 +28,7 @@ async function sendQueue(): Promise<number> {
         const entry = snapshot?.queue[0];
         if (!entry) return sent;
         try {
-          const row = await sendChange(entry, context.storeId, context.token);
-          await updateRecord(context.snapshotKey, defaultSnapshot, (stored: StoreSnapshot) =>
-            applyAccepted(stored, entry, row),
-          );
+          await acceptChange(entry, context);
         } catch (error) {
           // The entry stays at the head of the queue; the next synchronisation starts there.
           const text = failureText(error);
