@@ -211,4 +211,63 @@ describe('offline selling in the desktop host', () => {
     const lastSale = await owner.api('GET', `/transactions/${sales[0].id}`);
     assert.deepEqual(lastSale.items.map((item) => item.product_id), [gula.id]);
   });
+
+  it('stops at a change the service rejects; the backup file holds the whole queue', async () => {
+    await openSyncSettings();
+    await driver.click(await visible("//button[@aria-label='Mode online']", 'the online switch'));
+    await seeText('Mode offline aktif. Perubahan akan disimpan lokal.');
+
+    await open('Kasir', '/kasir');
+    await sell(['Kopi Susu']);
+    await open('Produk', '/produk');
+    await driver.click(await visible("//tr[.//td[normalize-space(.)='Teh Manis']]//button[normalize-space(.)='Edit']", 'the edit button of Teh Manis'));
+    await fill('Harga', '9000');
+    await clickButton('Simpan');
+    await seeText('Rp 9.000');
+    await open('Kasir', '/kasir');
+    await sell(['Teh Manis']);
+    // Meanwhile another till changes the same price.
+    await owner.api('PATCH', `/products/${catalogue.teh}`, { price: 8500 });
+
+    await openSyncSettings();
+    await seeText('Offline · 3 perubahan menunggu sync');
+    await driver.click(await visible("//button[@aria-label='Mode online']", 'the online switch'));
+    await seeText('Koneksi tersedia — sinkronkan data?');
+    await clickButton('Konfirmasi & sync');
+    await seeText('Hasil sinkronisasi', 60000);
+    const shown = await driver.run("return document.querySelector('[role=dialog]').innerText;");
+    await clickButton('Tutup');
+    await seeText('Online · 2 perubahan menunggu sync');
+
+    await clickButton('Cadangan');
+    const file = path.join(downloads, `tavelo-offline-${owner.storeId}.json`);
+    await waitFor(() => fs.existsSync(file) && fs.readFileSync(file, 'utf8').endsWith('}'), { what: 'the backup file' });
+    const backup = JSON.parse(fs.readFileSync(file, 'utf8'));
+    const me = await owner.api('GET', '/users/me');
+    assert.equal(backup.user_id, me.id);
+    assert.equal(backup.organization_id, owner.storeId);
+    const [rejected, waiting] = backup.data.queue;
+    assert.equal(backup.data.queue.length, 2);
+    assert.deepEqual([rejected.resource, rejected.method, rejected.localId], ['products', 'PATCH', catalogue.teh]);
+    assert.deepEqual([waiting.resource, waiting.error], ['transactions', undefined]);
+
+    // The service's own answer to that very change is the text the device keeps and shows.
+    const replay = await owner.send('POST', '/offline/mutations', {
+      key: `replay-${Date.now()}`,
+      organization_id: owner.storeId,
+      resource: 'products',
+      method: 'PATCH',
+      id: catalogue.teh,
+      body: rejected.body,
+      before: rejected.before,
+    });
+    assert.equal(replay.status, 409);
+    assert.equal(rejected.error, replay.body.error);
+    assert.ok(shown.includes(replay.body.error), shown);
+    await seeText(replay.body.error);
+
+    const sales = await owner.api('GET', '/transactions');
+    assert.deepEqual(sales.map((sale) => sale.total_amount), [5000, 12000, 13000, 7200, 10000]);
+    assert.equal((await owner.api('GET', `/products/${catalogue.teh}`)).price, 8500);
+  });
 });

@@ -3,7 +3,7 @@ import { isNativeHost } from "../../environment/isNativeHost";
 import { OFFLINE_SYNCED_EVENT } from "../../shell/useScreenRemount";
 import { useOrganization } from "../../organization/OrganizationProvider";
 import { makeBackup, offerDownload } from "../backup";
-import { probeConnection } from "../network";
+import { probeConnection } from "../connection";
 import { setForceOffline } from "../storeStatus";
 import { downloadSnapshot } from "../sync/downloadSnapshot";
 import { failureText } from "../sync/syncFailure";

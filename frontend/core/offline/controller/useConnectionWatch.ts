@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import { probeConnection } from "../network";
+import { probeConnection } from "../connection";
 import { offlineStatus, setConnected } from "../offlineStatus";
 
 const PROBE_INTERVAL_MS = 15_000;

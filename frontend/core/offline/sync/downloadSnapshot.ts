@@ -1,6 +1,6 @@
 import { apiUrl } from "../../http/apiUrl";
 import { readRecord, updateRecord } from "../deviceStore";
-import { networkFetch } from "../network";
+import { networkFetch } from "../connection";
 import { isLocalMode, setOfflineStatus } from "../offlineStatus";
 import {
   defaultSnapshot,

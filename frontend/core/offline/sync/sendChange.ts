@@ -1,5 +1,5 @@
 import { apiUrl } from "../../http/apiUrl";
-import { networkFetch } from "../network";
+import { networkFetch } from "../connection";
 import type { ChangeEntry, Row } from "../records";
 import { syncHeaders } from "./syncHeaders";
 import { SyncFailure } from "./syncFailure";

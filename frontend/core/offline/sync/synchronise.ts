@@ -1,5 +1,5 @@
 import { readRecord, updateRecord } from "../deviceStore";
-import { probeConnection } from "../network";
+import { probeConnection } from "../connection";
 import { offlineStatus, setOfflineStatus } from "../offlineStatus";
 import { defaultSnapshot, type StoreSnapshot } from "../records";
 import { currentStoreContext, isContextCurrent } from "../storeContext";
