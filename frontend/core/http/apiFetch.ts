@@ -1,5 +1,4 @@
 import { isNativeHost } from "../environment/isNativeHost";
-import { withActiveStoreHeader } from "./storeHeader";
 
 /** Answers a REST request instead of the network: the desktop host's offline routing. */
 export type RequestRouter = (url: string, init: RequestInit) => Promise<Response>;
@@ -14,9 +13,11 @@ export function setRequestRouter(next: RequestRouter | null): void {
   router = next;
 }
 
-/** The single entry of every store-data REST request. */
+/**
+ * The single entry of every store-data REST request. Inside the host the offline routing adds
+ * the store header; in a browser `authHeaders` already did.
+ */
 export function apiFetch(url: string, init: RequestInit = {}): Promise<Response> {
-  if (!isNativeHost()) return fetch(url, init);
-  if (router) return router(url, init);
-  return fetch(url, withActiveStoreHeader(url, init));
+  if (!isNativeHost() || !router) return fetch(url, init);
+  return router(url, init);
 }

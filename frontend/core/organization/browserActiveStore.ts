@@ -1,5 +1,5 @@
-// The store header comes from this in-memory choice (inside the host until an offline routing
-// takes over). The counter lets a request that was being prepared during a store switch notice
+// In a browser the store header comes from this in-memory choice (inside the host the offline
+// layer remembers the active store and adds the header). The counter lets a request that was being prepared during a store switch notice
 // the switch.
 
 export interface BrowserActiveStore {
