@@ -12,7 +12,7 @@ const GLOBAL = '__taveloSecondWindow';
 const ENTRY = `
 import { createDiscount } from './core/api/discounts';
 import { createExpense } from './core/api/expenses';
-import { installOfflineLayer } from './core/offline/install';
+import { installOfflineLayer } from './core/offline/installOfflineLayer';
 import { refreshNativeSession } from './core/session/nativeSession';
 
 const operations = { createDiscount, createExpense };
