@@ -1,5 +1,6 @@
 import { Suspense, type ReactNode } from "react";
 import { Route, Routes } from "react-router";
+import { SyncController } from "../offline/controller/SyncController";
 import { LoadingScreen } from "../ui/Spinner";
 import { AppLayout } from "./AppLayout";
 import { HomeRedirect } from "./guards/HomeRedirect";
@@ -52,7 +53,13 @@ export function AppRoutes() {
             </Standalone>
           }
         />
-        <Route element={<AppLayout />}>
+        <Route
+          element={
+            <SyncController>
+              <AppLayout />
+            </SyncController>
+          }
+        >
           <Route index element={<HomeRedirect />} />
           <Route element={<RequireAdmin />}>
             <Route path="/ringkasan" element={<Screens.RingkasanPage />} />

@@ -31,7 +31,8 @@ export async function startService({ dataDir, webRoot }) {
   };
 }
 
-async function call(method, route, { token, store, body } = {}) {
+/** One REST call; resolves with the status and the parsed body whatever the status. */
+async function send(method, route, { token, store, body } = {}) {
   const headers = { Accept: 'application/json' };
   if (body !== undefined) headers['Content-Type'] = 'application/json';
   if (token) headers.Authorization = `Bearer ${token}`;
@@ -43,11 +44,19 @@ async function call(method, route, { token, store, body } = {}) {
     signal: AbortSignal.timeout(30000),
   });
   const text = await response.text();
-  if (!response.ok) throw new Error(`${method} ${route}: ${response.status} ${text}`);
-  return text ? JSON.parse(text) : null;
+  return { status: response.status, body: text ? JSON.parse(text) : null, text };
 }
 
-/** A new account with one store of its own; `api` calls the REST service as its owner. */
+async function call(method, route, options) {
+  const { status, body, text } = await send(method, route, options);
+  if (status < 200 || status > 299) throw new Error(`${method} ${route}: ${status} ${text}`);
+  return body;
+}
+
+/**
+ * A new account with one store of its own; `api` calls the REST service as its owner and fails
+ * on a failure status, `send` answers with the status and body of any outcome.
+ */
 export async function ownerWithStore({ email, password, storeName }) {
   const { token } = await call('POST', '/auth/sign-up/email', {
     body: { email, password, name: email.split('@')[0] },
@@ -57,5 +66,6 @@ export async function ownerWithStore({ email, password, storeName }) {
   return {
     storeId: store.id,
     api: (method, route, body) => call(method, route, { token, store: store.id, body }),
+    send: (method, route, body) => send(method, route, { token, store: store.id, body }),
   };
 }

@@ -1,0 +1,6 @@
+import { useSyncExternalStore } from "react";
+import { offlineStatus, subscribeOfflineStatus, type OfflineStatus } from "../offlineStatus";
+
+export function useOfflineStatus(): OfflineStatus {
+  return useSyncExternalStore(subscribeOfflineStatus, offlineStatus);
+}

@@ -1,0 +1,15 @@
+/** A failed synchronisation request; `status` is absent when no answer arrived. */
+export class SyncFailure extends Error {
+  constructor(
+    message: string,
+    readonly status?: number,
+  ) {
+    super(message);
+    this.name = "SyncFailure";
+  }
+}
+
+/** The text a failed step leaves on its queue entry and shows. */
+export function failureText(error: unknown, fallback = "Sync gagal"): string {
+  return error instanceof Error && error.message ? error.message : fallback;
+}
