@@ -36,7 +36,7 @@ function rows(chart: ChartSpec): Row[] {
   return chart.labels.map((label, index) => {
     const row: Row = { label };
     chart.series.forEach((series, s) => {
-      row[`s${s}`] = series.values[index];
+      row[`s${s}`] = series.values[index] ?? 0;
     });
     return row;
   });

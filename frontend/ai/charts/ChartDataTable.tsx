@@ -33,7 +33,7 @@ export function ChartDataTable({ chart }: { chart: ChartSpec }) {
                 </th>
                 {chart.series.map((series, index) => (
                   <td key={index} className="py-1 pr-3 text-right tabular-nums">
-                    {formatChartValue(series.values[row], chart.unit)}
+                    {formatChartValue(series.values[row] ?? 0, chart.unit)}
                   </td>
                 ))}
               </tr>

@@ -89,9 +89,9 @@ describe("validateCharts", () => {
     const input = structuredClone(line);
     const [chart] = validateCharts([input]);
     input.labels[0] = "changed";
-    input.series[0].values[0] = 1;
-    expect(chart.labels).toEqual(["2026-12-01", "2026-12-02"]);
-    expect(chart.series[0].values).toEqual([15000, 0]);
-    expect(chart.note).toBe("");
+    input.series.forEach((series) => series.values.fill(1));
+    expect(chart?.labels).toEqual(["2026-12-01", "2026-12-02"]);
+    expect(chart?.series).toEqual([{ name: "Omzet", values: [15000, 0] }]);
+    expect(chart?.note).toBe("");
   });
 });

@@ -70,7 +70,7 @@ function readChart(value: unknown): ChartSpec | null {
     if (!read) return null;
     series.push(read);
   }
-  if (c.type === "donut" && series[0].values.every((v) => v === 0)) return null;
+  if (c.type === "donut" && series[0]?.values.every((v) => v === 0)) return null;
   return {
     id: c.id as ChartId,
     type: c.type,

@@ -30,7 +30,8 @@ const DEFAULT_MESSAGE = "Chat belum dapat diproses. Coba lagi sebentar lagi.";
 
 /** The user's message for a failed chat request: a known code first, then the status. */
 export function aiErrorMessage(status: number, code?: string | null): string {
-  if (code && Object.hasOwn(CODE_MESSAGES, code)) return CODE_MESSAGES[code];
+  const byCode = code && Object.hasOwn(CODE_MESSAGES, code) ? CODE_MESSAGES[code] : undefined;
+  if (byCode) return byCode;
   return STATUS_MESSAGES[status] ?? DEFAULT_MESSAGE;
 }
 

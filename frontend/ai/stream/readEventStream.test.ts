@@ -20,6 +20,7 @@ async function collect(chunks: (string | Uint8Array)[], limit?: number) {
     undefined,
     (name, data) => {
       events.push([name, data]);
+      return true;
     },
     limit,
   );
@@ -119,6 +120,7 @@ describe("readEventStream", () => {
     });
     const reading = readEventStream(body, controller.signal, () => {
       controller.abort(new Error("stopped by user"));
+      return true;
     });
     await expect(reading).rejects.toThrow("stopped by user");
   });

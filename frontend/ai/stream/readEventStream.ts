@@ -3,7 +3,7 @@ export const MAX_EVENT_CHARACTERS = 131_072;
 export const MAX_STREAM_EVENTS = 20_000;
 
 /** Answers false to stop reading. */
-export type StreamEventHandler = (name: string, data: string) => boolean | void;
+export type StreamEventHandler = (name: string, data: string) => boolean;
 
 /**
  * Reads a server-sent event stream incrementally, bounded in total bytes, per-event size and
