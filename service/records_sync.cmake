@@ -22,6 +22,7 @@ if(GTest_FOUND)
     tests/service_process.cpp
     tests/store_data_client.cpp
     tests/record_pages_test.cpp
+    tests/summary_test.cpp
     tests/expenses_test.cpp
     tests/offline_mutations_test.cpp
   )

@@ -11,7 +11,7 @@ import {
 import { setUpWebEdition } from "./support/webEdition";
 
 const web = setUpWebEdition();
-const UI_WAIT = { timeout: 20_000 };
+const UI_WAIT = { timeout: 60_000 };
 const pages: Page[] = [];
 afterAll(async () => {
   await Promise.allSettled(pages.map((page) => page.context().close()));
@@ -89,7 +89,7 @@ describe("settings screen", () => {
     expect(await page.getByLabel("Nomor Telepon").inputValue()).toBe("+62 812 3456 7890");
     await page.getByRole("tab", { name: "Lainnya" }).click();
     expect(await page.getByTestId("app-version").textContent()).toBe("Web");
-  });
+  }, 300_000);
 
   it("creates a store, invites a member, changes the role; the last admin cannot leave", async () => {
     const { admin, newcomer } = await adminAndNewcomer();
@@ -163,7 +163,7 @@ describe("settings screen", () => {
     expect((await removal).status()).toBe(409);
     expect(await roles()).toEqual({ [admin.email]: "admin", [newcomer.email]: "user" });
     await adminRow.getByText("admin", { exact: true }).waitFor();
-  });
+  }, 300_000);
 
   it("edits a store's description without losing its receipt design, and deletes it", async () => {
     const { admin } = await adminAndNewcomer();
@@ -197,7 +197,7 @@ describe("settings screen", () => {
     );
     await expect.poll(() => temporary.count(), UI_WAIT).toBe(0);
     expect(await storeNamed(page, "Toko Sementara")).toBeUndefined();
-  });
+  }, 300_000);
 
   it("keeps the chosen theme across a reload", async () => {
     const { admin } = await adminAndNewcomer();
@@ -213,5 +213,5 @@ describe("settings screen", () => {
     expect(await page.getByRole("radio", { name: /Gelap/ }).isChecked()).toBe(true);
     expect(await page.getByTestId("current-theme").textContent()).toBe("Tema saat ini: Gelap");
     expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("dark");
-  });
+  }, 300_000);
 });

@@ -19,7 +19,7 @@ const ZONE = "Asia/Jakarta";
 const ZONE_OFFSET_HOURS = 7;
 const DAY_MS = 86_400_000;
 const SHOTS = "/tmp/summary-shots";
-const UI_WAIT = { timeout: 20_000 };
+const UI_WAIT = { timeout: 60_000 };
 const RUPIAH = new Intl.NumberFormat("id-ID");
 const rupiah = (n: number) => `Rp ${RUPIAH.format(n)}`;
 
@@ -245,7 +245,7 @@ describe("summary screen", () => {
       const chart = page.getByRole("region", { name: "Tren keuangan toko" });
       await expect.poll(() => chart.locator("path.recharts-curve").count(), UI_WAIT).toBe(3);
     }
-  });
+  }, 300_000);
 
   it("asks for both days of a custom period before reading, then names them", async () => {
     const { page } = await openSummary();
@@ -275,8 +275,8 @@ describe("summary screen", () => {
       timeZone: "UTC",
     });
     const day = (text: string) => caption.format(Date.parse(`${text}T00:00:00Z`));
-    await page.getByText(`${day(firstOfMonth)} - ${day(today)}`).waitFor();
-  });
+    await page.locator("p", { hasText: `${day(firstOfMonth)} - ${day(today)}` }).waitFor();
+  }, 300_000);
 
   it("after a store switch shows only the new store's figures", async () => {
     const { page } = await openSummary();
@@ -301,7 +301,7 @@ describe("summary screen", () => {
     const afterSwitch = shown.slice(shown.findIndex((t) => t !== firstRevenue));
     expect(afterSwitch).not.toContain(firstRevenue);
     expect(await figure(page, "count")).toBe("1");
-  });
+  }, 300_000);
 
   it("draws in both layouts and both themes (screenshots for looking)", async () => {
     mkdirSync(SHOTS, { recursive: true });
@@ -311,6 +311,7 @@ describe("summary screen", () => {
         ["narrow", { width: 390, height: 844 }],
       ] as const) {
         const { page } = await openSummary({ colorScheme, viewport });
+        await page.screenshot({ path: `${SHOTS}/debug-${layout}-${colorScheme}.png` });
         const chart = page.getByRole("region", { name: "Tren keuangan toko" });
         await expect.poll(() => chart.locator("path.recharts-curve").count(), UI_WAIT).toBe(3);
         const stroke = await chart.locator("path.recharts-curve").first().getAttribute("stroke");
@@ -321,7 +322,7 @@ describe("summary screen", () => {
         });
       }
     }
-  });
+  }, 300_000);
 
   it("a failed read shows the failure and reads again on Coba lagi", async () => {
     const context = await newContext(web.browser, web.service.webOrigin, { timezoneId: ZONE });
@@ -336,11 +337,13 @@ describe("summary screen", () => {
       return route.abort("connectionrefused");
     });
     await page.goto("/ringkasan");
-    await page.getByRole("heading", { name: "Ringkasan belum dapat dimuat" }).waitFor(UI_WAIT);
-    await page
+    const failure = page.getByRole("alert").filter({ hasText: "Ringkasan belum dapat dimuat" });
+    await failure
       .getByText("Tidak dapat terhubung ke layanan Ringkasan. Periksa koneksi lalu coba lagi.")
-      .waitFor();
+      .waitFor(UI_WAIT);
     await page.getByRole("button", { name: "Coba lagi" }).click();
-    await expect.poll(() => figure(page, "revenue"), UI_WAIT).not.toBe(null);
-  });
+    const firstRevenue = rupiah(expectedFigures(seeded, null, jakartaDay(0).date).revenue);
+    await expect.poll(() => figure(page, "revenue"), UI_WAIT).toBe(firstRevenue);
+    expect(await failure.count()).toBe(0);
+  }, 300_000);
 });

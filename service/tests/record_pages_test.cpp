@@ -279,7 +279,7 @@ TEST_F(RecordPages, SummaryCoversWholeDaysAndLeavesVoidedSalesOut) {
   ASSERT_EQ(day.status, 200) << day.body.dump();
   EXPECT_EQ(day.body, Json::parse(R"({
     "total_revenue": 19000, "total_profit": 12000, "average_transaction": 9500,
-    "total_expenses": 20000,
+    "total_transactions": 2, "total_expenses": 20000,
     "chart_data": [{"date": "2026-03-14", "revenue": 19000, "profit": 12000, "expenses": 20000}],
     "top_5_products": [
       {"product_id": )" + std::to_string(kopi_hitam) +

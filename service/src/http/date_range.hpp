@@ -15,10 +15,11 @@ struct DateRange {
   std::optional<std::string> end;
 };
 
-// A calendar date covers its whole UTC day: as a start it is the first millisecond of that
-// day, as an end the last one, so a one-day period is never empty. nullopt when a bound does
-// not parse or the start lies after the end.
+// A calendar date covers its whole day in the client's calendar, `utc_offset_minutes` east of
+// UTC: as a start it is the first millisecond of that day, as an end the last one, so a one-day
+// period is never empty. nullopt when a bound does not parse or the start lies after the end.
 std::optional<DateRange> date_range_of(const std::optional<std::string>& start_date,
-                                       const std::optional<std::string>& end_date);
+                                       const std::optional<std::string>& end_date,
+                                       int utc_offset_minutes = 0);
 
 }  // namespace tavelo::http

@@ -1,7 +1,10 @@
 #include "http/summary_routes.hpp"
 
+#include <charconv>
+
 #include "domain/numbers.hpp"
 #include "http/access.hpp"
+#include "http/date_range.hpp"
 #include "http/page_query.hpp"
 #include "store/summary_queries.hpp"
 
@@ -11,6 +14,41 @@ namespace {
 using domain::canonical_number;
 
 constexpr std::size_t kProductsShown = 5;
+constexpr int kMaxUtcOffsetMinutes = 14 * 60;
+
+// `utc_offset`: minutes east of UTC of the client's calendar (Jakarta 420); absent means UTC.
+std::optional<int> read_utc_offset(const Request& req) {
+  auto text = req.query("utc_offset");
+  if (!text || text->empty()) return 0;
+  int minutes = 0;
+  const char* end = text->data() + text->size();
+  auto [ptr, ec] = std::from_chars(text->data(), end, minutes);
+  if (ec != std::errc{} || ptr != end || minutes < -kMaxUtcOffsetMinutes ||
+      minutes > kMaxUtcOffsetMinutes) {
+    return std::nullopt;
+  }
+  return minutes;
+}
+
+// The period as the client's calendar days, and the offset that turns times into those days.
+struct Period {
+  store::RecordFilter filter;
+  int utc_offset_minutes = 0;
+};
+
+std::expected<Period, HttpError> read_period(const Request& req,
+                                             const std::string& organization_id) {
+  auto offset = read_utc_offset(req);
+  if (!offset) return std::unexpected(HttpError::bad_request(kInvalidRangeText));
+  auto range = date_range_of(req.query("start_date"), req.query("end_date"), *offset);
+  if (!range) return std::unexpected(HttpError::bad_request(kInvalidRangeText));
+  Period period;
+  period.filter.organization_id = organization_id;
+  period.filter.start = range->start;
+  period.filter.end = range->end;
+  period.utc_offset_minutes = *offset;
+  return period;
+}
 
 Json product_json(const store::ProductFigures& p) {
   return {{"product_id", p.product_id},
@@ -39,6 +77,7 @@ Json summary_json(const store::StoreFigures& figures) {
   }
   double average = figures.sales > 0 ? figures.revenue / static_cast<double>(figures.sales) : 0;
   return {{"total_revenue", canonical_number(figures.revenue)},
+          {"total_transactions", figures.sales},
           {"total_profit", canonical_number(figures.profit)},
           {"average_transaction", canonical_number(average)},
           {"total_expenses", canonical_number(figures.expenses)},
@@ -50,10 +89,10 @@ Json summary_json(const store::StoreFigures& figures) {
 Result summary(const Request& req, Services& services) {
   auto access = require_store(req, services, Need::admin);
   if (!access) return std::unexpected(access.error());
-  auto filter = read_date_range(req, access->organization_id);
-  if (!filter) return std::unexpected(filter.error());
+  auto period = read_period(req, access->organization_id);
+  if (!period) return std::unexpected(period.error());
   auto figures = store::transact(services.db, store::Access::read, [&](store::Connection& c) {
-    return store::store_figures(c, *filter);
+    return store::store_figures(c, period->filter, period->utc_offset_minutes);
   });
   if (!figures) return std::unexpected(HttpError::internal(figures.error()));
   return Reply::json(summary_json(*figures));

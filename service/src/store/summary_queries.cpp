@@ -1,12 +1,42 @@
 #include "store/summary_queries.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <map>
 
+#include "clock.hpp"
 #include "store/page_queries.hpp"
 
 namespace tavelo::store {
 namespace {
+
+// Rows are grouped by the hour of their stored UTC time ("YYYY-MM-DDTHH"), or by the minute
+// when the calendar's offset is not whole hours, and each group is then moved to its local day:
+// far fewer groups than rows, and no time arithmetic per row in SQL.
+struct LocalDays {
+  int utc_offset_minutes = 0;
+
+  [[nodiscard]] std::string group_key(const char* column) const {
+    auto length = utc_offset_minutes % 60 == 0 ? "13" : "16";
+    return std::string("substr(") + column + ", 1, " + length + ")";
+  }
+
+  // `key` is a prefix of a stored time, which the service always writes in full.
+  [[nodiscard]] std::string day_of(const std::string& key) const {
+    using namespace std::chrono;
+    auto number = [&key](std::size_t pos, std::size_t width) {
+      int value = 0;
+      if (pos + width <= key.size()) std::from_chars(&key[pos], &key[pos + width], value);
+      return value;
+    };
+    year_month_day date{year(number(0, 4)), month(static_cast<unsigned>(number(5, 2))),
+                        day(static_cast<unsigned>(number(8, 2)))};
+    auto when = sys_days(date) + hours(number(11, 2)) + minutes(number(14, 2)) +
+                minutes(utc_offset_minutes);
+    return iso_utc(when).substr(0, 10);
+  }
+};
 
 // Sales of the period that count: same store, not voided, inside the bounds.
 std::string counted_sales(const RecordFilter& filter, Params& params) {
@@ -20,18 +50,18 @@ std::string period_expenses(const RecordFilter& filter, Params& params) {
   return " FROM expenses e WHERE e.organization_id = ?" + date_condition("e.date", filter, params);
 }
 
-Stored<void> add_sales_days(Connection& c, const RecordFilter& filter, StoreFigures& figures,
-                            std::map<std::string, DayFigures>& days) {
+Stored<void> add_sales_days(Connection& c, const RecordFilter& filter, const LocalDays& local,
+                            StoreFigures& figures, std::map<std::string, DayFigures>& days) {
   Params params;
   auto from = counted_sales(filter, params);
-  auto rows = c.query(
-      "SELECT substr(t.created_at, 1, 10) AS day, COUNT(*) AS sales, "
-      "TOTAL(t.total_amount) AS revenue, TOTAL(t.profit) AS profit" +
-          from + " GROUP BY day",
-      params);
+  auto rows = c.query("SELECT " + local.group_key("t.created_at") +
+                          " AS slot, COUNT(*) AS sales, "
+                          "TOTAL(t.total_amount) AS revenue, TOTAL(t.profit) AS profit" +
+                          from + " GROUP BY slot",
+                      params);
   if (!rows) return std::unexpected(rows.error());
   for (const auto& r : *rows) {
-    auto& day = days[r.text("day")];
+    auto& day = days[local.day_of(r.text("slot"))];
     day.revenue += r.real("revenue");
     day.profit += r.real("profit");
     figures.sales += r.integer("sales");
@@ -41,16 +71,16 @@ Stored<void> add_sales_days(Connection& c, const RecordFilter& filter, StoreFigu
   return {};
 }
 
-Stored<void> add_expense_days(Connection& c, const RecordFilter& filter, StoreFigures& figures,
-                              std::map<std::string, DayFigures>& days) {
+Stored<void> add_expense_days(Connection& c, const RecordFilter& filter, const LocalDays& local,
+                              StoreFigures& figures, std::map<std::string, DayFigures>& days) {
   Params params;
   auto from = period_expenses(filter, params);
-  auto rows = c.query(
-      "SELECT substr(e.date, 1, 10) AS day, TOTAL(e.amount) AS amount" + from + " GROUP BY day",
-      params);
+  auto rows = c.query("SELECT " + local.group_key("e.date") +
+                          " AS slot, TOTAL(e.amount) AS amount" + from + " GROUP BY slot",
+                      params);
   if (!rows) return std::unexpected(rows.error());
   for (const auto& r : *rows) {
-    days[r.text("day")].expenses += r.real("amount");
+    days[local.day_of(r.text("slot"))].expenses += r.real("amount");
     figures.expenses += r.real("amount");
   }
   return {};
@@ -82,13 +112,15 @@ Stored<std::vector<ProductFigures>> product_figures(Connection& c, const RecordF
 
 }  // namespace
 
-Stored<StoreFigures> store_figures(Connection& c, const RecordFilter& filter) {
+Stored<StoreFigures> store_figures(Connection& c, const RecordFilter& filter,
+                                   int utc_offset_minutes) {
   StoreFigures figures;
   std::map<std::string, DayFigures> days;
-  if (auto done = add_sales_days(c, filter, figures, days); !done) {
+  const LocalDays local{utc_offset_minutes};
+  if (auto done = add_sales_days(c, filter, local, figures, days); !done) {
     return std::unexpected(done.error());
   }
-  if (auto done = add_expense_days(c, filter, figures, days); !done) {
+  if (auto done = add_expense_days(c, filter, local, figures, days); !done) {
     return std::unexpected(done.error());
   }
   for (auto& [date, day] : days) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Figures of a store over a period: sales that are not voided (by `created_at`) and expenses
-// (by `date`), totalled, per UTC day and per product.
+// (by `date`), totalled, per day of the client's calendar and per product.
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@
 namespace tavelo::store {
 
 struct DayFigures {
-  std::string date;  // YYYY-MM-DD (UTC)
+  std::string date;  // YYYY-MM-DD in the client's calendar
   double revenue = 0;
   double profit = 0;
   double expenses = 0;
@@ -36,7 +36,9 @@ struct StoreFigures {
   std::vector<ProductFigures> products;  // highest revenue first, ties by product id
 };
 
-// `filter` supplies the store and the inclusive date bounds; search is not used.
-Stored<StoreFigures> store_figures(Connection& c, const RecordFilter& filter);
+// `filter` supplies the store and the inclusive time bounds; search is not used. Days are those
+// of a calendar `utc_offset_minutes` east of UTC.
+Stored<StoreFigures> store_figures(Connection& c, const RecordFilter& filter,
+                                   int utc_offset_minutes);
 
 }  // namespace tavelo::store
