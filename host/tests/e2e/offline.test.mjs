@@ -77,8 +77,7 @@ async function openSyncSettings() {
 }
 
 async function signIn() {
-  await clickButton('Lanjutkan', 60000);
-  await driver.type(await visible('//input[@type="email"]', 'the e-mail field'), email);
+  await driver.type(await visible('//input[@type="email"]', 'the e-mail field', 60000), email);
   await driver.type(await byXpath('//input[@type="password"]'), password);
   await clickButton('Masuk');
   await waitFor(async () => (await driver.run('return location.pathname;')) === '/ringkasan', { what: 'signed in', timeoutMs: 60000 });
@@ -101,12 +100,16 @@ async function sell(taps, code) {
   await seeText('Keranjang kosong');
 }
 
-async function confirmSync(expectedResult) {
+const dialogText = () => driver.run("return document.querySelector('[role=dialog]')?.innerText ?? '';");
+
+/** Confirms the offered synchronisation and answers with the text of its result. */
+async function confirmSync() {
   await seeText('Koneksi tersedia — sinkronkan data?', 60000);
   await clickButton('Konfirmasi & sync');
   await seeText('Hasil sinkronisasi', 60000);
-  await seeText(expectedResult, 60000);
+  const result = (await dialogText()).replace('Hasil sinkronisasi', '').replace('Tutup', '').trim();
   await clickButton('Tutup');
+  return result;
 }
 
 before(async () => {
@@ -139,7 +142,7 @@ describe('offline selling in the desktop host', () => {
     await openSyncSettings();
     await seeText('Data offline belum siap. Gunakan Sync manual saat online untuk mengunduh katalog.');
     await clickButton('Sync manual');
-    await confirmSync('Sync selesai. 0 perubahan dikirim; data offline diperbarui.');
+    assert.equal(await confirmSync(), 'Sync selesai. 0 perubahan dikirim; data offline diperbarui.');
     await seeText('Online · 0 perubahan menunggu sync');
   });
 
@@ -160,12 +163,16 @@ describe('offline selling in the desktop host', () => {
     await seeText('Gula Aren');
 
     // No discount or expense screen yet: the client's own operations, run in a second window.
+    const found = await secondWindow.run(driver, 'fetchProductsPage', { search: 'Gula Aren' });
+    const gula = found.data[0].id;
+    // The three sales took the first ids made on the device.
+    assert.equal(gula, -4);
     await secondWindow.run(driver, 'createDiscount', {
       name: 'Promo Gula',
       code: 'GULA5',
       type: 'individual_item',
       percentage: 5,
-      product_id: -1,
+      product_id: gula,
     });
     await secondWindow.run(driver, 'createExpense', {
       amount: 25000,
@@ -188,7 +195,7 @@ describe('offline selling in the desktop host', () => {
 
   it('sends every change once, in order, with the ids the service gave', async () => {
     service = await startService({ dataDir });
-    await confirmSync('Sync selesai. 7 perubahan dikirim; data offline diperbarui.');
+    assert.equal(await confirmSync(), 'Sync selesai. 7 perubahan dikirim; data offline diperbarui.');
     await seeText('Online · 0 perubahan menunggu sync');
 
     const sales = await owner.api('GET', '/transactions');
@@ -232,11 +239,7 @@ describe('offline selling in the desktop host', () => {
     await openSyncSettings();
     await seeText('Offline · 3 perubahan menunggu sync');
     await driver.click(await visible("//button[@aria-label='Mode online']", 'the online switch'));
-    await seeText('Koneksi tersedia — sinkronkan data?');
-    await clickButton('Konfirmasi & sync');
-    await seeText('Hasil sinkronisasi', 60000);
-    const shown = await driver.run("return document.querySelector('[role=dialog]').innerText;");
-    await clickButton('Tutup');
+    const shown = await confirmSync();
     await seeText('Online · 2 perubahan menunggu sync');
 
     await clickButton('Cadangan');
@@ -263,7 +266,7 @@ describe('offline selling in the desktop host', () => {
     });
     assert.equal(replay.status, 409);
     assert.equal(rejected.error, replay.body.error);
-    assert.ok(shown.includes(replay.body.error), shown);
+    assert.equal(shown, replay.body.error);
     await seeText(replay.body.error);
 
     const sales = await owner.api('GET', '/transactions');
