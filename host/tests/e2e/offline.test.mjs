@@ -57,7 +57,16 @@ const button = (text, timeoutMs) => visible(`//button[${xpathText(text)}]`, `the
 const clickButton = async (text, timeoutMs) => driver.click(await button(text, timeoutMs));
 const pageText = () => driver.run('return document.body.innerText;');
 async function seeText(text, timeoutMs = 30000) {
-  await waitFor(async () => (await pageText()).includes(text), { what: `the text "${text}"`, timeoutMs });
+  let shown = '';
+  await waitFor(
+    async () => {
+      shown = await pageText();
+      return shown.includes(text);
+    },
+    { what: `the text "${text}"`, timeoutMs },
+  ).catch((error) => {
+    throw new Error(`${error.message}; the page shows: ${shown.replace(/\s+/g, ' ').slice(0, 1500)}`);
+  });
 }
 async function fill(label, value) {
   const input = await visible(`//input[@id=//label[${xpathText(label)}]/@for]`, `the field "${label}"`);
@@ -237,7 +246,7 @@ describe('offline selling in the desktop host', () => {
     await owner.api('PATCH', `/products/${catalogue.teh}`, { price: 8500 });
 
     await openSyncSettings();
-    await seeText('Offline · 3 perubahan menunggu sync');
+    await seeText('Offline · Koneksi tersedia · 3 perubahan menunggu sync');
     await driver.click(await visible("//button[@aria-label='Mode online']", 'the online switch'));
     const shown = await confirmSync();
     await seeText('Online · 2 perubahan menunggu sync');
