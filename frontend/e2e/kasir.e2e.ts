@@ -120,6 +120,11 @@ describe("cashier", { timeout: 150_000 }, () => {
     const coded = await api<StoredSale>("GET", `/transactions/${await finishSale(page)}`);
     expect(formatRupiah(coded.total_amount)).toBe("Rp 47.000");
     expect(coded.discount).toBe("TEH10");
+    // The web edition sells through the network only: no device snapshot is ever opened.
+    const databases = await page.evaluate(async () =>
+      (await indexedDB.databases()).map((database) => database.name),
+    );
+    expect(databases).not.toContain("tavelo.offline.v1");
     await page.screenshot({ path: `${SHOTS}/kasir-success.png` });
 
     await button(page, "Cetak Struk").click();

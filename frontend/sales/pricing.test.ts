@@ -1,6 +1,5 @@
-import { readFileSync } from "node:fs";
-import { resolve } from "node:path";
 import { describe, expect, it } from "vitest";
+import { sharedPricingCases } from "../test/pricingCases";
 import {
   bundleNote,
   cartSubtotal,
@@ -9,33 +8,12 @@ import {
   discountLabel,
   linePrice,
   priceSale,
-  type Catalogue,
   type DiscountChoice,
   type PricedLine,
 } from "./pricing";
 
-interface SharedCase {
-  name: string;
-  catalogue: Catalogue;
-  sale: Record<string, unknown>;
-  expect:
-    | { error: { kind: string; service: string; device: string } }
-    | {
-        total_amount: number;
-        profit: number;
-        discount: string | null;
-        items: object[];
-        stock_after: object[];
-      };
-}
-
-// Written for the service and the client alike; the client must agree with every case.
-const shared = JSON.parse(
-  readFileSync(resolve(__dirname, "../../testdata/pricing.json"), "utf8"),
-) as { cases: SharedCase[] };
-
 describe("shared sale pricing cases", () => {
-  it.each(shared.cases.map((c) => [c.name, c] as const))("%s", (_name, c) => {
+  it.each(sharedPricingCases.map((c) => [c.name, c] as const))("%s", (_name, c) => {
     if ("error" in c.expect) {
       expect(() => priceSale(c.catalogue, c.sale)).toThrow(c.expect.error.device);
       return;

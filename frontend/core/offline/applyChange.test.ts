@@ -1,41 +1,18 @@
-import { readFileSync } from "node:fs";
-import { resolve } from "node:path";
 import { describe, expect, it } from "vitest";
+import {
+  sharedPricingCases,
+  type SharedPricingCase,
+  type StockAfter,
+} from "../../test/pricingCases";
 import { applyChange } from "./applyChange";
 import { defaultSnapshot, type Row, type StoreSnapshot } from "./records";
 
-interface StockAfter {
-  product_id: number;
-  product_variation_id: number | null;
-  stock: number;
-}
-
-interface SharedCase {
-  name: string;
-  catalogue: { products: Row[]; discounts: Row[] };
-  sale: Record<string, unknown>;
-  expect:
-    | { error: { device: string } }
-    | {
-        total_amount: number;
-        profit: number;
-        discount: string | null;
-        items: object[];
-        stock_after: StockAfter[];
-      };
-}
-
-// The same cases the service and the cart run, so device, screen and service price alike.
-const shared = JSON.parse(
-  readFileSync(resolve(__dirname, "../../../testdata/pricing.json"), "utf8"),
-) as { cases: SharedCase[] };
-
 const clock = { now: "2026-12-10T05:00:00.000Z", newKey: () => "new-key" };
 
-function readySnapshot(catalogue: SharedCase["catalogue"]): StoreSnapshot {
+function readySnapshot(catalogue: SharedPricingCase["catalogue"]): StoreSnapshot {
   const snapshot = defaultSnapshot();
-  snapshot.rows.products = structuredClone(catalogue.products);
-  snapshot.rows.discounts = structuredClone(catalogue.discounts);
+  snapshot.rows.products = structuredClone(catalogue.products) as unknown as Row[];
+  snapshot.rows.discounts = structuredClone(catalogue.discounts) as unknown as Row[];
   snapshot.readyAt = "2026-12-01T00:00:00.000Z";
   return snapshot;
 }
@@ -48,7 +25,7 @@ function stockOf(snapshot: StoreSnapshot, holder: StockAfter): unknown {
 }
 
 describe("a sale recorded on the device, priced by the shared cases", () => {
-  it.each(shared.cases.map((c) => [c.name, c] as const))("%s", (_name, c) => {
+  it.each(sharedPricingCases.map((c) => [c.name, c] as const))("%s", (_name, c) => {
     const snapshot = readySnapshot(c.catalogue);
     const request = { resource: "transactions", method: "POST", body: c.sale } as const;
     if ("error" in c.expect) {

@@ -5,6 +5,7 @@ import type { StoreContext } from "./storeContext";
  * Sends one queued change to the service and applies the accepted answer to the snapshot;
  * resolves with the service's row (nothing for a deletion). A failure is an Error whose message
  * is the text to keep with the change, with the service's HTTP `status` when there was one.
+ * It runs while the caller already holds the snapshot's store lock, so it must not take it again.
  * Synchronisation registers it; without one a change waits in the queue for the next sync.
  */
 export type ChangeSender = (entry: ChangeEntry, context: StoreContext) => Promise<Row | undefined>;

@@ -17,6 +17,7 @@ const budi = `budi.${Date.now()}@toko.test`;
 let temp;
 let service;
 let driver;
+let anaStore;
 
 /** Creates an account with a store of its own through the service, as another device would. */
 async function accountWithStore(email, storeName) {
@@ -33,6 +34,7 @@ async function accountWithStore(email, storeName) {
     body: JSON.stringify({ name: storeName }),
   });
   assert.ok(store.ok, `store for ${email}: ${store.status}`);
+  return (await store.json()).id;
 }
 
 const byCss = (css) => driver.find('css selector', css);
@@ -54,6 +56,24 @@ async function signInWithForm(email) {
   await waitFor(async () => (await storage()).accounts.includes(email), { what: `${email} saved`, timeoutMs: 30000 });
 }
 
+/** The device's offline record of the signed-in account (its remembered store among others). */
+const offlineAccountRecord = () =>
+  driver.run(`
+    const { id } = JSON.parse(localStorage.getItem('tavelo.native.accounts.v1'))[0];
+    const database = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('tavelo.offline.v1');
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    const record = await new Promise((resolve, reject) => {
+      const read = database.transaction('records').objectStore('records').get('account:' + id);
+      read.onsuccess = () => resolve(read.result ?? null);
+      read.onerror = () => reject(read.error);
+    });
+    database.close();
+    return record;
+  `);
+
 async function openProfile() {
   await driver.click(await waitFor(() => byCss('button[aria-label=Profil]'), { what: 'the profile button', timeoutMs: 30000 }));
   await waitFor(() => byText('h2', 'Akun di perangkat ini'), { what: 'the saved accounts' });
@@ -62,7 +82,7 @@ async function openProfile() {
 before(async () => {
   temp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavelo-host-accounts-'));
   service = await startService({ dataDir: path.join(temp, 'service-data') });
-  await accountWithStore(ana, 'Toko Ana');
+  anaStore = await accountWithStore(ana, 'Toko Ana');
   await accountWithStore(budi, 'Toko Budi');
   driver = await WebDriver.start(hostEnvironment(temp, { TAVELO_PRINT_AGENT_PORT: String(await freePort()) }));
   await driver.newSession(process.env.TAVELO_HOST_BIN, ['--automation']);
@@ -84,6 +104,16 @@ describe('accounts on one device', () => {
     const kept = await storage();
     assert.ok(kept.token);
     assert.deepEqual(kept.accounts, [ana]);
+    // The host's requests pass through the offline layer, which remembers the active store.
+    const record = await waitFor(
+      async () => {
+        const found = await offlineAccountRecord();
+        if (found?.activeOrganization !== anaStore) throw new Error(`record ${JSON.stringify(found)}`);
+        return found;
+      },
+      { what: "the device's record of Ana's store", timeoutMs: 30000 },
+    );
+    assert.equal(record.forceOffline, false);
   });
 
   it('"Tambah akun" keeps the first account saved and signs in a second one', async () => {

@@ -1,0 +1,179 @@
+// Runs in the browser page: the device's local sale write and local page answer over a large
+// snapshot, each against the floor of a bare IndexedDB read-modify-write and read of the same
+// record, alternating round by round.
+import {
+  readRecord,
+  updateRecord,
+  DATABASE_NAME,
+} from "../../frontend/core/offline/deviceStore";
+import { answerLocally } from "../../frontend/core/offline/answerLocally";
+import { setConnected } from "../../frontend/core/offline/offlineStatus";
+import {
+  defaultSnapshot,
+  type Row,
+  type StoreSnapshot,
+} from "../../frontend/core/offline/records";
+import {
+  openOfflineAccount,
+  switchOfflineStore,
+} from "../../frontend/core/offline/storeStatus";
+import { writeLocally } from "../../frontend/core/offline/writeLocally";
+import {
+  SAVED_ACCOUNTS_KEY,
+  SESSION_TOKEN_KEY,
+} from "../../frontend/core/session/tokenStore";
+
+const API = "http://127.0.0.1:9";
+const USER = "bench-user";
+const STORE = "bench-store";
+const KEY = `store:${USER}:${STORE}`;
+
+function makeSnapshot(products: number, sales: number): StoreSnapshot {
+  const snapshot = defaultSnapshot();
+  for (let id = 1; id <= products; id += 1) {
+    snapshot.rows.products.push({
+      id,
+      name: `Produk ${id}`,
+      description: `keterangan ${id % 97}`,
+      price: 1000 + (id % 50) * 500,
+      cogs: 700 + (id % 50) * 300,
+      stock: 1_000_000,
+      bundle_quantity: id % 5 === 0 ? 3 : null,
+      bundle_price: id % 5 === 0 ? 900 : null,
+      photo_url: null,
+      variations: [],
+    });
+  }
+  const start = Date.parse("2026-01-01T00:00:00Z");
+  for (let id = 1; id <= sales; id += 1) {
+    const items: Row[] = [1, 2].map((line) => ({
+      id: id * 10 + line,
+      product_id: ((id * line) % products) + 1,
+      product_variation_id: null,
+      quantity: line,
+      price: 1500,
+      transaction_id: id,
+      product_name: `Produk ${((id * line) % products) + 1}`,
+    }));
+    snapshot.rows.transactions.push({
+      id,
+      total_amount: 4500,
+      profit: 1500,
+      discount: null,
+      created_at: new Date(start + id * 600_000).toISOString(),
+      payment_method: "cash",
+      voided_at: null,
+      void_reason: null,
+      items,
+    });
+  }
+  snapshot.readyAt = new Date().toISOString();
+  return snapshot;
+}
+
+function openBare(): Promise<IDBDatabase> {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open(DATABASE_NAME, 1);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+}
+
+function bareReadModifyWrite(
+  database: IDBDatabase,
+  round: number,
+): Promise<void> {
+  return new Promise((resolve, reject) => {
+    const transaction = database.transaction("records", "readwrite");
+    const store = transaction.objectStore("records");
+    const request = store.get(KEY);
+    request.onsuccess = () => {
+      const snapshot = request.result as StoreSnapshot;
+      snapshot.lastSync = String(round);
+      store.put(snapshot, KEY);
+    };
+    transaction.oncomplete = () => resolve();
+    transaction.onerror = () => reject(transaction.error);
+  });
+}
+
+function bareRead(database: IDBDatabase): Promise<void> {
+  return new Promise((resolve, reject) => {
+    const transaction = database.transaction("records", "readonly");
+    const request = transaction.objectStore("records").get(KEY);
+    transaction.oncomplete = () =>
+      request.result ? resolve() : reject(new Error("no record"));
+    transaction.onerror = () => reject(transaction.error);
+  });
+}
+
+async function timed(work: () => Promise<unknown>): Promise<number> {
+  const started = performance.now();
+  await work();
+  return performance.now() - started;
+}
+
+const median = (values: number[]) =>
+  [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
+
+export async function runOfflineBench(
+  products: number,
+  sales: number,
+  rounds: number,
+) {
+  (window as unknown as { __TAVELO_NATIVE__: boolean }).__TAVELO_NATIVE__ =
+    true;
+  localStorage.setItem(
+    SAVED_ACCOUNTS_KEY,
+    JSON.stringify([
+      {
+        id: USER,
+        email: "bench@toko.test",
+        name: "Bench",
+        token: "bench-token",
+      },
+    ]),
+  );
+  localStorage.setItem(SESSION_TOKEN_KEY, "bench-token");
+  const snapshot = makeSnapshot(products, sales);
+  await updateRecord(KEY, defaultSnapshot, () => snapshot);
+  await openOfflineAccount(USER);
+  await switchOfflineStore(STORE);
+  setConnected(false);
+  const database = await openBare();
+  const pageUrl = `${API}/transactions/page?offset=0&limit=25&search=12`;
+  const page = await (await answerLocally(pageUrl)).json();
+  if (page.data.length !== 25)
+    throw new Error(`page holds ${page.data.length} rows`);
+  if (!(await readRecord(KEY))) throw new Error("snapshot missing");
+
+  const write: number[] = [];
+  const writeFloor: number[] = [];
+  const answer: number[] = [];
+  const answerFloor: number[] = [];
+  for (let round = 0; round < rounds; round += 1) {
+    writeFloor.push(await timed(() => bareReadModifyWrite(database, round)));
+    write.push(
+      await timed(() =>
+        writeLocally("transactions", "POST", undefined, {
+          items: [{ product_id: (round % products) + 1, quantity: 2 }],
+          payment_method: "cash",
+        }),
+      ),
+    );
+    answerFloor.push(await timed(() => bareRead(database)));
+    answer.push(await timed(async () => (await answerLocally(pageUrl)).json()));
+  }
+  database.close();
+  return {
+    write: median(write),
+    writeFloor: median(writeFloor),
+    answer: median(answer),
+    answerFloor: median(answerFloor),
+    bytes: new Blob([JSON.stringify(snapshot)]).size,
+  };
+}
+
+(
+  window as unknown as { runOfflineBench: typeof runOfflineBench }
+).runOfflineBench = runOfflineBench;

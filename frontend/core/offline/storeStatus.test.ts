@@ -1,0 +1,99 @@
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { openDevice, SNAPSHOT_KEY, USER } from "../../test/offlineDevice";
+import { shopRows } from "../../test/offlineShop";
+import { closeOfflineAccount, updateAccountRecord } from "./account";
+import { updateRecord } from "./deviceStore";
+import { offlineStatus, setOfflineStatus } from "./offlineStatus";
+import { defaultSnapshot, type ChangeEntry } from "./records";
+import { currentStoreContext } from "./storeContext";
+import {
+  openOfflineAccount,
+  refreshOfflineStatus,
+  setForceOffline,
+  switchOfflineStore,
+} from "./storeStatus";
+import { writeLocally } from "./writeLocally";
+
+beforeEach(() => openDevice(shopRows(), { queue: [] }));
+afterEach(() => setOfflineStatus({ syncing: false, preparing: false }));
+
+describe("the offline account on the device", () => {
+  it("keeps offline mode and the active store across a restart", async () => {
+    await setForceOffline(true);
+    closeOfflineAccount();
+    expect(offlineStatus()).toMatchObject({ forceOffline: false, readyAt: null, pending: 0 });
+    await openOfflineAccount(USER);
+    expect(offlineStatus()).toMatchObject({
+      forceOffline: true,
+      readyAt: "2026-12-01T00:00:00.000Z",
+    });
+    expect(currentStoreContext()).toMatchObject({ storeId: "store-1", token: "tok-1" });
+  });
+
+  it("reads the queue into the status: its length and the first error", async () => {
+    await writeLocally("expenses", "POST", undefined, { amount: 1 });
+    await writeLocally("expenses", "POST", undefined, { amount: 2 });
+    expect(offlineStatus()).toMatchObject({ pending: 2, error: null });
+    await updateRecord(SNAPSHOT_KEY, defaultSnapshot, (snapshot) => {
+      (snapshot.queue[1] as ChangeEntry).error = "Data sudah berubah.";
+      return snapshot;
+    });
+    await refreshOfflineStatus();
+    expect(offlineStatus()).toMatchObject({ pending: 2, error: "Data sudah berubah." });
+    await switchOfflineStore("store-2");
+    expect(offlineStatus()).toMatchObject({ pending: 0, readyAt: null });
+    await expect(setForceOffline(true)).rejects.toThrow(
+      "Data offline belum siap. Unduh data saat online terlebih dahulu.",
+    );
+  });
+
+  it.each<[string, () => Promise<unknown>, string]>([
+    [
+      "switching the store",
+      () => switchOfflineStore("store-2"),
+      "Tunggu sinkronisasi selesai sebelum mengganti toko.",
+    ],
+    ["choosing offline mode", () => setForceOffline(true), "Tunggu proses data selesai."],
+    [
+      "saving a change",
+      () => writeLocally("expenses", "POST", undefined, { amount: 1 }),
+      "Tunggu proses data selesai sebelum menyimpan perubahan.",
+    ],
+  ])("refuses %s while a synchronisation runs", async (_name, act, message) => {
+    setOfflineStatus({ syncing: true });
+    await expect(act()).rejects.toThrow(message);
+  });
+
+  it.each<[string, () => void | Promise<void>, string]>([
+    [
+      "no account is open",
+      () => closeOfflineAccount(),
+      "Pilih toko untuk menggunakan data offline.",
+    ],
+    [
+      "no store is active",
+      () => switchOfflineStore(null),
+      "Pilih toko untuk menggunakan data offline.",
+    ],
+    [
+      "the token is another account's",
+      () => window.localStorage.setItem("tavelo.session.token", "tok-2"),
+      "Akun berubah. Buka ulang toko sebelum menyimpan atau sync.",
+    ],
+    [
+      "no token is left",
+      () => window.localStorage.removeItem("tavelo.session.token"),
+      "Akun berubah. Buka ulang toko sebelum menyimpan atau sync.",
+    ],
+  ])("has no store context when %s", async (_name, change, message) => {
+    await change();
+    expect(() => currentStoreContext()).toThrow(message);
+  });
+
+  it("changes no account record while signed out", async () => {
+    closeOfflineAccount();
+    await expect(updateAccountRecord((record) => record, false)).rejects.toThrow(
+      "Masuk terlebih dahulu.",
+    );
+  });
+});
