@@ -57,7 +57,16 @@ const button = (text, timeoutMs) => visible(`//button[${xpathText(text)}]`, `the
 const clickButton = async (text, timeoutMs) => driver.click(await button(text, timeoutMs));
 const pageText = () => driver.run('return document.body.innerText;');
 async function seeText(text, timeoutMs = 30000) {
-  await waitFor(async () => (await pageText()).includes(text), { what: `the text "${text}"`, timeoutMs });
+  let shown = '';
+  await waitFor(
+    async () => {
+      shown = await pageText();
+      return shown.includes(text);
+    },
+    { what: `the text "${text}"`, timeoutMs },
+  ).catch((error) => {
+    throw new Error(`${error.message}; the page shows: ${shown.replace(/\s+/g, ' ').slice(0, 1500)}`);
+  });
 }
 async function fill(label, value) {
   const input = await visible(`//input[@id=//label[${xpathText(label)}]/@for]`, `the field "${label}"`);
@@ -77,8 +86,7 @@ async function openSyncSettings() {
 }
 
 async function signIn() {
-  await clickButton('Lanjutkan', 60000);
-  await driver.type(await visible('//input[@type="email"]', 'the e-mail field'), email);
+  await driver.type(await visible('//input[@type="email"]', 'the e-mail field', 60000), email);
   await driver.type(await byXpath('//input[@type="password"]'), password);
   await clickButton('Masuk');
   await waitFor(async () => (await driver.run('return location.pathname;')) === '/ringkasan', { what: 'signed in', timeoutMs: 60000 });
@@ -101,12 +109,16 @@ async function sell(taps, code) {
   await seeText('Keranjang kosong');
 }
 
-async function confirmSync(expectedResult) {
+const dialogText = () => driver.run("return document.querySelector('[role=dialog]')?.innerText ?? '';");
+
+/** Confirms the offered synchronisation and answers with the text of its result. */
+async function confirmSync() {
   await seeText('Koneksi tersedia — sinkronkan data?', 60000);
   await clickButton('Konfirmasi & sync');
   await seeText('Hasil sinkronisasi', 60000);
-  await seeText(expectedResult, 60000);
+  const result = (await dialogText()).replace('Hasil sinkronisasi', '').replace('Tutup', '').trim();
   await clickButton('Tutup');
+  return result;
 }
 
 before(async () => {
@@ -139,7 +151,7 @@ describe('offline selling in the desktop host', () => {
     await openSyncSettings();
     await seeText('Data offline belum siap. Gunakan Sync manual saat online untuk mengunduh katalog.');
     await clickButton('Sync manual');
-    await confirmSync('Sync selesai. 0 perubahan dikirim; data offline diperbarui.');
+    assert.equal(await confirmSync(), 'Sync selesai. 0 perubahan dikirim; data offline diperbarui.');
     await seeText('Online · 0 perubahan menunggu sync');
   });
 
@@ -160,12 +172,16 @@ describe('offline selling in the desktop host', () => {
     await seeText('Gula Aren');
 
     // No discount or expense screen yet: the client's own operations, run in a second window.
+    const found = await secondWindow.run(driver, 'fetchProductsPage', { search: 'Gula Aren' });
+    const gula = found.data[0].id;
+    // The three sales took the first ids made on the device.
+    assert.equal(gula, -4);
     await secondWindow.run(driver, 'createDiscount', {
       name: 'Promo Gula',
       code: 'GULA5',
       type: 'individual_item',
       percentage: 5,
-      product_id: -1,
+      product_id: gula,
     });
     await secondWindow.run(driver, 'createExpense', {
       amount: 25000,
@@ -188,7 +204,7 @@ describe('offline selling in the desktop host', () => {
 
   it('sends every change once, in order, with the ids the service gave', async () => {
     service = await startService({ dataDir });
-    await confirmSync('Sync selesai. 7 perubahan dikirim; data offline diperbarui.');
+    assert.equal(await confirmSync(), 'Sync selesai. 7 perubahan dikirim; data offline diperbarui.');
     await seeText('Online · 0 perubahan menunggu sync');
 
     const sales = await owner.api('GET', '/transactions');
@@ -230,13 +246,9 @@ describe('offline selling in the desktop host', () => {
     await owner.api('PATCH', `/products/${catalogue.teh}`, { price: 8500 });
 
     await openSyncSettings();
-    await seeText('Offline · 3 perubahan menunggu sync');
+    await seeText('Offline · Koneksi tersedia · 3 perubahan menunggu sync');
     await driver.click(await visible("//button[@aria-label='Mode online']", 'the online switch'));
-    await seeText('Koneksi tersedia — sinkronkan data?');
-    await clickButton('Konfirmasi & sync');
-    await seeText('Hasil sinkronisasi', 60000);
-    const shown = await driver.run("return document.querySelector('[role=dialog]').innerText;");
-    await clickButton('Tutup');
+    const shown = await confirmSync();
     await seeText('Online · 2 perubahan menunggu sync');
 
     await clickButton('Cadangan');
@@ -263,7 +275,7 @@ describe('offline selling in the desktop host', () => {
     });
     assert.equal(replay.status, 409);
     assert.equal(rejected.error, replay.body.error);
-    assert.ok(shown.includes(replay.body.error), shown);
+    assert.equal(shown, replay.body.error);
     await seeText(replay.body.error);
 
     const sales = await owner.api('GET', '/transactions');

@@ -12,10 +12,11 @@ const GLOBAL = '__taveloSecondWindow';
 const ENTRY = `
 import { createDiscount } from './core/api/discounts';
 import { createExpense } from './core/api/expenses';
+import { fetchProductsPage } from './core/api/products';
 import { installOfflineLayer } from './core/offline/installOfflineLayer';
 import { refreshNativeSession } from './core/session/nativeSession';
 
-const operations = { createDiscount, createExpense };
+const operations = { createDiscount, createExpense, fetchProductsPage };
 
 export async function run(name, input) {
   installOfflineLayer();
