@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-"$root/scripts/build.sh"
+# The tested build accepts --automation, which the host end to end tests drive it with.
+"$root/scripts/build.sh" -DTAVELO_DEVELOPMENT_SWITCHES=ON
 
 export TAVELO_ROOT="$root"
 export TAVELO_SERVICE_BIN="$root/build/service/tavelo-service"
