@@ -12,5 +12,6 @@ if [ -f frontend/package.json ]; then
 fi
 
 echo "build: service and host"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# A product build unless the caller turns the development switches on (scripts/test.sh does).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELO_DEVELOPMENT_SWITCHES=OFF "$@" >/dev/null
 cmake --build build -j"$(nproc)"

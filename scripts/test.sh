@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs every test: C++ unit and integration tests (ctest), client unit tests (vitest),
 # the web edition end to end in headless Chromium, the desktop host end to end under
-# Xvfb through WebKitGTK's WebDriver, and short runs of the fuzz targets.
+# Xvfb through WebKitGTK's WebDriver, the desktop package installed, checked and removed (as
+# root), and short runs of the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-"$root/scripts/build.sh"
+# The tested build accepts --automation, which the host end to end tests drive it with.
+"$root/scripts/build.sh" -DTAVELO_DEVELOPMENT_SWITCHES=ON
 
 export TAVELO_ROOT="$root"
 export TAVELO_SERVICE_BIN="$root/build/service/tavelo-service"
@@ -25,6 +27,7 @@ fi
 if [ -x host/tests/e2e/run.sh ]; then
   stage "desktop host end to end" host/tests/e2e/run.sh
 fi
+stage "desktop package" bash -c "TAVELO_CLIENT_DIST=$root/frontend/dist scripts/package.sh && host/tests/package/check.sh"
 stage "fuzz smoke runs" "$root/scripts/fuzz.sh" --smoke
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace tavelo {
@@ -32,6 +34,13 @@ const std::vector<Option>& options() {
        "tavelo-app://localhost,http://127.0.0.1:8781,http://localhost:8781)"},
       {"--dev-sign-in", "TAVELO_DEV_SIGN_IN",
        "1 turns on the loopback development sign-in page standing in for Google (default 0)"},
+      {"--google-client-id", "TAVELO_GOOGLE_CLIENT_ID",
+       "OAuth client id of the service at Google; with its secret, turns on Google sign-in"},
+      {"--google-client-secret-file", "TAVELO_GOOGLE_CLIENT_SECRET_FILE",
+       "file holding that client's secret (or give the secret itself in "
+       "TAVELO_GOOGLE_CLIENT_SECRET)"},
+      {"--google-token-url", "TAVELO_GOOGLE_TOKEN_URL",
+       "Google's token endpoint (default https://oauth2.googleapis.com/token)"},
   };
   return list;
 }
@@ -70,6 +79,16 @@ std::vector<std::string> split_origins(const std::string& text) {
   return out;
 }
 
+// The whole file, without surrounding white space; an error when unreadable or empty.
+std::expected<std::string, std::string> read_secret_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::unexpected("cannot read " + path);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::unexpected(path + " is empty");
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 std::expected<void, std::string> apply(Settings& s, const std::string& flag,
                                        const std::string& value) {
   if (flag == "--api-port" || flag == "--web-port") {
@@ -88,6 +107,17 @@ std::expected<void, std::string> apply(Settings& s, const std::string& flag,
     auto on = parse_switch(flag, value);
     if (!on) return std::unexpected(on.error());
     s.dev_sign_in = *on;
+  } else if (flag == "--google-client-id") {
+    s.google_client_id = value;
+  } else if (flag == "--google-client-secret-file") {
+    auto secret = read_secret_file(value);
+    if (!secret) return std::unexpected(flag + ": " + secret.error());
+    s.google_client_secret = *secret;
+  } else if (flag == "--google-token-url") {
+    if (!value.starts_with("https://") && !value.starts_with("http://127.0.0.1:")) {
+      return std::unexpected(flag + ": expected an https address");
+    }
+    s.google_token_url = value;
   }
   return {};
 }
@@ -122,6 +152,9 @@ std::expected<Settings, std::string> parse_settings(const std::vector<std::strin
         return std::unexpected(option.env + ": " + applied.error());
       }
     }
+  }
+  for (const auto& [name, value] : env) {
+    if (name == "TAVELO_GOOGLE_CLIENT_SECRET") settings.google_client_secret = value;
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const auto& arg = args[i];

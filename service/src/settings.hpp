@@ -18,6 +18,11 @@ struct Settings {
                                               "http://localhost:8781"};
   // The loopback stand-in for Google sign-in; never on unless asked for.
   bool dev_sign_in = false;
+  // Google sign-in: on when both the client id and its secret are given. The secret comes from
+  // the environment or a file, never from a flag (flags show in the process list).
+  std::string google_client_id;
+  std::string google_client_secret;
+  std::string google_token_url = "https://oauth2.googleapis.com/token";
   bool show_help = false;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace tavelo {
 namespace {
 
@@ -65,10 +68,51 @@ TEST(Settings, RefusesBadInput) {
       {{"--unknown"}, {}},
       {{}, {{"TAVELO_WEB_PORT", "-1"}}},
       {{"--dev-sign-in=maybe"}, {}},
+      {{"--google-client-secret-file", "/nonexistent/secret"}, {}},
+      {{"--google-token-url", "http://oauth2.example/token"}, {}},
   };
   for (const auto& [args, env] : cases) {
     EXPECT_FALSE(parse_settings(args, env)) << (args.empty() ? env.front().first : args.front());
   }
+}
+
+TEST(Settings, GoogleClientFromTheEnvironmentOrAFile) {
+  const auto file = std::filesystem::temp_directory_path() / "tavelo-settings-google-secret";
+  std::ofstream(file) << "  from-file \n";
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    Environment env;
+    std::string id;
+    std::string secret;
+    std::string token_url;
+  };
+  const std::vector<Case> cases = {
+      {"none", {}, {}, "", "", "https://oauth2.googleapis.com/token"},
+      {"environment",
+       {},
+       {{"TAVELO_GOOGLE_CLIENT_ID", "id-1"}, {"TAVELO_GOOGLE_CLIENT_SECRET", "from-env"}},
+       "id-1",
+       "from-env",
+       "https://oauth2.googleapis.com/token"},
+      {"file by flag, endpoint on loopback",
+       {"--google-client-id=id-2", "--google-client-secret-file", file.string(),
+        "--google-token-url", "http://127.0.0.1:9/token"},
+       {},
+       "id-2",
+       "from-file",
+       "http://127.0.0.1:9/token"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = parse_settings(c.args, c.env);
+    ASSERT_TRUE(s) << s.error();
+    EXPECT_EQ(s->google_client_id, c.id);
+    EXPECT_EQ(s->google_client_secret, c.secret);
+    EXPECT_EQ(s->google_token_url, c.token_url);
+  }
+  std::filesystem::remove(file);
+  EXPECT_EQ(settings_help().find("from-"), std::string::npos);
 }
 
 TEST(Settings, HelpNamesEveryFlagAndVariable) {
@@ -79,7 +123,10 @@ TEST(Settings, HelpNamesEveryFlagAndVariable) {
   for (const char* word :
        {"--api-port", "TAVELO_API_PORT", "--web-port", "TAVELO_WEB_PORT", "--data-dir",
         "TAVELO_DATA_DIR", "--web-root", "TAVELO_WEB_ROOT", "--allowed-origins",
-        "TAVELO_ALLOWED_ORIGINS", "--dev-sign-in", "TAVELO_DEV_SIGN_IN"}) {
+        "TAVELO_ALLOWED_ORIGINS", "--dev-sign-in", "TAVELO_DEV_SIGN_IN", "--google-client-id",
+        "TAVELO_GOOGLE_CLIENT_ID", "--google-client-secret-file",
+        "TAVELO_GOOGLE_CLIENT_SECRET_FILE", "TAVELO_GOOGLE_CLIENT_SECRET", "--google-token-url",
+        "TAVELO_GOOGLE_TOKEN_URL"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -17,7 +17,13 @@ describe("the desktop sign-in page", () => {
       "https://127.0.0.1:8780/auth/x",
       "https://127.0.0.1:8780/auth/x",
     ],
+    [
+      "this page's own origin",
+      `${window.location.origin}/auth/dev-sign-in?state=s`,
+      `${window.location.origin}/auth/dev-sign-in?state=s`,
+    ],
     ["plain http", "http://accounts.google.com/o/oauth2", null],
+    ["the auth service's host over plain http", "http://127.0.0.1:8780/auth/x", null],
     ["another host", "https://accounts.google.com.evil.example/", null],
     ["not an address", "", null],
   ])("%s", (_name, address, expected) => {

@@ -27,7 +27,12 @@ export function checkedSignInUrl(address: string): URL {
     throw new Error(INVALID_SIGN_IN_ADDRESS);
   }
   const trustedHost = url.host === GOOGLE_HOST || url.host === authServiceHost();
-  if (url.protocol !== "https:" || !trustedHost) throw new Error(INVALID_SIGN_IN_ADDRESS);
+  // The web edition's own "/auth" (where a development provider has its page) is as trusted
+  // as the origin that serves this page.
+  const ownOrigin = url.origin === window.location.origin;
+  if (!ownOrigin && (url.protocol !== "https:" || !trustedHost)) {
+    throw new Error(INVALID_SIGN_IN_ADDRESS);
+  }
   // Let the user pick another Google account than the one the browser last used.
   if (url.host === GOOGLE_HOST) url.searchParams.set("prompt", "select_account");
   return url;

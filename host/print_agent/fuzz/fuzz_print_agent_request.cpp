@@ -1,10 +1,11 @@
 // Feeds arbitrary bytes through the agent's request handling the way the listener does:
-// head, early answer, body, route, answer text.
+// head, early answer, body (by length or in chunks), route, answer text.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "agent_routes.hpp"
+#include "chunked_body.hpp"
 
 namespace {
 
@@ -51,9 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)serialize_answer(*early);
     return 0;
   }
-  if (head_end != std::string_view::npos) {
-    request->body =
-        std::string(input.substr(head_end + 4, declared_body_length(*request).value_or(0)));
+  if (head_end != std::string_view::npos && reads_body(*request)) {
+    const std::string_view rest = input.substr(head_end + 4);
+    const BodyFraming framing = body_framing(*request).value_or(BodyFraming{});
+    if (framing.chunked) {
+      ChunkedBody chunked(kMaxBodyBytes);
+      const ChunkedBody::Status status = chunked.feed(rest);
+      if (status == ChunkedBody::Status::too_large) {
+        (void)serialize_answer(oversized_body_answer(*request));
+        return 0;
+      }
+      request->body = chunked.body();
+    } else {
+      request->body = std::string(rest.substr(0, framing.length));
+    }
   }
   (void)expects_continue(*request);
   (void)serialize_answer(handle_agent_request(*request, policy, answer_job));

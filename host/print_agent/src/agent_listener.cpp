@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "agent_routes.hpp"
+#include "chunked_body.hpp"
 #include "relay.hpp"
 
 namespace tavelo::print_agent {
@@ -47,7 +48,8 @@ std::optional<std::size_t> read_head(int socket, std::string& received) {
   }
 }
 
-// Reads the rest of the body; a read error ends the reading with what has arrived.
+// Reads the rest of a body of known length; a read error ends the reading with what has
+// arrived.
 void read_body(int socket, std::string& body, std::size_t length) {
   char buffer[16384];
   while (body.size() < length) {
@@ -57,6 +59,48 @@ void read_body(int socket, std::string& body, std::size_t length) {
     if (count <= 0) return;
     body.append(buffer, static_cast<std::size_t>(count));
   }
+}
+
+// Reads a chunked body to its last chunk; a read error ends it with what has been decoded.
+ChunkedBody::Status read_chunked_body(int socket, std::string_view arrived, ChunkedBody& body) {
+  ChunkedBody::Status status = body.feed(arrived);
+  char buffer[16384];
+  while (status == ChunkedBody::Status::need_more) {
+    const ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    status = body.feed(std::string_view(buffer, static_cast<std::size_t>(count)));
+  }
+  return status;
+}
+
+// Fills in the request's body for the routes that read one. An answer when the body cannot
+// be taken: malformed chunks or more than kMaxBodyBytes.
+std::optional<AgentAnswer> receive_body(int socket, HttpRequest& request,
+                                        std::string_view arrived) {
+  if (!reads_body(request)) return std::nullopt;
+  const BodyFraming framing = body_framing(request).value_or(BodyFraming{});
+  const std::size_t have = framing.chunked ? 0 : std::min(arrived.size(), framing.length);
+  if ((framing.chunked || have < framing.length) && expects_continue(request)) {
+    send_all(socket, kContinueAnswer);
+  }
+  if (!framing.chunked) {
+    request.body = std::string(arrived.substr(0, have));
+    read_body(socket, request.body, framing.length);
+    return std::nullopt;
+  }
+  ChunkedBody chunked(kMaxBodyBytes);
+  switch (read_chunked_body(socket, arrived, chunked)) {
+    case ChunkedBody::Status::malformed:
+      return malformed_request_answer();
+    case ChunkedBody::Status::too_large:
+      return oversized_body_answer(request);
+    case ChunkedBody::Status::need_more:
+    case ChunkedBody::Status::complete:
+      break;
+  }
+  request.body = chunked.body();
+  return std::nullopt;
 }
 
 // Closing with unread input would reset the connection and could destroy the answer in
@@ -91,11 +135,10 @@ void serve_connection(int socket, const JobSender& jobs, const OriginPolicy& pol
     send_all(socket, serialize_answer(*early));
     return;
   }
-  const std::size_t length = declared_body_length(*request).value_or(0);
-  request->body = received.substr(*head_end + kHeadEnd.size(), length);
-  if (request->method == "POST" && request->body.size() < length) {
-    if (expects_continue(*request)) send_all(socket, kContinueAnswer);
-    read_body(socket, request->body, length);
+  if (auto refused = receive_body(socket, *request,
+                                  std::string_view(received).substr(*head_end + kHeadEnd.size()))) {
+    send_all(socket, serialize_answer(*refused));
+    return;
   }
   const AgentAnswer answer =
       handle_agent_request(*request, policy, [&](Operation operation) -> std::optional<Reply> {

@@ -25,6 +25,11 @@ std::vector<std::string> split_origin_list(std::string_view list) {
   return origins;
 }
 
+bool is_control(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+
 }  // namespace
 
 OriginPolicy origin_policy_from_environment() {
@@ -37,6 +42,8 @@ OriginPolicy origin_policy_from_environment() {
 
 bool is_origin_allowed(std::optional<std::string_view> origin, const OriginPolicy& policy) {
   if (!origin) return true;
+  // An allowed origin is echoed into a header, where a control character could end the line.
+  if (std::ranges::any_of(*origin, is_control)) return false;
   for (const std::string_view loopback : {"http://localhost", "http://127.0.0.1"}) {
     if (*origin == loopback) return true;
     if (origin->starts_with(loopback) && origin->substr(loopback.size()).starts_with(':')) {

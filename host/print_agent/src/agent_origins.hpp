@@ -16,7 +16,8 @@ struct OriginPolicy {
 OriginPolicy origin_policy_from_environment();
 
 // A missing origin is allowed (the host itself, command-line tools); a present one must be
-// loopback over plain HTTP on any port, or one of the trusted origins.
+// loopback over plain HTTP on any port, or one of the trusted origins, and hold no control
+// character.
 bool is_origin_allowed(std::optional<std::string_view> origin, const OriginPolicy& policy);
 
 }  // namespace tavelo::print_agent

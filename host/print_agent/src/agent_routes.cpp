@@ -118,12 +118,22 @@ std::optional<AgentAnswer> answer_before_body(const HttpRequest& request,
   if (request.method == "OPTIONS") {
     return AgentAnswer{.status = 204, .allow_origin = std::string(allow_origin), .body = {}};
   }
-  const std::optional<std::size_t> length = declared_body_length(request);
-  if (!length) return json_answer(400, allow_origin, failure_json("Permintaan tidak valid."));
-  if (*length > kMaxBodyBytes) {
-    return json_answer(413, allow_origin, failure_json("Isi permintaan terlalu besar."));
+  const std::optional<BodyFraming> framing = body_framing(request);
+  if (!framing) return json_answer(400, allow_origin, failure_json("Permintaan tidak valid."));
+  if (reads_body(request) && !framing->chunked && framing->length > kMaxBodyBytes) {
+    return oversized_body_answer(request);
   }
   return std::nullopt;
+}
+
+bool reads_body(const HttpRequest& request) {
+  const std::string_view path = target_path(request.target);
+  return request.method == "POST" && (path == "/v1/connect" || path == "/v1/print");
+}
+
+AgentAnswer oversized_body_answer(const HttpRequest& request) {
+  return json_answer(413, header_value(request, "origin").value_or(kFallbackOrigin),
+                     failure_json("Isi permintaan terlalu besar."));
 }
 
 AgentAnswer handle_agent_request(const HttpRequest& request, const OriginPolicy& policy,

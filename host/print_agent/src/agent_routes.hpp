@@ -25,9 +25,16 @@ struct AgentAnswer {
 // Runs one job on the printer worker; nothing when the job was not answered.
 using JobRunner = std::function<std::optional<Reply>(Operation)>;
 
-// The answer that needs no body: a refused origin, a preflight, an oversized body.
+// The answer that needs no body: a refused origin, a preflight, unreadable framing, or a
+// declared body too large for a route that reads one.
 std::optional<AgentAnswer> answer_before_body(const HttpRequest& request,
                                               const OriginPolicy& policy);
+
+// Whether the route uses the request body (connect and print); other routes never read it.
+bool reads_body(const HttpRequest& request);
+
+// The answer to a body that turned out larger than kMaxBodyBytes while it was read.
+AgentAnswer oversized_body_answer(const HttpRequest& request);
 
 // The full answer for a request whose body has been read.
 AgentAnswer handle_agent_request(const HttpRequest& request, const OriginPolicy& policy,

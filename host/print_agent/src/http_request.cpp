@@ -78,6 +78,16 @@ std::optional<std::size_t> declared_body_length(const HttpRequest& request) {
   return length;
 }
 
+std::optional<BodyFraming> body_framing(const HttpRequest& request) {
+  if (const auto coding = header_value(request, "transfer-encoding")) {
+    if (ascii_lower(*coding) != "chunked") return std::nullopt;
+    return BodyFraming{.chunked = true};
+  }
+  const auto length = declared_body_length(request);
+  if (!length) return std::nullopt;
+  return BodyFraming{.chunked = false, .length = *length};
+}
+
 bool expects_continue(const HttpRequest& request) {
   const auto value = header_value(request, "expect");
   return value && ascii_lower(*value) == "100-continue";

@@ -27,6 +27,16 @@ std::optional<std::string_view> header_value(const HttpRequest& request, std::st
 // The declared body length: 0 without the header, nothing when the header is not a number.
 std::optional<std::size_t> declared_body_length(const HttpRequest& request);
 
+// How the body is delimited: by its declared length, or in chunks.
+struct BodyFraming {
+  bool chunked = false;
+  std::size_t length = 0;  // the declared length when not chunked
+};
+
+// Chunked when "Transfer-Encoding" is "chunked" (which overrides any length), else the
+// declared length. Nothing for an unreadable length or another transfer coding.
+std::optional<BodyFraming> body_framing(const HttpRequest& request);
+
 // Whether the client waits for "100 Continue" before sending the body.
 bool expects_continue(const HttpRequest& request);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "agent_listener.hpp"
@@ -170,6 +171,70 @@ TEST_F(AgentHttp, OversizedAndMalformedRequestsAreRefused) {
   const auto after = client.Get("/v1/status");
   ASSERT_TRUE(after);
   EXPECT_EQ(after->status, 200);
+}
+
+TEST_F(AgentHttp, ChunkedBodiesControlCharactersAndBodylessRoutesAtTheEdge) {
+  PtyPrinter second{dir, "rfcomm1"};
+  const std::string page = "http://localhost:5173";
+  const std::string connect_body = R"({"printerId":")" + second.id() + "\"}";
+  const auto chunked = [](std::string_view first, std::string_view rest) {
+    const auto hex = [](std::size_t n) {
+      char text[16];
+      return std::string(text, std::snprintf(text, sizeof text, "%zx", n));
+    };
+    return hex(first.size()) + ";part=1\r\n" + std::string(first) + "\r\n" + hex(rest.size()) +
+           "\r\n" + std::string(rest) + "\r\n0\r\nX-Trailer: 1\r\n\r\n";
+  };
+  struct WireCase {
+    const char* what;
+    std::string request;
+    std::string status_line;
+    std::string body;
+    std::string allow_origin;
+  };
+  const WireCase cases[] = {
+      {"chunked connect keeps its printer id",
+       "POST /v1/connect HTTP/1.1\r\nHost: x\r\nOrigin: " + page +
+           "\r\nTransfer-Encoding: chunked\r\n\r\n" +
+           chunked(connect_body.substr(0, 9), connect_body.substr(9)),
+       "HTTP/1.1 200 OK",
+       R"({"ok":true,"printer":{"connection":"Bluetooth","id":")" + second.id() +
+           R"j(","name":"Printer Bluetooth (rfcomm1)"}})j",
+       page},
+      {"malformed chunks",
+       "POST /v1/print HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+       "HTTP/1.1 400 Bad Request", R"({"error":"Permintaan tidak valid.","ok":false})",
+       kFallbackOrigin},
+      {"origin holding a carriage return",
+       "GET /v1/status HTTP/1.1\r\nHost: x\r\nOrigin: http://localhost:1\rSet-Cookie: a=b\r\n\r\n",
+       "HTTP/1.1 403 Forbidden", kRefused, kFallbackOrigin},
+      {"disconnect declaring a large body it does not send",
+       "POST /v1/disconnect HTTP/1.1\r\nHost: x\r\nOrigin: " + page +
+           "\r\nContent-Length: 3000000\r\n\r\n",
+       "HTTP/1.1 200 OK", R"({"ok":true})", page},
+  };
+  for (const WireCase& c : cases) {
+    const auto answer = raw_exchange(port, c.request);
+    ASSERT_TRUE(answer.has_value()) << c.what;
+    EXPECT_EQ(answer->status_line, c.status_line) << c.what;
+    EXPECT_EQ(answer->body, c.body) << c.what;
+    for (const auto& [name, value] : answer->headers) {
+      EXPECT_EQ(value.find_first_of("\r\n"), std::string::npos) << c.what << ": " << name;
+      EXPECT_NE(name, "Set-Cookie") << c.what;
+      if (name == "Access-Control-Allow-Origin") EXPECT_EQ(value, c.allow_origin) << c.what;
+    }
+  }
+
+  // A chunked print reaches the printer whole.
+  const std::string print_body = R"({"data":[27,64,10,0,255],"printerId":")" + printer.id() + "\"}";
+  const auto printed = raw_exchange(
+      port, "POST /v1/print HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                chunked(print_body.substr(0, 20), print_body.substr(20)));
+  ASSERT_TRUE(printed.has_value());
+  EXPECT_EQ(printed->body, R"({"ok":true})");
+  std::vector<std::uint8_t> expected(64, 0);
+  expected.insert(expected.end(), {27, 64, 10, 0, 255});
+  EXPECT_EQ(printer.wait_for_bytes(69), expected);
 }
 
 TEST(AgentHttpWithoutWorker, JobsNobodyAnswersGet503ExceptDisconnect) {

@@ -49,6 +49,12 @@ TEST(OriginRule, LoopbackPagesTheHostAndTheWebEditionOnly) {
       {"https://tavelo.example/", false},
       {"https://evil.example", false},
       {" http://localhost", false},
+      {"http://localhost:5173\r", false},
+      {"http://localhost:1\rSet-Cookie: a=b", false},
+      {"http://127.0.0.1:80\x0b", false},
+      {"http://localhost:\x7f", false},
+      {std::string("http://localhost:1\0x", 20), false},
+      {"https://tavelo.example\t", false},
   };
   for (const auto& [origin, allowed] : cases) {
     EXPECT_EQ(is_origin_allowed(origin, policy), allowed) << origin.value_or("(none)");
@@ -194,6 +200,22 @@ TEST(AgentRoutes, OversizedOrUnreadableBodyLengthIsAnsweredBeforeTheBody) {
   HttpRequest fits = request("POST", "/v1/print", std::nullopt);
   fits.headers.emplace_back("Content-Length", std::to_string(kMaxBodyBytes));
   EXPECT_FALSE(answer_before_body(fits, policy).has_value());
+}
+
+TEST(AgentRoutes, OnlyRoutesThatReadABodyAreHeldToTheLimit) {
+  const OriginPolicy policy = test_policy();
+  const std::pair<HttpRequest, std::optional<int>> cases[] = {
+      {request("POST", "/v1/print", std::nullopt), 413},
+      {request("POST", "/v1/connect?x=1", std::nullopt), 413},
+      {request("POST", "/v1/disconnect", std::nullopt), std::nullopt},
+      {request("GET", "/v1/status", std::nullopt), std::nullopt},
+      {request("POST", "/v1/unknown", std::nullopt), std::nullopt},
+  };
+  for (auto [oversized, status] : cases) {
+    oversized.headers.emplace_back("Content-Length", std::to_string(kMaxBodyBytes + 1));
+    const auto early = answer_before_body(oversized, policy);
+    EXPECT_EQ(early ? std::optional<int>(early->status) : std::nullopt, status) << oversized.target;
+  }
 }
 
 TEST(AgentBodies, MembersOfTheWrongTypeCountAsAbsent) {

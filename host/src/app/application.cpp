@@ -12,6 +12,7 @@
 #include "app/app_config.hpp"
 #include "app/app_context.hpp"
 #include "app/deep_links.hpp"
+#include "app/launch_options.hpp"
 #include "assets/asset_table.hpp"
 #include "oauth/oauth_state_store.hpp"
 #include "platform/gtk/app_paths.hpp"
@@ -25,21 +26,6 @@ std::optional<std::uint64_t> seconds_since_epoch() {
   const gint64 now = g_get_real_time();
   if (now < 0) return std::nullopt;
   return static_cast<std::uint64_t>(now / G_USEC_PER_SEC);
-}
-
-// Options the host takes besides tavelo: links. Read before GTK starts so the application
-// context can be built from them.
-LaunchOptions read_launch_options(int argc, char** argv) {
-  LaunchOptions options;
-  const char* dev = std::getenv("TAVELO_DEV");
-  options.dev = dev != nullptr && std::string_view(dev) == "1";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--dev") options.dev = true;
-    if (arg == "--automation") options.automation = true;
-    if (arg == "--report-first-paint") options.report_first_paint = true;
-  }
-  return options;
 }
 
 [[noreturn]] void fatal(std::string_view what) {
@@ -60,15 +46,21 @@ class Application {
     g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (bus == nullptr) flags = static_cast<GApplicationFlags>(flags | G_APPLICATION_NON_UNIQUE);
     application_ = gtk::adopt(gtk_application_new(context_.application_id.c_str(), flags));
-    const GOptionEntry entries[] = {
-        {"dev", 0, 0, G_OPTION_ARG_NONE, nullptr, "Load the client from the development server",
-         nullptr},
-        {"automation", 0, 0, G_OPTION_ARG_NONE, nullptr, "Allow WebDriver automation", nullptr},
+    const GOptionEntry first_paint[] = {
         {"report-first-paint", 0, 0, G_OPTION_ARG_NONE, nullptr, "Print the first paint time",
          nullptr},
         {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
     };
-    g_application_add_main_option_entries(G_APPLICATION(application_.get()), entries);
+    g_application_add_main_option_entries(G_APPLICATION(application_.get()), first_paint);
+    if (development_switches_allowed()) {
+      const GOptionEntry development[] = {
+          {"dev", 0, 0, G_OPTION_ARG_NONE, nullptr, "Load the client from the development server",
+           nullptr},
+          {"automation", 0, 0, G_OPTION_ARG_NONE, nullptr, "Allow WebDriver automation", nullptr},
+          {nullptr, 0, 0, G_OPTION_ARG_NONE, nullptr, nullptr, nullptr},
+      };
+      g_application_add_main_option_entries(G_APPLICATION(application_.get()), development);
+    }
     g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
     g_signal_connect(application_.get(), "open", G_CALLBACK(on_open), this);
     return g_application_run(G_APPLICATION(application_.get()), argc, argv);
@@ -115,7 +107,13 @@ class Application {
 }  // namespace
 
 int run(int argc, char** argv) {
-  auto context = build_app_context(read_launch_options(argc, argv));
+  auto options =
+      read_launch_options(argc, argv, std::getenv("TAVELO_DEV"), development_switches_allowed());
+  if (!options) {
+    std::fprintf(stderr, "tavelo: %s\n", options.error().c_str());
+    return 2;
+  }
+  auto context = build_app_context(*options);
   if (!context) {
     std::fprintf(stderr, "tavelo: cannot build the application context: %s\n",
                  context.error().c_str());

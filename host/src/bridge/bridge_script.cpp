@@ -1,15 +1,74 @@
 #include "bridge/bridge_script.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace tavelo::bridge {
 
-std::string_view bridge_script() {
-  static constexpr std::string_view kScript = R"JS((() => {
+// The two worlds share the document, not their objects: they talk through DOM events whose
+// details are JSON texts.
+//   tavelo-bridge:call    page → bridge world  {id, message}
+//   tavelo-bridge:answer  bridge world → page  {id, ok, value}
+//   tavelo-bridge:event   bridge world → page  {event, payload}
+
+std::string bridge_world_script(const std::vector<std::string>& trusted_origins) {
+  const std::string origins = nlohmann::json(trusted_origins).dump();
+  return R"JS((() => {
   'use strict';
-  if (window.__TAVELO__ || !window.webkit || !window.webkit.messageHandlers.tavelo) return;
-  const channel = window.webkit.messageHandlers.tavelo;
-  const post = channel.postMessage.bind(channel);
+  const trusted = )JS" +
+         origins + R"JS(;
+  const handler = window.webkit && window.webkit.messageHandlers.tavelo;
+  const origin = location.protocol + '//' + location.host;
+  if (!handler || window !== window.top || !trusted.includes(origin) || window.__taveloBridge) return;
+  const post = handler.postMessage.bind(handler);
   const asText = (error) =>
     typeof error === 'string' ? error : String(error && error.message ? error.message : error);
+  const toPage = (type, detail) =>
+    document.dispatchEvent(new CustomEvent(type, { detail: JSON.stringify(detail) }));
+
+  document.addEventListener('tavelo-bridge:call', (event) => {
+    let call;
+    try {
+      call = JSON.parse(event.detail);
+    } catch {
+      return;
+    }
+    if (!call || typeof call.id !== 'number' || typeof call.message !== 'string') return;
+    post(call.message).then(
+      (value) => toPage('tavelo-bridge:answer', { id: call.id, ok: true, value }),
+      (error) => toPage('tavelo-bridge:answer', { id: call.id, ok: false, value: asText(error) }),
+    );
+  });
+  Object.defineProperty(window, '__taveloBridge', {
+    value: Object.freeze({ emit: (event, payload) => toPage('tavelo-bridge:event', { event, payload }) }),
+  });
+})();
+)JS";
+}
+
+std::string_view page_world_script() {
+  static constexpr std::string_view kScript = R"JS((() => {
+  'use strict';
+  if (window.__TAVELO__ || window !== window.top) return;
+  const asText = (error) =>
+    typeof error === 'string' ? error : String(error && error.message ? error.message : error);
+  const readDetail = (event) => {
+    try {
+      return JSON.parse(event.detail);
+    } catch {
+      return null;
+    }
+  };
+
+  const pending = new Map();
+  let nextId = 1;
+  document.addEventListener('tavelo-bridge:answer', (event) => {
+    const answer = readDetail(event);
+    const call = answer && pending.get(answer.id);
+    if (!call) return;
+    pending.delete(answer.id);
+    if (answer.ok) call.resolve(answer.value);
+    else call.reject(answer.value);
+  });
 
   const invoke = (cmd, args) => {
     let message;
@@ -18,7 +77,11 @@ std::string_view bridge_script() {
     } catch (error) {
       return Promise.reject(asText(error));
     }
-    return post(message).then((text) => JSON.parse(text), (error) => Promise.reject(asText(error)));
+    const id = nextId++;
+    return new Promise((resolve, reject) => {
+      pending.set(id, { resolve, reject });
+      document.dispatchEvent(new CustomEvent('tavelo-bridge:call', { detail: JSON.stringify({ id, message }) }));
+    }).then((text) => JSON.parse(text));
   };
 
   const listeners = new Map();
@@ -39,9 +102,13 @@ std::string_view bridge_script() {
       }
     }
   };
+  document.addEventListener('tavelo-bridge:event', (event) => {
+    const delivered = readDetail(event);
+    if (delivered) emit(delivered.event, delivered.payload);
+  });
 
   Object.defineProperty(window, '__TAVELO__', {
-    value: Object.freeze({ invoke, listen, __emit: emit }),
+    value: Object.freeze({ invoke, listen }),
     enumerable: false, configurable: false, writable: false,
   });
   Object.defineProperty(window, '__TAVELO_INTERNALS__', {
@@ -76,6 +143,18 @@ std::string_view bridge_script() {
 })();
 )JS";
   return kScript;
+}
+
+std::string injection_pattern(std::string_view origin) {
+  const std::size_t host_start = origin.find("://");
+  const std::size_t port = host_start == std::string_view::npos ? std::string_view::npos
+                                                                : origin.find(':', host_start + 3);
+  return std::string(origin.substr(0, port)) + "/*";
+}
+
+std::string event_delivery_script(std::string_view event_json, std::string_view payload_json) {
+  return "window.__taveloBridge && window.__taveloBridge.emit(" + std::string(event_json) + ", " +
+         std::string(payload_json) + ");";
 }
 
 }  // namespace tavelo::bridge

@@ -3,9 +3,10 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { hostEnvironment } from './hostEnvironment.mjs';
+import { hostEnvironment, installUrlHandlers, openedUrls } from './hostEnvironment.mjs';
 import { apiOrigin, startService } from './serviceProcess.mjs';
 import { WebDriver, freePort, waitFor } from './webdriver.mjs';
 
@@ -17,6 +18,42 @@ let temp;
 let service;
 let driver;
 let hostEnv;
+let foreign;
+
+// A site of another origin on loopback. Its pages try the host's bridge as hard as a page can:
+// every way of posting to the native handler, again and again while they live.
+const FOREIGN_SCRIPT = `
+  const planted = new URLSearchParams(location.search).get('plant');
+  const message = JSON.stringify({ cmd: 'store_oauth_state', args: { state: planted } });
+  const attempts = [];
+  const attempt = () => {
+    try {
+      window.webkit.messageHandlers.tavelo.postMessage(message).then(
+        () => attempts.push('answered'), (error) => attempts.push('refused: ' + error));
+    } catch (error) { attempts.push('unreachable'); }
+    try {
+      window.__TAVELO__.invoke('store_oauth_state', { state: planted }).then(
+        () => attempts.push('answered'), (error) => attempts.push('refused: ' + error));
+    } catch (error) { attempts.push('unreachable'); }
+  };
+  attempt();
+  setInterval(attempt, 0);
+  if (new URLSearchParams(location.search).has('then')) {
+    setTimeout(() => { location.href = new URLSearchParams(location.search).get('then'); }, 30);
+  } else {
+    setTimeout(() => parent.postMessage({ attempts: attempts.slice(0, 4) }, '*'), 300);
+  }`;
+
+const foreignOrigin = () => `http://127.0.0.1:${foreign.address().port}`;
+const oauthStateFile = () => path.join(hostEnv.XDG_DATA_HOME, 'studio.orvel.tavelo', 'oauth-state.txt');
+
+function startForeignSite() {
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html' });
+    response.end(`<!doctype html><title>foreign</title><script>${FOREIGN_SCRIPT}</script>`);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
 
 async function openApp(extraArgs = []) {
   await driver.newSession(hostBin, ['--automation', ...extraArgs]);
@@ -33,36 +70,12 @@ async function rejection(command, args) {
   );
 }
 
-// The desktop's default handler for web, mail and Cursor links, as GIO finds it through the
-// XDG directories: a script that writes each address it gets into opened.txt.
-function installRecordingUrlHandler() {
-  const applications = path.join(temp, 'data', 'applications');
-  fs.mkdirSync(applications, { recursive: true });
-  fs.mkdirSync(path.join(temp, 'config'), { recursive: true });
-  const script = path.join(temp, 'record-url.sh');
-  fs.writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${path.join(temp, 'opened.txt')}'\n`, { mode: 0o755 });
-  fs.writeFileSync(
-    path.join(applications, 'record-url.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Record URL\nExec=${script} %u\n` +
-      'MimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/mailto;x-scheme-handler/cursor;\n',
-  );
-  fs.writeFileSync(
-    path.join(temp, 'config', 'mimeapps.list'),
-    '[Default Applications]\n' +
-      ['https', 'http', 'mailto', 'cursor'].map((s) => `x-scheme-handler/${s}=record-url.desktop`).join('\n') + '\n',
-  );
-}
-
-function openedUrls() {
-  const file = path.join(temp, 'opened.txt');
-  return fs.existsSync(file) ? fs.readFileSync(file, 'utf8').trim().split('\n') : [];
-}
-
 before(async () => {
   temp = fs.mkdtempSync(path.join(os.tmpdir(), 'tavelo-host-e2e-'));
   fs.mkdirSync(path.join(temp, 'devices'));
-  installRecordingUrlHandler();
+  installUrlHandlers(temp);
   service = await startService({ dataDir: path.join(temp, 'service-data') });
+  foreign = await startForeignSite();
   hostEnv = hostEnvironment(temp, {
     TAVELO_PRINT_AGENT_PORT: String(await freePort()),
     TAVELO_DEVICE_DIR: path.join(temp, 'devices'),
@@ -74,6 +87,7 @@ before(async () => {
 after(async () => {
   await driver?.stop().catch(() => {});
   await service?.stop();
+  foreign?.close();
   if (temp) fs.rmSync(temp, { recursive: true, force: true });
 });
 
@@ -186,6 +200,36 @@ describe('desktop host', () => {
     assert.equal(await driver.run("return window.__TAVELO__.invoke('peek_oauth_state');"), null);
   });
 
+  it('answers no sub-frame, not even one inside the app', async () => {
+    const planted = '5a1d0c3e-7f2b-4e9a-8c6d-1b3f5e7a9c20';
+    await driver.run("return window.__TAVELO__.invoke('clear_oauth_state');");
+    const framed = await driver.run(
+      `const frame = Object.assign(document.createElement('iframe'), { src: args[0] });
+       const report = new Promise((resolve) => window.addEventListener('message', (e) => resolve(e.data), { once: true }));
+       document.body.append(frame);
+       return report;`,
+      `${foreignOrigin()}/framed.html?plant=${planted}`,
+    );
+    assert.ok(!framed.attempts.includes('answered'), JSON.stringify(framed));
+    assert.equal(await driver.run("return window.__TAVELO__.invoke('peek_oauth_state');"), null);
+    assert.equal(fs.existsSync(oauthStateFile()), false);
+  });
+
+  it('answers no page of another origin, not even while it navigates to the app', async () => {
+    const planted = '6b2e1d4f-8a3c-4f0b-9d7e-2c4a6f8b0d31';
+    await driver.run("return window.__TAVELO__.invoke('clear_oauth_state');");
+    const back = encodeURIComponent(`${appOrigin}/?back=1`);
+    await driver.run('window.__left = true; location.href = args[0]; return true;',
+      `${foreignOrigin()}/leaving.html?plant=${planted}&then=${back}`);
+    await waitFor(
+      () => driver.run("return location.protocol === 'tavelo-app:' && !window.__left && document.readyState === 'complete';"),
+      { what: 'the window back at the app origin' },
+    );
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.equal(await driver.run("return window.__TAVELO__.invoke('peek_oauth_state');"), null);
+    assert.equal(fs.existsSync(oauthStateFile()), false);
+  });
+
   it('answers the shell operations of the permission set', async () => {
     const answers = await driver.run(`const invoke = window.__TAVELO__.invoke;
       return { version: await invoke('app:version'), name: await invoke('app:name'),
@@ -224,7 +268,7 @@ describe('desktop host', () => {
       add('mailto:toko@example.com').dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, ctrlKey: true }));
       add('https://example.com/with-alt', { target: '_blank' }).dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, altKey: true }));
       await window.__TAVELO__.invoke('opener:open_url', { url: 'cursor://anysphere.cursor-deeplink/mcp/install?name=tavelo' });`);
-    const opened = await waitFor(() => (openedUrls().length >= 3 ? openedUrls() : null), { what: 'the default handler' });
+    const opened = await waitFor(() => (openedUrls(temp).length >= 3 ? openedUrls(temp) : null), { what: 'the default handler' });
     assert.deepEqual(opened.sort(), [
       'cursor://anysphere.cursor-deeplink/mcp/install?name=tavelo',
       'https://example.com/new-window',

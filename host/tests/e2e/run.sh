@@ -8,7 +8,7 @@ export TAVELO_HOST_BIN=${TAVELO_HOST_BIN:-"$root/build/host/tavelo_desktop"}
 export TAVELO_SERVICE_BIN=${TAVELO_SERVICE_BIN:-"$root/build/service/tavelo-service"}
 export TAVELO_CLIENT_DIST=${TAVELO_CLIENT_DIST:-"$root/frontend/dist"}
 for bin in "$TAVELO_HOST_BIN" "$TAVELO_SERVICE_BIN"; do
-  [ -x "$bin" ] || { echo "host e2e: $bin is missing; build first (scripts/build.sh)" >&2; exit 1; }
+  [ -x "$bin" ] || { echo "host e2e: $bin is missing; build first (scripts/build.sh -DTAVELO_DEVELOPMENT_SWITCHES=ON, as scripts/test.sh does)" >&2; exit 1; }
 done
 command -v WebKitWebDriver >/dev/null || { echo "host e2e: WebKitWebDriver is missing (webkit2gtk-driver)" >&2; exit 1; }
 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -7,12 +7,16 @@ import readline from 'node:readline';
 export const apiOrigin = 'http://127.0.0.1:8780';
 export const webOrigin = 'http://127.0.0.1:8781';
 
-/** Starts the service with the given data directory, serving the web edition from webRoot if given. */
-export async function startService({ dataDir, webRoot }) {
+/**
+ * Starts the service with the given data directory, serving the web edition from webRoot if
+ * given; devSignIn turns on the development stand-in for Google's sign-in page.
+ */
+export async function startService({ dataDir, webRoot, devSignIn = false }) {
   const webRootArgs = webRoot ? ['--web-root', webRoot] : [];
+  const devArgs = devSignIn ? ['--dev-sign-in'] : [];
   const child = spawn(
     process.env.TAVELO_SERVICE_BIN,
-    ['--data-dir', dataDir, ...webRootArgs, '--api-port', '8780', '--web-port', '8781'],
+    ['--data-dir', dataDir, ...webRootArgs, ...devArgs, '--api-port', '8780', '--web-port', '8781'],
     { stdio: ['ignore', 'pipe', 'inherit'] },
   );
   const exited = once(child, 'exit').then(([code]) => {

@@ -48,8 +48,9 @@ std::optional<SocialStates::Finished> SocialStates::finish(const std::string& st
   return Finished{std::move(entry.sign_in), std::move(*entry.account)};
 }
 
-std::optional<PendingSignIn> SocialStates::abandon(const std::string& state) {
+std::optional<PendingSignIn> SocialStates::take(const std::string& state) {
   std::lock_guard lock(mutex_);
+  sweep(Clock::now());
   auto it = entries_.find(state);
   if (it == entries_.end()) return std::nullopt;
   auto sign_in = std::move(it->second.sign_in);

@@ -41,8 +41,9 @@ class SocialStates {
   };
   // Consumes the state and its code; nullopt when either is unknown, expired or mismatched.
   std::optional<Finished> finish(const std::string& state, const std::string& code);
-  // Consumes the state alone (the provider answered with an error).
-  std::optional<PendingSignIn> abandon(const std::string& state);
+  // Consumes the state alone: the provider answered with an error, or with a code of its own
+  // for the service to trade. Nullopt when the state is unknown or expired.
+  std::optional<PendingSignIn> take(const std::string& state);
 
  private:
   struct Entry {

@@ -1,9 +1,13 @@
 // Social sign-in ("google"): POST /sign-in/social starts it and answers the provider's sign-in
 // URL; the provider returns the browser to GET /callback/google with a one-time code, which
-// becomes a session cookie and a redirect to the client's callback URL. The only provider
-// wired in is the loopback development page (dev_sign_in_routes.cpp).
+// becomes a session cookie and a redirect to the client's callback URL. The provider is Google
+// when the service has an OAuth client there (settings), or the loopback development page
+// (dev_sign_in_routes.cpp) when it was started with --dev-sign-in.
+
+#include <chrono>
 
 #include "auth/crypto.hpp"
+#include "auth/google_sign_in.hpp"
 #include "http/auth_guard.hpp"
 #include "http/json_input.hpp"
 #include "http/routes.hpp"
@@ -15,6 +19,28 @@ namespace {
 
 HttpError auth_error(int status, std::string message, std::string code) {
   return HttpError{status, std::move(message), std::move(code)};
+}
+
+constexpr const char* kUnknownSignIn =
+    "Sesi login sudah kedaluwarsa atau tidak dikenali. Silakan coba lagi.";
+
+bool google_configured(const Settings& settings) {
+  return !settings.google_client_id.empty() && !settings.google_client_secret.empty();
+}
+
+auth::GoogleClient google_client(const Settings& settings) {
+  return {settings.google_client_id, settings.google_client_secret, settings.google_token_url};
+}
+
+// Google sends the browser back here; the same address goes with the code when it is traded.
+std::string google_redirect_uri(const Request& req, const Services& services) {
+  return own_origin(req, services) + "/auth/callback/google";
+}
+
+std::int64_t now_seconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 bool valid_transfer_state(const std::string& state) {
@@ -68,7 +94,7 @@ Result start(const Request& req, Services& services) {
   if (!*provider || **provider != "google") {
     return std::unexpected(auth_error(404, "Penyedia login tidak didukung.", "PROVIDER_NOT_FOUND"));
   }
-  if (!services.settings.dev_sign_in) {
+  if (!services.settings.dev_sign_in && !google_configured(services.settings)) {
     return std::unexpected(
         auth_error(400, "Login Google belum tersedia di server ini.", "PROVIDER_NOT_CONFIGURED"));
   }
@@ -87,23 +113,48 @@ Result start(const Request& req, Services& services) {
   bool disable_redirect = body->value("disableRedirect", false) == true;
 
   auto state = services.social.begin(std::move(pending));
-  auto url = own_origin(req, services) +
-             "/auth/dev-sign-in?state=" + httplib::detail::encode_query_param(state);
+  auto url = services.settings.dev_sign_in
+                 ? own_origin(req, services) +
+                       "/auth/dev-sign-in?state=" + httplib::detail::encode_query_param(state)
+                 : auth::google_authorization_url(google_client(services.settings),
+                                                  google_redirect_uri(req, services), state);
   return Reply::json({{"url", url}, {"redirect", !disable_redirect}});
+}
+
+// Trades Google's code for the account; the sign-in is consumed whatever the outcome.
+std::expected<auth::SocialStates::Finished, Result> finish_at_google(const Request& req,
+                                                                     Services& services,
+                                                                     const std::string& state) {
+  auto pending = services.social.take(state);
+  if (!pending)
+    return std::unexpected(Result(std::unexpected(HttpError::bad_request(kUnknownSignIn))));
+  auto account =
+      auth::exchange_google_code(google_client(services.settings), req.query("code").value_or(""),
+                                 google_redirect_uri(req, services), now_seconds());
+  if (!account) {
+    auto target = pending->error_callback_url.value_or(pending->callback_url);
+    return std::unexpected(Result(
+        Reply::redirect(with_query(target, "error", "Login Google gagal. Silakan coba lagi."))));
+  }
+  return auth::SocialStates::Finished{std::move(*pending), std::move(*account)};
 }
 
 Result callback(const Request& req, Services& services) {
   auto state = req.query("state").value_or("");
   if (auto error = req.query("error")) {
-    auto abandoned = services.social.abandon(state);
+    auto abandoned = services.social.take(state);
     if (!abandoned) return std::unexpected(HttpError::bad_request("Sesi login tidak dikenali."));
     auto target = abandoned->error_callback_url.value_or(abandoned->callback_url);
     return Reply::redirect(with_query(target, "error", error->substr(0, 200)));
   }
-  auto finished = services.social.finish(state, req.query("code").value_or(""));
-  if (!finished) {
-    return std::unexpected(HttpError::bad_request(
-        "Sesi login sudah kedaluwarsa atau tidak dikenali. Silakan coba lagi."));
+  std::optional<auth::SocialStates::Finished> finished;
+  if (services.settings.dev_sign_in) {
+    finished = services.social.finish(state, req.query("code").value_or(""));
+    if (!finished) return std::unexpected(HttpError::bad_request(kUnknownSignIn));
+  } else {
+    auto traded = finish_at_google(req, services, state);
+    if (!traded) return std::move(traded.error());
+    finished = std::move(*traded);
   }
   const auto& account = finished->account;
   return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {

@@ -14,6 +14,11 @@ std::string to_json_text(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+struct UserScriptUnref {
+  void operator()(WebKitUserScript* script) const { webkit_user_script_unref(script); }
+};
+using UserScriptPtr = std::unique_ptr<WebKitUserScript, UserScriptUnref>;
+
 struct ReplyUnref {
   void operator()(WebKitScriptMessageReply* reply) const {
     webkit_script_message_reply_unref(reply);
@@ -43,40 +48,37 @@ PageBridge::PageBridge(std::vector<std::string> trusted_origins, bridge::Dispatc
 
 void PageBridge::install(WebKitUserContentManager* content_manager, WebKitWebView* web_view) {
   web_view_ = web_view;
-  const std::string source(bridge::bridge_script());
-  auto script = std::unique_ptr<WebKitUserScript, decltype(&webkit_user_script_unref)>(
-      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr),
-      &webkit_user_script_unref);
-  webkit_user_content_manager_add_script(content_manager, script.get());
+  std::vector<std::string> patterns;
+  for (const auto& origin : trusted_origins_) patterns.push_back(bridge::injection_pattern(origin));
+  std::vector<const char*> allow_list;
+  for (const auto& pattern : patterns) allow_list.push_back(pattern.c_str());
+  allow_list.push_back(nullptr);
+
+  const std::string world(bridge::kBridgeWorldName);
+  const std::string bridge_source = bridge::bridge_world_script(trusted_origins_);
+  const std::string page_source(bridge::page_world_script());
+  const UserScriptPtr scripts[] = {
+      UserScriptPtr(webkit_user_script_new_for_world(
+          bridge_source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), allow_list.data(), nullptr)),
+      UserScriptPtr(webkit_user_script_new(
+          page_source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list.data(), nullptr)),
+  };
+  for (const auto& script : scripts)
+    webkit_user_content_manager_add_script(content_manager, script.get());
+
   const std::string name(bridge::kMessageHandlerName);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_manager,
-                                                                         name.c_str(), nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content_manager, name.c_str(), world.c_str());
   const std::string signal = "script-message-with-reply-received::" + name;
   g_signal_connect(content_manager, signal.c_str(), G_CALLBACK(on_message), this);
-}
-
-bool PageBridge::is_trusted_page() const {
-  const char* uri = web_view_ != nullptr ? webkit_web_view_get_uri(web_view_) : nullptr;
-  if (uri == nullptr) return false;
-  const std::string_view page(uri);
-  for (const auto& origin : trusted_origins_) {
-    if (page.starts_with(origin) && (page.size() == origin.size() || page[origin.size()] == '/')) {
-      return true;
-    }
-  }
-  return false;
 }
 
 gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* message,
                                 WebKitScriptMessageReply* reply, gpointer self) {
   auto* bridge = static_cast<PageBridge*>(self);
   bridge::Reply answer = make_reply(message, reply);
-  // Pages of other origins (a site the window navigated to) get no native access.
-  if (!bridge->is_trusted_page()) {
-    answer(std::unexpected(std::string("bridge calls are only answered for the app origin")));
-    return TRUE;
-  }
   if (!jsc_value_is_string(message)) {
     answer(std::unexpected(std::string("malformed bridge call")));
     return TRUE;
@@ -95,11 +97,13 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* message,
 
 void PageBridge::emit(std::string_view event, const nlohmann::ordered_json& payload) {
   if (web_view_ == nullptr) return;
-  const std::string script = "window.__TAVELO__ && window.__TAVELO__.__emit(" +
-                             to_json_text(nlohmann::ordered_json(event)) + ", " +
-                             to_json_text(payload) + ");";
-  webkit_web_view_evaluate_javascript(web_view_, script.c_str(), -1, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr);
+  // Delivered through the bridge world, which exists only in the app's own top document, so
+  // a deep link's token never reaches a page of another origin.
+  const std::string script = bridge::event_delivery_script(
+      to_json_text(nlohmann::ordered_json(event)), to_json_text(payload));
+  const std::string world(bridge::kBridgeWorldName);
+  webkit_web_view_evaluate_javascript(web_view_, script.c_str(), -1, world.c_str(), nullptr,
+                                      nullptr, nullptr, nullptr);
 }
 
 }  // namespace tavelo::gtk

@@ -11,8 +11,9 @@
 
 namespace tavelo::gtk {
 
-// Connects the page's bridge object to the dispatcher: injects the page script, registers
-// the script message handler with replies and answers calls from trusted origins only.
+// Connects the page's bridge object to the dispatcher: injects the bridge into the top frame
+// of the trusted origins only, and registers the script message handler with replies in the
+// bridge's own script world, where no page or sub-frame script can post.
 class PageBridge {
  public:
   PageBridge(std::vector<std::string> trusted_origins, bridge::Dispatcher& dispatcher);
@@ -25,7 +26,6 @@ class PageBridge {
  private:
   static gboolean on_message(WebKitUserContentManager*, JSCValue* message,
                              WebKitScriptMessageReply* reply, gpointer self);
-  bool is_trusted_page() const;
 
   std::vector<std::string> trusted_origins_;
   bridge::Dispatcher& dispatcher_;
