@@ -25,6 +25,11 @@ CREATE TABLE offline_mutations (
 CREATE INDEX transactions_store_figures
   ON transactions(organization_id, created_at, voided_at, total_amount, profit);
 )sql"},
+      // The whole change as first sent, so that a key reused for another change is refused
+      // instead of answered with the first change's row.
+      {302, "offline change requests", R"sql(
+ALTER TABLE offline_mutations ADD COLUMN request TEXT;
+)sql"},
   };
 }
 
