@@ -317,20 +317,28 @@ int main(int argc, char** argv) try {
   auto page_org = create_store(service, account.token, "Toko halaman");
   seed_products(service_db.get(), page_org);
   seed_sales(service_db.get(), page_org, product_ids(service_db.get(), page_org));
-  std::printf("\nsales page at %d sales (limit 30, offsets 0-1470)\n", kPageSales);
+  std::printf("\nsales page at %d sales (limit 30, offsets 0-1470), with its summary figures\n",
+              kPageSales);
+  auto day = [](int days_ago) {
+    return tavelo::iso_utc(std::chrono::system_clock::now() - std::chrono::hours(24 * days_ago))
+        .substr(0, 10);
+  };
+  const std::string range = "&start_date=" + day(60) + "&end_date=" + day(30);
   const std::pair<const char*, std::string> queries[] = {
       {"GET /transactions/page", ""},
-      {"  with a 30-day range",
-       "&start_date=" +
-           tavelo::iso_utc(std::chrono::system_clock::now() - std::chrono::hours(24 * 60))
-               .substr(0, 10) +
-           "&end_date=" +
-           tavelo::iso_utc(std::chrono::system_clock::now() - std::chrono::hours(24 * 30))
-               .substr(0, 10)},
-      {"  with a search", "&search=77"},
+      {"  with a 30-day range", range},
+      {"  with a search of two digits", "&search=77"},
+      {"  with a search of a sale number", "&search=4321"},
+      {"  with a 30-day range and a search", range + "&search=77"},
   };
   for (const auto& [label, query] : queries) {
-    report(label, measure(kPageReads, 1, PageReads{service, account.token, page_org, query}));
+    PageReads reads{service, account.token, page_org, query};
+    report(label, measure(kPageReads, 1, reads));
+    auto client = reads.prepare();
+    auto page = client->Get("/transactions/page?limit=30" + query,
+                            tavelo::testing::bearer(account.token, page_org));
+    if (!page || page->status != 200) throw std::runtime_error("the sales page failed");
+    std::printf("%44s %s\n", "summary:", Json::parse(page->body)["summary"].dump().c_str());
   }
   return 0;
 } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -366,6 +367,82 @@ TEST_F(Sales, OfflineSaleOfAVariationBeyondItsStockKeepsTheDevicesReceipt) {
                               });
   ASSERT_TRUE(kept) << kept.error();
   EXPECT_EQ(Json::parse(*kept), receipt);
+}
+
+// The unfiltered transactions page reads figures the store keeps with every write; after each
+// kind of write they must equal the hand-counted figures and the summed ones of a page with
+// date bounds around everything.
+TEST_F(Sales, PageFiguresFollowEverySaleVoidAndCorrection) {
+  auto store = fresh_store();
+  auto kopi = store.product({{"name", "Kopi"}, {"price", 1000}, {"cogs", 400}, {"stock", 100}});
+  auto permen = store.product({{"name", "Permen"}, {"price", 0.1}, {"stock", 100}});
+  std::vector<std::int64_t> ids;
+  auto sell = [&](std::int64_t product, int quantity) {
+    auto made = store.post("/transactions",
+                           {{"items", {{{"product_id", product}, {"quantity", quantity}}}}});
+    EXPECT_EQ(made.status, 201) << made.body.dump();
+    ids.push_back(made.body.value("id", std::int64_t{0}));
+  };
+  auto path = [&](std::size_t n) { return "/transactions/" + std::to_string(ids.at(n)); };
+  struct Step {
+    std::string name;
+    std::function<void()> act;
+    int listed;  // every sale, voided ones too
+    Json summary;
+  };
+  const std::vector<Step> steps = {
+      {"no sales",
+       [] {},
+       0,
+       {{"total", 0}, {"totalAmount", 0}, {"totalProfit", 0}, {"average", 0}}},
+      {"3 coffees",
+       [&] { sell(kopi, 3); },
+       1,
+       {{"total", 1}, {"totalAmount", 3000}, {"totalProfit", 1800}, {"average", 3000}}},
+      {"3 sweets of 0.1",
+       [&] { sell(permen, 3); },
+       2,
+       {{"total", 2}, {"totalAmount", 3000.3}, {"totalProfit", 1800}, {"average", 1500}}},
+      {"2 coffees",
+       [&] { sell(kopi, 2); },
+       3,
+       {{"total", 3}, {"totalAmount", 5000.3}, {"totalProfit", 3000}, {"average", 1667}}},
+      {"first sale voided",
+       [&] {
+         EXPECT_EQ(store.post(path(0) + "/void", {{"reason", "salah input"}}).status, 200);
+       },
+       3,
+       {{"total", 2}, {"totalAmount", 2000.3}, {"totalProfit", 1200}, {"average", 1000}}},
+      {"last sale corrected to 5 coffees at 10% off",
+       [&] {
+         EXPECT_EQ(store
+                       .patch(path(2), {{"items", {{{"product_id", kopi}, {"quantity", 5}}}},
+                                        {"discount_percent", 10}})
+                       .status,
+                   200);
+       },
+       3,
+       {{"total", 2}, {"totalAmount", 4500.3}, {"totalProfit", 2500}, {"average", 2250}}},
+      {"sweets voided",
+       [&] {
+         EXPECT_EQ(store.post(path(1) + "/void", {{"reason", "salah input"}}).status, 200);
+       },
+       3,
+       {{"total", 1}, {"totalAmount", 4500}, {"totalProfit", 2500}, {"average", 4500}}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    auto all = store.get("/transactions/page");
+    auto bounded = store.get(
+        "/transactions/page?start_date=2000-01-01T00:00:00.000Z&end_date=2999-12-31T23:"
+        "59:59.999Z");
+    ASSERT_EQ(all.status, 200) << all.body.dump();
+    EXPECT_EQ(all.body["total"], step.listed);
+    EXPECT_EQ(all.body["summary"], step.summary);
+    EXPECT_EQ(bounded.body["total"], step.listed);
+    EXPECT_EQ(bounded.body["summary"], step.summary);
+  }
 }
 
 TEST_F(Sales, SaleKeepsGivenTimeNamesAndOfflineReceipt) {
