@@ -80,6 +80,14 @@ const figure = (page: Page, label: string) =>
   page.getByTestId("sale-figure").filter({ hasText: label }).locator("p").nth(1);
 const rows = (page: Page) => page.getByTestId("sale-row");
 
+/** The sale numbers the table shows, top to bottom. */
+const shownNumbers = (page: Page) => rows(page).getByTestId("sale-number").allInnerTexts();
+
+async function switchStore(page: Page, name: string): Promise<void> {
+  await page.getByTestId("store-picker").getByRole("button").first().click();
+  await page.getByRole("button", { name: new RegExp(name) }).click();
+}
+
 async function openSaleMenu(page: Page, id: number): Promise<void> {
   await page.getByRole("button", { name: `Aksi transaksi ${id}` }).click();
 }
@@ -185,19 +193,20 @@ describe("transactions", { timeout: 240_000 }, () => {
       { name: "Roti", price: 7000, stock: 5 },
       other,
     );
-    await owner.api(
+    const elsewhere = await owner.api<Sale>(
       "POST",
       "/transactions",
       { items: [{ product_id: roti.id, quantity: 1 }], idempotency_key: "lain-1" },
       other,
     );
     await page.reload();
-    await eventually(() => rows(page).count()).toBe(1);
-    expect(await rows(page).first().innerText()).not.toContain(String(old.id));
-    await page.getByTestId("store-picker").getByRole("button").first().click();
-    await page.getByRole("button", { name: /Toko Transaksi/ }).click();
-    await eventually(() => rows(page).count()).toBe(2);
+    await eventually(() => shownNumbers(page)).toEqual([String(elsewhere.id)]);
+    await switchStore(page, "Toko Transaksi");
+    await eventually(() => shownNumbers(page)).toEqual([String(coded.id), String(old.id)]);
     await eventually(() => figure(page, "Total Jumlah").innerText()).toBe("Rp 10.000");
+    await switchStore(page, "Toko Lain");
+    await eventually(() => shownNumbers(page)).toEqual([String(elsewhere.id)]);
+    expect(await figure(page, "Total Jumlah").innerText()).toBe("Rp 7.000");
     await page.context().close();
   });
 

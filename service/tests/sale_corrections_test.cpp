@@ -45,9 +45,8 @@ TEST_F(SaleCorrections, HistoryKeepsAuthorTimeAndTheSaleBeforeAndAfter) {
   EXPECT_EQ(fresh.body["revision"], 0);
   EXPECT_EQ(fresh.body["corrections"], Json::array());
 
-  auto first = store.patch(path, {{"items", items({{kopi, 1}, {teh, 3}})},
-                                  {"discount_percent", 10},
-                                  {"revision", 0}});
+  auto first = store.patch(
+      path, {{"items", items({{kopi, 1}, {teh, 3}})}, {"discount_percent", 10}, {"revision", 0}});
   ASSERT_EQ(first.status, 200) << first.body.dump();
   EXPECT_EQ(first.body["revision"], 1);
   auto second = store.patch(path, {{"items", items({{teh, 1}})}, {"payment_method", "qris"}});
@@ -102,26 +101,53 @@ TEST_F(SaleCorrections, RefusalsLeaveStockSaleAndHistoryAsTheyWere) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"unknown product", path, {{"items", items({{kopi + 1000, 1}})}}, 400,
+      {"unknown product",
+       path,
+       {{"items", items({{kopi + 1000, 1}})}},
+       400,
        "Produk tidak ditemukan."},
-      {"unknown product beside a known one", path,
-       {{"items", items({{kopi, 1}, {kopi + 1000, 1}})}}, 400, "Produk tidak ditemukan."},
-      {"more than stock and own pieces", path, {{"items", items({{kopi, 6}})}}, 409,
+      {"unknown product beside a known one",
+       path,
+       {{"items", items({{kopi, 1}, {kopi + 1000, 1}})}},
+       400,
+       "Produk tidak ditemukan."},
+      {"more than stock and own pieces",
+       path,
+       {{"items", items({{kopi, 6}})}},
+       409,
        "Stok Kopi tidak cukup."},
       {"empty cart", path, {{"items", Json::array()}}, 400, "Keranjang masih kosong."},
       {"zero pieces", path, {{"items", items({{kopi, 0}})}}, 400, "Jumlah barang tidak valid."},
-      {"unknown discount code", path, {{"items", items({{kopi, 1}})}, {"discount_code", "NOPE"}},
-       400, "Kode diskon tidak valid."},
-      {"stale revision", path, {{"items", items({{kopi, 1}})}, {"revision", 1}}, 409,
+      {"unknown discount code",
+       path,
+       {{"items", items({{kopi, 1}})}, {"discount_code", "NOPE"}},
+       400,
+       "Kode diskon tidak valid."},
+      {"stale revision",
+       path,
+       {{"items", items({{kopi, 1}})}, {"revision", 1}},
+       409,
        "Transaksi ini baru saja diubah oleh admin lain. Tutup lalu buka lagi untuk melihat "
        "perubahan terbarunya."},
-      {"negative revision", path, {{"items", items({{kopi, 1}})}, {"revision", -1}}, 400,
+      {"negative revision",
+       path,
+       {{"items", items({{kopi, 1}})}, {"revision", -1}},
+       400,
        "Versi transaksi tidak valid."},
-      {"bad time", path, {{"items", items({{kopi, 1}})}, {"created_at", "kemarin"}}, 400,
+      {"bad time",
+       path,
+       {{"items", items({{kopi, 1}})}, {"created_at", "kemarin"}},
+       400,
        "Waktu transaksi tidak valid."},
-      {"voided sale", voided, {{"items", items({{kopi, 1}})}}, 409,
+      {"voided sale",
+       voided,
+       {{"items", items({{kopi, 1}})}},
+       409,
        "Transaksi yang sudah dibatalkan tidak dapat diubah."},
-      {"unknown sale", "/transactions/999999999", {{"items", items({{kopi, 1}})}}, 404,
+      {"unknown sale",
+       "/transactions/999999999",
+       {{"items", items({{kopi, 1}})}},
+       404,
        "Transaksi tidak ditemukan."},
   };
   for (const auto& c : cases) {
@@ -141,7 +167,7 @@ TEST_F(SaleCorrections, RefusalsLeaveStockSaleAndHistoryAsTheyWere) {
 // One step of a sequence: sell, correct or void, with the status the service must answer.
 struct Step {
   enum Kind { sell, correct, void_sale } kind;
-  int sale = 0;  // index of the sale made by an earlier sell step
+  int sale = 0;                            // index of the sale made by an earlier sell step
   std::vector<std::pair<int, int>> lines;  // (product index, pieces)
   int status = 200;
 };
@@ -191,8 +217,8 @@ TEST_F(SaleCorrections, StockAndFiguresMatchTheStoredSalesAfterEverySequence) {
       }
       Answer answer;
       if (step.kind == Step::sell) {
-        answer = store.post("/transactions", {{"items", lines},
-                                              {"idempotency_key", name + std::to_string(s)}});
+        answer = store.post("/transactions",
+                            {{"items", lines}, {"idempotency_key", name + std::to_string(s)}});
         if (answer.status == 201) {
           sales.push_back("/transactions/" + std::to_string(answer.body["id"].get<std::int64_t>()));
         }
@@ -247,8 +273,8 @@ TEST_F(SaleCorrections, CorrectionsOfOneSaleAtOnceApplyOneAfterAnother) {
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < answers.size(); ++i) {
     threads.emplace_back([&, i] {
-      answers[i] = store.patch(path, {{"items", items({{kopi, static_cast<int>(i) + 1}})},
-                                      {"revision", 0}});
+      answers[i] =
+          store.patch(path, {{"items", items({{kopi, static_cast<int>(i) + 1}})}, {"revision", 0}});
     });
   }
   for (auto& t : threads) t.join();

@@ -18,7 +18,9 @@ interface SaleListProps extends SaleActionHandlers {
 export function SaleNumber({ sale }: { sale: Transaction }) {
   return (
     <span className="inline-flex items-center gap-2">
-      <span className="font-semibold tabular-nums">{saleNumberText(sale.id)}</span>
+      <span className="font-semibold tabular-nums" data-testid="sale-number">
+        {saleNumberText(sale.id)}
+      </span>
       {sale.voided_at ? <Badge tone="danger">Dibatalkan</Badge> : null}
     </span>
   );

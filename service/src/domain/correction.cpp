@@ -47,25 +47,27 @@ Outcome<void> check_revision(store::Connection& c, const Actor& actor, std::int6
   return {};
 }
 
+template <typename T>
+Json or_null(const std::optional<T>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
 }  // namespace
 
 Json correction_snapshot(const store::Transaction& sale) {
   Json items = Json::array();
   for (const auto& item : sale.items) {
     items.push_back({{"product_id", item.product_id},
-                     {"product_variation_id", item.product_variation_id
-                                                  ? Json(*item.product_variation_id)
-                                                  : Json(nullptr)},
+                     {"product_variation_id", or_null(item.product_variation_id)},
                      {"product_name", item.product_name},
-                     {"variation_name", item.variation_name ? Json(*item.variation_name)
-                                                            : Json(nullptr)},
+                     {"variation_name", or_null(item.variation_name)},
                      {"quantity", item.quantity},
                      {"price", canonical_number(item.price)}});
   }
   return {{"total_amount", canonical_number(sale.total_amount)},
           {"profit", sale.profit ? canonical_number(*sale.profit) : Json(nullptr)},
-          {"discount", sale.discount ? Json(*sale.discount) : Json(nullptr)},
-          {"payment_method", sale.payment_method ? Json(*sale.payment_method) : Json(nullptr)},
+          {"discount", or_null(sale.discount)},
+          {"payment_method", or_null(sale.payment_method)},
           {"created_at", sale.created_at},
           {"items", std::move(items)}};
 }
