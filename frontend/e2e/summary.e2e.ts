@@ -152,6 +152,7 @@ async function figure(page: Page, name: string) {
 let admin: TestAccount;
 let seeded: Awaited<ReturnType<typeof seedYear>>;
 let secondStoreRevenue = 0;
+let yearStoreId = "";
 
 beforeAll(async () => {
   admin = newAccount("ringkasan");
@@ -173,8 +174,8 @@ beforeAll(async () => {
       created_at: jakartaTime(2, 10, 0),
     });
     secondStoreRevenue = 4_321;
-    const first = await createStoreDirectly(page, "Toko Setahun");
-    seeded = await seedYear(page, first);
+    yearStoreId = await createStoreDirectly(page, "Toko Setahun");
+    seeded = await seedYear(page, yearStoreId);
   } finally {
     await context.close();
   }
@@ -185,7 +186,8 @@ afterAll(async () => {
   await Promise.allSettled(pages.map((page) => page.context().close()));
 });
 
-async function openSummary(options: Parameters<typeof newContext>[2] = {}) {
+/** A browser in Jakarta signed in as the admin, on the year's store whatever a test switched to. */
+async function signedIn(options: Parameters<typeof newContext>[2] = {}) {
   const context = await newContext(web.browser, web.service.webOrigin, {
     timezoneId: ZONE,
     ...options,
@@ -194,6 +196,14 @@ async function openSummary(options: Parameters<typeof newContext>[2] = {}) {
   pages.push(page);
   await page.goto("/login");
   await signInDirectly(page, admin);
+  await page.request.patch("/api/organizations/active", {
+    data: { organizationId: yearStoreId },
+  });
+  return page;
+}
+
+async function openSummary(options: Parameters<typeof newContext>[2] = {}) {
+  const page = await signedIn(options);
   const first = page.waitForResponse(isSummary, UI_WAIT);
   await page.goto("/ringkasan");
   return { page, first: await first };
@@ -311,7 +321,6 @@ describe("summary screen", () => {
         ["narrow", { width: 390, height: 844 }],
       ] as const) {
         const { page } = await openSummary({ colorScheme, viewport });
-        await page.screenshot({ path: `${SHOTS}/debug-${layout}-${colorScheme}.png` });
         const chart = page.getByRole("region", { name: "Tren keuangan toko" });
         await expect.poll(() => chart.locator("path.recharts-curve").count(), UI_WAIT).toBe(3);
         const stroke = await chart.locator("path.recharts-curve").first().getAttribute("stroke");
@@ -325,11 +334,7 @@ describe("summary screen", () => {
   }, 300_000);
 
   it("a failed read shows the failure and reads again on Coba lagi", async () => {
-    const context = await newContext(web.browser, web.service.webOrigin, { timezoneId: ZONE });
-    const page = await context.newPage();
-    pages.push(page);
-    await page.goto("/login");
-    await signInDirectly(page, admin);
+    const page = await signedIn();
     let refused = false;
     await page.route("**/api/summary**", async (route) => {
       if (refused) return route.continue();
