@@ -79,6 +79,13 @@ describe("local writes", () => {
     expect(typeof snapshot.queue[0]?.body.created_at).toBe("string");
   });
 
+  it("takes a direct amount above the total down to nothing and labels what it took", async () => {
+    const row = await (
+      await sale({ items: [{ product_id: 2, quantity: 2 }], discount_amount: 15000.4 })
+    ).json();
+    expect(row).toMatchObject({ total_amount: 0, profit: -2000, discount: "direct:Rp8000" });
+  });
+
   it.each<[string, ResourceName, ChangeMethod, number | undefined, object, string]>([
     [
       "too little stock",
