@@ -1,7 +1,8 @@
 // Sales per second through the real service (POST /transactions: pricing, stock check and
 // movement, idempotency, one durable commit per sale) against bare SQLite writes of the same
-// rows (sale, item, stock change) at the same durability (WAL, synchronous=FULL), both with
-// the same number of concurrent writers; then the sales page's latency at 100,000 sales.
+// rows (sale, item, stock change, stock movement) at the same durability (WAL,
+// synchronous=FULL), both with the same number of concurrent writers; then the sales page's
+// latency at 100,000 sales.
 // usage: service_sales_bench [sales] [clients]
 
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -146,7 +148,8 @@ struct ServiceSales {
   std::string token, org;
   const std::vector<std::int64_t>& ids;
   std::unique_ptr<httplib::Client> prepare() const {
-    auto client = std::make_unique<httplib::Client>("127.0.0.1", service.api_port());
+    auto client =
+        std::make_unique<httplib::Client>(tavelo::testing::loopback_client(service.api_port()));
     client->set_keep_alive(true);
     return client;
   }
@@ -161,13 +164,16 @@ struct ServiceSales {
   }
 };
 
+// With `turn` set, the writers take turns on it as the service's writers do; without, they
+// meet SQLite's busy handler as plain SQLite users do.
 struct BareSales {
   std::filesystem::path file;
   std::string org;
   const std::vector<std::int64_t>& ids;
+  std::mutex* turn = nullptr;
   struct State {
     Db db;
-    std::unique_ptr<Statement> take, sale, item;
+    std::unique_ptr<Statement> take, sale, item, movement;
   };
   std::unique_ptr<State> prepare() const {
     auto state = std::make_unique<State>();
@@ -182,13 +188,20 @@ struct BareSales {
     state->item = std::make_unique<Statement>(
         state->db.get(),
         "INSERT INTO transaction_items (transaction_id, position, product_id, quantity, price, "
-        "cost, product_name) VALUES (last_insert_rowid(), 0, ?, 1, 1000, 600, 'Produk')");
+        "cost, product_name) VALUES (?, 0, ?, 1, 1000, 600, 'Produk')");
+    state->movement = std::make_unique<Statement>(
+        state->db.get(),
+        "INSERT INTO stock_movements (organization_id, product_id, kind, stock_before, "
+        "stock_after, delta, reason, transaction_id, created_at) VALUES (?, ?, 'sale', 1000000, "
+        "999999, -1, 'Penjualan', ?, ?)");
     return state;
   }
   bool once(std::unique_ptr<State>& s, int i) const {
     auto product = ids[static_cast<std::size_t>(i * 7919) % ids.size()];
     auto now = tavelo::now_iso_utc();
-    auto key = "bench-" + std::to_string(i);
+    auto key = (turn != nullptr ? "turns-" : "polls-") + std::to_string(i);
+    std::unique_lock<std::mutex> lock;
+    if (turn != nullptr) lock = std::unique_lock(*turn);
     exec(s->db.get(), "BEGIN IMMEDIATE");
     sqlite3_bind_int64(s->take->stmt, 1, product);
     s->take->run();
@@ -198,8 +211,15 @@ struct BareSales {
     sqlite3_bind_text(s->sale->stmt, 4, key.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(s->sale->stmt, 5, now.c_str(), -1, SQLITE_TRANSIENT);
     s->sale->run();
-    sqlite3_bind_int64(s->item->stmt, 1, product);
+    auto sale_id = sqlite3_last_insert_rowid(s->db.get());
+    sqlite3_bind_int64(s->item->stmt, 1, sale_id);
+    sqlite3_bind_int64(s->item->stmt, 2, product);
     s->item->run();
+    sqlite3_bind_text(s->movement->stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s->movement->stmt, 2, product);
+    sqlite3_bind_int64(s->movement->stmt, 3, sale_id);
+    sqlite3_bind_text(s->movement->stmt, 4, now.c_str(), -1, SQLITE_TRANSIENT);
+    s->movement->run();
     exec(s->db.get(), "COMMIT");
     return true;
   }
@@ -209,7 +229,7 @@ struct PageReads {
   const tavelo::testing::ServiceProcess& service;
   std::string token, org, query;
   std::unique_ptr<httplib::Client> prepare() const {
-    return std::make_unique<httplib::Client>("127.0.0.1", service.api_port());
+    return std::make_unique<httplib::Client>(tavelo::testing::loopback_client(service.api_port()));
   }
   bool once(std::unique_ptr<httplib::Client>& client, int i) const {
     auto offset = std::to_string(i % 50 * 30);
@@ -283,29 +303,42 @@ int main(int argc, char** argv) try {
 
   std::printf("%d sales, %d concurrent writers, %d products, WAL + synchronous=FULL\n", sales,
               clients, kProducts);
-  auto bare = measure(sales, clients, BareSales{bare_file, org, bare_ids});
+  std::mutex turn;
+  auto polling = measure(sales, clients, BareSales{bare_file, org, bare_ids});
+  auto taking_turns = measure(sales, clients, BareSales{bare_file, org, bare_ids, &turn});
   auto served = measure(sales, clients, ServiceSales{service, account.token, org, ids});
-  report("bare SQLite (sale + item + stock, 1 commit)", bare);
+  report("bare SQLite, writers poll (busy timeout)", polling);
+  report("bare SQLite, writers take turns", taking_turns);
   report("service POST /transactions", served);
-  std::printf("service / bare sales per second: %.2f\n", served.per_second() / bare.per_second());
+  // Against the faster of the two bare ways, so that a slow baseline never flatters the service.
+  auto bare = std::max(polling.per_second(), taking_turns.per_second());
+  std::printf("service / bare sales per second: %.2f\n", served.per_second() / bare);
 
   auto page_org = create_store(service, account.token, "Toko halaman");
   seed_products(service_db.get(), page_org);
   seed_sales(service_db.get(), page_org, product_ids(service_db.get(), page_org));
-  std::printf("\nsales page at %d sales (limit 30, offsets 0-1470)\n", kPageSales);
+  std::printf("\nsales page at %d sales (limit 30, offsets 0-1470), with its summary figures\n",
+              kPageSales);
+  auto day = [](int days_ago) {
+    return tavelo::iso_utc(std::chrono::system_clock::now() - std::chrono::hours(24 * days_ago))
+        .substr(0, 10);
+  };
+  const std::string range = "&start_date=" + day(60) + "&end_date=" + day(30);
   const std::pair<const char*, std::string> queries[] = {
       {"GET /transactions/page", ""},
-      {"  with a 30-day range",
-       "&start_date=" +
-           tavelo::iso_utc(std::chrono::system_clock::now() - std::chrono::hours(24 * 60))
-               .substr(0, 10) +
-           "&end_date=" +
-           tavelo::iso_utc(std::chrono::system_clock::now() - std::chrono::hours(24 * 30))
-               .substr(0, 10)},
-      {"  with a search", "&search=77"},
+      {"  with a 30-day range", range},
+      {"  with a search of two digits", "&search=77"},
+      {"  with a search of a sale number", "&search=4321"},
+      {"  with a 30-day range and a search", range + "&search=77"},
   };
   for (const auto& [label, query] : queries) {
-    report(label, measure(kPageReads, 1, PageReads{service, account.token, page_org, query}));
+    PageReads reads{service, account.token, page_org, query};
+    report(label, measure(kPageReads, 1, reads));
+    auto client = reads.prepare();
+    auto page = client->Get("/transactions/page?limit=30" + query,
+                            tavelo::testing::bearer(account.token, page_org));
+    if (!page || page->status != 200) throw std::runtime_error("the sales page failed");
+    std::printf("%44s %s\n", "summary:", Json::parse(page->body)["summary"].dump().c_str());
   }
   return 0;
 } catch (const std::exception& e) {

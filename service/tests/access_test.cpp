@@ -41,11 +41,11 @@ TEST_F(Access, EveryCallChecksSessionMembershipAndRole) {
       {"unknown token", "forged-token", "GET", a, "", 401},
       {"no session, list", "", "GET", "/organizations", "", 401},
       {"no session, create", "", "POST", "/organizations", R"({"name":"X"})", 401},
-      {"outsider reads", carol.token, "GET", a, "", 403},
-      {"outsider lists members", carol.token, "GET", a + "/members", "", 403},
-      {"outsider updates", carol.token, "PATCH", a, R"({"name":"Diambil"})", 403},
-      {"outsider deletes", carol.token, "DELETE", a, "", 403},
-      {"member of another store", alice.token, "GET", b, "", 403},
+      {"outsider reads", carol.token, "GET", a, "", 404},
+      {"outsider lists members", carol.token, "GET", a + "/members", "", 404},
+      {"outsider updates", carol.token, "PATCH", a, R"({"name":"Diambil"})", 404},
+      {"outsider deletes", carol.token, "DELETE", a, "", 404},
+      {"member of another store", alice.token, "GET", b, "", 404},
       {"unknown store", alice.token, "GET", unknown, "", 404},
       {"user reads", bob.token, "GET", a, "", 200},
       {"user lists members", bob.token, "GET", a + "/members", "", 200},
@@ -56,7 +56,7 @@ TEST_F(Access, EveryCallChecksSessionMembershipAndRole) {
       {"user uploads logo", bob.token, "POST", a + "/logo/upload-url", "", 403},
       {"admin reads", alice.token, "GET", a, "", 200},
       {"active store not mine", alice.token, "PATCH", "/organizations/active",
-       Json{{"organizationId", store_b}}.dump(), 403},
+       Json{{"organizationId", store_b}}.dump(), 404},
       {"active store unknown", alice.token, "PATCH", "/organizations/active",
        R"({"organizationId":"00000000-0000-4000-8000-000000000000"})", 404},
   };
@@ -74,6 +74,72 @@ TEST_F(Access, EveryCallChecksSessionMembershipAndRole) {
     EXPECT_EQ(res->status, c.status) << res->body;
     if (c.status >= 400) EXPECT_TRUE(body_of(res)["error"].is_string()) << res->body;
   }
+}
+
+// An outsider must not learn which store ids exist: every store-scoped endpoint answers a store
+// that exists exactly as it answers an id no store has.
+TEST_F(Access, OutsidersGetTheSameAnswerForAStoreThatExistsAndOneThatDoesNot) {
+  struct Endpoint {
+    std::string method;
+    std::string path;  // "{store}" is replaced by the store id
+    std::string body;
+    bool id_in_header;  // the store travels in X-Tavelo-Organization, not in the path
+  };
+  const std::string sale = R"({"items":[{"product_id":1,"quantity":1}]})";
+  const std::vector<Endpoint> endpoints = {
+      {"GET", "/organizations/{store}", "", false},
+      {"PATCH", "/organizations/{store}", R"({"name":"Diambil"})", false},
+      {"DELETE", "/organizations/{store}", "", false},
+      {"POST", "/organizations/{store}/logo/upload-url", "", false},
+      {"GET", "/organizations/{store}/members", "", false},
+      {"POST", "/organizations/{store}/members", Json{{"email", carol.email}}.dump(), false},
+      {"PATCH", "/organizations/active", R"({"organizationId":"{store}"})", false},
+      {"GET", "/products", "", true},
+      {"GET", "/products/page", "", true},
+      {"GET", "/products/1", "", true},
+      {"POST", "/products", R"({"name":"Kopi","price":1000})", true},
+      {"GET", "/discounts/page", "", true},
+      {"GET", "/discounts/code/HEMAT", "", true},
+      {"GET", "/expenses", "", true},
+      {"POST", "/expenses", R"({"amount":1000})", true},
+      {"GET", "/transactions/page", "", true},
+      {"GET", "/transactions/1", "", true},
+      {"POST", "/transactions", sale, true},
+      {"POST", "/transactions/1/void", R"({"reason":"salah input"})", true},
+      {"GET", "/summary", "", true},
+      {"GET", "/inventory/movements?product_id=1", "", true},
+      {"POST", "/inventory/adjustments", R"({"product_id":1,"new_stock":1,"reason":"opname"})",
+       true},
+      {"POST", "/offline/mutations",
+       R"({"key":"k","resource":"expenses","method":"POST","body":{"amount":1}})", true},
+  };
+  const std::string unknown = "00000000-0000-4000-8000-000000000000";
+  auto client = service->api();
+  auto send = [&](const Endpoint& e, const std::string& store) {
+    auto fill = [&](std::string text) {
+      for (auto at = text.find("{store}"); at != std::string::npos; at = text.find("{store}"))
+        text.replace(at, 7, store);
+      return text;
+    };
+    auto headers = e.id_in_header ? bearer(carol.token, store) : bearer(carol.token);
+    auto path = fill(e.path);
+    auto body = fill(e.body);
+    httplib::Result res =
+        e.method == "GET"     ? client.Get(path, headers)
+        : e.method == "POST"  ? client.Post(path, headers, body, "application/json")
+        : e.method == "PATCH" ? client.Patch(path, headers, body, "application/json")
+                              : client.Delete(path, headers);
+    return std::pair{res ? res->status : 0, body_of(res)};
+  };
+  for (const auto& e : endpoints) {
+    SCOPED_TRACE(e.method + " " + e.path);
+    auto existing = send(e, store_a);
+    auto missing = send(e, unknown);
+    EXPECT_EQ(existing.first, 404) << existing.second.dump();
+    EXPECT_EQ(existing, missing) << existing.second.dump() << " vs " << missing.second.dump();
+  }
+  // Members still learn the difference between their store and their role.
+  EXPECT_EQ(client.Get("/summary", bearer(bob.token, store_a))->status, 403);
 }
 
 TEST_F(Access, ListsOnlyTheCallersStores) {
@@ -118,7 +184,7 @@ TEST_F(Access, WebEditionUsesTheSameRulesUnderApi) {
   auto web = service->web();
   auto outsider = web.Get("/api/organizations/" + store_a, bearer(carol.token));
   ASSERT_TRUE(outsider);
-  EXPECT_EQ(outsider->status, 403);
+  EXPECT_EQ(outsider->status, 404);
   auto member =
       web.Get("/api/organizations/" + store_a, {{"Cookie", "tavelo_session=" + bob.token}});
   ASSERT_TRUE(member);

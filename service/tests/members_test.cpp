@@ -118,7 +118,7 @@ TEST_F(Members, RoleChangeAndRemovalValidateTheirInput) {
   ASSERT_TRUE(removed);
   EXPECT_EQ(removed->status, 200);
   EXPECT_EQ(members().size(), 1u);
-  EXPECT_EQ(client.Get("/organizations/" + store_id, bearer(helper.token))->status, 403);
+  EXPECT_EQ(client.Get("/organizations/" + store_id, bearer(helper.token))->status, 404);
   EXPECT_EQ(client.Delete(members_path + "/" + member, bearer(admin.token))->status, 404);
 }
 

@@ -139,6 +139,61 @@ TEST_F(OfflineMutations, RepeatedKeyReturnsTheStoredResultWithoutApplyingAgain) 
   EXPECT_NE(elsewhere.body["result"]["id"], first.body["result"]["id"]);
 }
 
+// A key names one whole change: only the same resource, method, row and body get the stored
+// answer; any other change sent with that key is refused and changes nothing.
+TEST_F(OfflineMutations, AReusedKeyIsMatchedOnTheWholeChange) {
+  auto store = fresh_store();
+  auto parkir = send(store, "buat-parkir", "expenses", "POST", nullptr, {{"amount", 5000}});
+  auto plastik = send(store, "buat-plastik", "expenses", "POST", nullptr, {{"amount", 2000}});
+  ASSERT_EQ(parkir.status, 200);
+  ASSERT_EQ(plastik.status, 200);
+  auto id = parkir.body["result"]["id"].get<std::int64_t>();
+  auto other_id = plastik.body["result"]["id"].get<std::int64_t>();
+  Json body = {{"amount", 7000}, {"description", "Parkir"}};
+  auto first = send(store, "ubah-parkir", "expenses", "PATCH", id, body, {{"amount", 5000}});
+  ASSERT_EQ(first.status, 200) << first.body.dump();
+
+  Json written_as_float = body;
+  written_as_float["amount"] = 7000.0;
+  struct Case {
+    std::string name;
+    std::string resource;
+    std::string method;
+    Json id;
+    Json body;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"the same change", "expenses", "PATCH", id, body, 200},
+      {"the same change, amount written 7000.0", "expenses", "PATCH", id, written_as_float, 200},
+      {"another amount",
+       "expenses",
+       "PATCH",
+       id,
+       {{"amount", 9000}, {"description", "Parkir"}},
+       409},
+      {"a member less", "expenses", "PATCH", id, {{"amount", 7000}}, 409},
+      {"another row", "expenses", "PATCH", other_id, body, 409},
+      {"another method", "expenses", "DELETE", id, Json::object(), 409},
+      {"another resource", "discounts", "PATCH", id, body, 409},
+      {"a creation", "expenses", "POST", nullptr, body, 409},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto again = send(store, "ubah-parkir", c.resource, c.method, c.id, c.body);
+    EXPECT_EQ(again.status, c.status) << again.body.dump();
+    if (c.status == 200) {
+      EXPECT_EQ(again.body, first.body);
+    } else {
+      EXPECT_EQ(again.body,
+                Json({{"error", "Kunci perubahan sudah dipakai untuk perubahan lain."}}));
+    }
+  }
+  EXPECT_EQ(store.get("/expenses/" + std::to_string(id)).body, first.body["result"]);
+  EXPECT_EQ(store.get("/expenses/" + std::to_string(other_id)).body, plastik.body["result"]);
+  EXPECT_EQ(store.get("/expenses").body.size(), 2u);
+}
+
 TEST_F(OfflineMutations, RefusedChangesStoreNothing) {
   auto store = fresh_store();
   const std::string invalid = "Perubahan offline tidak valid.";

@@ -57,6 +57,43 @@ TEST_F(Records, ProductLifecycleNormalisesMoneyAndKeepsVariations) {
   EXPECT_EQ(store.get(path).status, 404);
 }
 
+// The list reads all products of a page and all their variations at once; each product must
+// still get exactly its own variations, in their order.
+TEST_F(Records, ListedProductsCarryTheirOwnVariationsInOrder) {
+  auto store = fresh_store();
+  struct Made {
+    std::int64_t id;
+    std::vector<std::string> variations;
+  };
+  std::vector<Made> made;
+  const std::vector<std::vector<std::string>> names = {
+      {"Kecil", "Sedang", "Besar"}, {}, {"Merah"}, {"Hitam", "Putih"}};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Json variations = Json::array();
+    for (const auto& name : names[i]) variations.push_back({{"name", name}, {"price", 1000}});
+    made.push_back(
+        {store.product(
+             {{"name", "Produk " + std::to_string(i)}, {"price", 500}, {"variations", variations}}),
+         names[i]});
+  }
+  // Reordered after creation: the stored order, not the order of ids, counts.
+  auto first = "/products/" + std::to_string(made[0].id);
+  auto stored = store.get(first).body["variations"];
+  ASSERT_EQ(store.patch(first, {{"variations", {stored[2], stored[0], stored[1]}}}).status, 200);
+  made[0].variations = {"Besar", "Kecil", "Sedang"};
+
+  auto listed = store.get("/products?offset=0&limit=100");
+  ASSERT_EQ(listed.status, 200);
+  ASSERT_EQ(listed.body.size(), made.size());
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(listed.body[i]["id"], made[i].id);
+    std::vector<std::string> got;
+    for (const auto& v : listed.body[i]["variations"]) got.push_back(v["name"]);
+    EXPECT_EQ(got, made[i].variations);
+  }
+}
+
 TEST_F(Records, ProductsOfAnotherStoreAreNotVisible) {
   auto mine = fresh_store();
   auto theirs = fresh_store();

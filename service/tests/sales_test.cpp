@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 
+#include "store/sqlite_database.hpp"
 #include "store_suite.hpp"
 
 namespace tavelo::testing {
@@ -261,6 +263,186 @@ TEST_F(Sales, CashiersSellWhileOnlyAdminsReadVoidOrCorrect) {
             403);
   EXPECT_EQ(store.get(path).status, 200);
   EXPECT_EQ(store.stock(kopi), 4);
+}
+
+// A sale the device made offline is stored even when another till sold the last pieces
+// meanwhile: priced from the service's data, stock lowered to 0 at most and the shortfall
+// written in the stock history. Online sales still refuse short stock.
+TEST_F(Sales, OfflineSaleBeyondStockIsRecordedWithItsShortfall) {
+  struct Case {
+    std::string name;
+    int stock;
+    int quantity;
+    bool offline;
+    int status;
+    int stock_after;
+    std::string reason;  // of the sale's movement; "{id}" is the sale's id
+  };
+  const std::vector<Case> cases = {
+      {"offline, 5 of 2", 2, 5, true, 201, 0,
+       "Penjualan offline #{id} melebihi stok sebanyak 3 (terjual 5, stok 2)"},
+      {"offline, 1 of none", 0, 1, true, 201, 0,
+       "Penjualan offline #{id} melebihi stok sebanyak 1 (terjual 1, stok 0)"},
+      {"offline, within stock", 5, 2, true, 201, 3, "Penjualan #{id}"},
+      {"online, 5 of 2", 2, 5, false, 409, 2, ""},
+  };
+  // What the device computed; the service prices from its own data instead.
+  const Json receipt = {{"total_amount", 1},
+                        {"profit", 1},
+                        {"items", {{{"product_id", 0}, {"quantity", 1}, {"price", 1}}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [store, kopi] =
+        store_with({{"name", "Kopi"}, {"price", 3000}, {"cogs", 1000}, {"stock", c.stock}});
+    auto body = sale(kopi, c.quantity, "luring-" + c.name);
+    if (c.offline) body["offline_receipt"] = receipt;
+    auto made = store.post("/transactions", body);
+    ASSERT_EQ(made.status, c.status) << made.body.dump();
+    EXPECT_EQ(store.stock(kopi), c.stock_after);
+    auto history = store.get("/inventory/movements?product_id=" + std::to_string(kopi)).body;
+    if (c.status != 201) {
+      EXPECT_EQ(made.body["error"], "Stok Kopi tidak cukup.");
+      EXPECT_EQ(history, Json::array());
+      continue;
+    }
+    auto id = std::to_string(made.body["id"].get<std::int64_t>());
+    EXPECT_EQ(made.body["total_amount"], 3000 * c.quantity);
+    EXPECT_EQ(made.body["profit"], 2000 * c.quantity);
+    ASSERT_EQ(history.size(), 1u) << history.dump();
+    auto reason = c.reason;
+    reason.replace(reason.find("{id}"), 4, id);
+    EXPECT_EQ(history[0]["reason"], reason);
+    EXPECT_EQ(history[0]["stock_before"], c.stock);
+    EXPECT_EQ(history[0]["stock_after"], c.stock_after);
+    // Sent again after a lost answer, it is the same sale and takes nothing more.
+    auto again = store.post("/transactions", body);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.body["id"], made.body["id"]);
+    EXPECT_EQ(store.get("/inventory/movements?product_id=" + std::to_string(kopi)).body.size(), 1u);
+  }
+}
+
+TEST_F(Sales, OfflineSaleOfAVariationBeyondItsStockKeepsTheDevicesReceipt) {
+  auto store = fresh_store();
+  auto kaos = store.product({{"name", "Kaos"},
+                             {"price", 50000},
+                             {"stock", 0},
+                             {"variations",
+                              {{{"name", "Merah"}, {"price", 45000}, {"stock", 1}},
+                               {{"name", "Biru"}, {"price", 40000}, {"stock", 9}}}}});
+  auto variations = store.get("/products/" + std::to_string(kaos)).body["variations"];
+  auto merah = variations[0]["id"].get<std::int64_t>();
+  auto biru = variations[1]["id"].get<std::int64_t>();
+  Json receipt = {
+      {"total_amount", 130000},
+      {"profit", 130000},
+      {"items",
+       {{{"product_id", kaos}, {"product_variation_id", merah}, {"quantity", 2}, {"price", 45000}},
+        {{"product_id", kaos},
+         {"product_variation_id", biru},
+         {"quantity", 1},
+         {"price", 40000}}}}};
+  Json body = {{"items",
+                {{{"product_id", kaos}, {"product_variation_id", merah}, {"quantity", 2}},
+                 {{"product_id", kaos}, {"product_variation_id", biru}, {"quantity", 1}}}},
+               {"payment_method", "cash"},
+               {"created_at", "2026-03-01T08:00:00.000Z"},
+               {"idempotency_key", "luring-variasi"},
+               {"offline_receipt", receipt}};
+  auto made = store.post("/transactions", body);
+  ASSERT_EQ(made.status, 201) << made.body.dump();
+  EXPECT_EQ(made.body["total_amount"], 130000);
+  EXPECT_EQ(store.stock(kaos, merah), 0);
+  EXPECT_EQ(store.stock(kaos, biru), 8);
+
+  auto db = store::SqliteDatabase::open(service->data_dir() / "tavelo.sqlite3");
+  ASSERT_TRUE(db) << db.error();
+  auto kept = store::transact(**db, store::Access::read,
+                              [&](store::Connection& c) -> std::expected<std::string, std::string> {
+                                auto rows =
+                                    c.query("SELECT offline_receipt FROM transactions WHERE id = ?",
+                                            {made.body["id"].get<std::int64_t>()});
+                                if (!rows) return std::unexpected(rows.error());
+                                return rows->front().text("offline_receipt");
+                              });
+  ASSERT_TRUE(kept) << kept.error();
+  EXPECT_EQ(Json::parse(*kept), receipt);
+}
+
+// The unfiltered transactions page reads figures the store keeps with every write; after each
+// kind of write they must equal the hand-counted figures and the summed ones of a page with
+// date bounds around everything.
+TEST_F(Sales, PageFiguresFollowEverySaleVoidAndCorrection) {
+  auto store = fresh_store();
+  auto kopi = store.product({{"name", "Kopi"}, {"price", 1000}, {"cogs", 400}, {"stock", 100}});
+  auto permen = store.product({{"name", "Permen"}, {"price", 0.1}, {"stock", 100}});
+  std::vector<std::int64_t> ids;
+  auto sell = [&](std::int64_t product, int quantity) {
+    auto made = store.post("/transactions",
+                           {{"items", {{{"product_id", product}, {"quantity", quantity}}}}});
+    EXPECT_EQ(made.status, 201) << made.body.dump();
+    ids.push_back(made.body.value("id", std::int64_t{0}));
+  };
+  auto path = [&](std::size_t n) { return "/transactions/" + std::to_string(ids.at(n)); };
+  struct Step {
+    std::string name;
+    std::function<void()> act;
+    int listed;  // every sale, voided ones too
+    Json summary;
+  };
+  const std::vector<Step> steps = {
+      {"no sales",
+       [] {},
+       0,
+       {{"total", 0}, {"totalAmount", 0}, {"totalProfit", 0}, {"average", 0}}},
+      {"3 coffees",
+       [&] { sell(kopi, 3); },
+       1,
+       {{"total", 1}, {"totalAmount", 3000}, {"totalProfit", 1800}, {"average", 3000}}},
+      {"3 sweets of 0.1",
+       [&] { sell(permen, 3); },
+       2,
+       {{"total", 2}, {"totalAmount", 3000.3}, {"totalProfit", 1800}, {"average", 1500}}},
+      {"2 coffees",
+       [&] { sell(kopi, 2); },
+       3,
+       {{"total", 3}, {"totalAmount", 5000.3}, {"totalProfit", 3000}, {"average", 1667}}},
+      {"first sale voided",
+       [&] {
+         EXPECT_EQ(store.post(path(0) + "/void", {{"reason", "salah input"}}).status, 200);
+       },
+       3,
+       {{"total", 2}, {"totalAmount", 2000.3}, {"totalProfit", 1200}, {"average", 1000}}},
+      {"last sale corrected to 5 coffees at 10% off",
+       [&] {
+         EXPECT_EQ(store
+                       .patch(path(2), {{"items", {{{"product_id", kopi}, {"quantity", 5}}}},
+                                        {"discount_percent", 10}})
+                       .status,
+                   200);
+       },
+       3,
+       {{"total", 2}, {"totalAmount", 4500.3}, {"totalProfit", 2500}, {"average", 2250}}},
+      {"sweets voided",
+       [&] {
+         EXPECT_EQ(store.post(path(1) + "/void", {{"reason", "salah input"}}).status, 200);
+       },
+       3,
+       {{"total", 1}, {"totalAmount", 4500}, {"totalProfit", 2500}, {"average", 4500}}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    auto all = store.get("/transactions/page");
+    auto bounded = store.get(
+        "/transactions/page?start_date=2000-01-01T00:00:00.000Z&end_date=2999-12-31T23:"
+        "59:59.999Z");
+    ASSERT_EQ(all.status, 200) << all.body.dump();
+    EXPECT_EQ(all.body["total"], step.listed);
+    EXPECT_EQ(all.body["summary"], step.summary);
+    EXPECT_EQ(bounded.body["total"], step.listed);
+    EXPECT_EQ(bounded.body["summary"], step.summary);
+  }
 }
 
 TEST_F(Sales, SaleKeepsGivenTimeNamesAndOfflineReceipt) {

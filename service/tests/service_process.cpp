@@ -93,15 +93,16 @@ int ServiceProcess::terminate() {
   return status;
 }
 
-httplib::Client ServiceProcess::api() const {
-  httplib::Client client("127.0.0.1", api_port_);
-  client.set_read_timeout(30, 0);
-  return client;
-}
+httplib::Client ServiceProcess::api() const { return loopback_client(api_port_); }
 
-httplib::Client ServiceProcess::web() const {
-  httplib::Client client("127.0.0.1", web_port_);
+httplib::Client ServiceProcess::web() const { return loopback_client(web_port_); }
+
+httplib::Client loopback_client(int port) {
+  httplib::Client client("127.0.0.1", port);
   client.set_read_timeout(30, 0);
+  // A request's head and body go out as separate writes; without this the body of a request on
+  // a kept-alive connection waits for the service's delayed acknowledgement.
+  client.set_tcp_nodelay(true);
   return client;
 }
 

@@ -44,6 +44,9 @@ class ServiceProcess {
   std::filesystem::path web_root_;
 };
 
+// A client of a loopback port as our own clients talk: Nagle's algorithm off, 30 s read time-out.
+httplib::Client loopback_client(int port);
+
 // A signed-up account on the API origin.
 struct Account {
   std::string id;

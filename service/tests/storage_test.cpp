@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "store/migrations.hpp"
 #include "store/sqlite_database.hpp"
@@ -96,6 +99,80 @@ TEST_F(Storage, ParametersAreBoundNotSpliced) {
   ASSERT_TRUE(stored) << stored.error();
   EXPECT_EQ(*stored, tricky);
   EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM things"), "1");
+}
+
+// Holds the write lock of `holder` until `waiter` has asked for it and either met the busy
+// file (SQLite's own waiting) or had ample time to, then lets both finish.
+void write_while_another_waits(SqliteDatabase& holder, SqliteDatabase& waiter) {
+  std::atomic<bool> holding{false};
+  std::atomic<bool> asked{false};
+  std::thread first([&] {
+    auto done =
+        transact(holder, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
+          if (!c.execute("INSERT INTO things (name) VALUES ('first')"))
+            return std::unexpected("insert");
+          holding = true;
+          while (!asked) std::this_thread::yield();
+          for (int i = 0; i < 200 && waiter.busy_waits() == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          return {};
+        });
+    EXPECT_TRUE(done) << done.error();
+  });
+  while (!holding) std::this_thread::yield();
+  std::thread second([&] {
+    asked = true;
+    auto done =
+        transact(waiter, Access::write, [](Connection& c) -> std::expected<void, std::string> {
+          if (!c.execute("INSERT INTO things (name) VALUES ('second')"))
+            return std::unexpected("insert");
+          return {};
+        });
+    EXPECT_TRUE(done) << done.error();
+  });
+  first.join();
+  second.join();
+}
+
+TEST_F(Storage, WritersOfOneProcessTakeTurnsWithoutSleeping) {
+  ASSERT_TRUE(migrate(*db, kMigrations));
+  write_while_another_waits(*db, *db);
+  EXPECT_EQ(db->busy_waits(), 0u);
+
+  constexpr int kWriters = 8;
+  constexpr int kEach = 25;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kEach; ++i) {
+        auto name = std::to_string(w) + "-" + std::to_string(i);
+        auto done =
+            transact(*db, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
+              auto seen = c.query("SELECT COUNT(*) AS n FROM things");
+              if (!seen) return std::unexpected(seen.error());
+              if (!c.execute("INSERT INTO things (name) VALUES (?)", {name}))
+                return std::unexpected("insert");
+              return {};
+            });
+        EXPECT_TRUE(done) << done.error();
+      }
+    });
+  }
+  for (auto& w : writers) w.join();
+  EXPECT_EQ(db->busy_waits(), 0u);
+  EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM things"), std::to_string(2 + kWriters * kEach));
+}
+
+TEST_F(Storage, AWriterOfAnotherProcessWaitsForTheLock) {
+  ASSERT_TRUE(migrate(*db, kMigrations));
+  // A second database object on the same file shares no turn with the first, as another
+  // process would not.
+  auto other = SqliteDatabase::open(dir / "test.sqlite3");
+  ASSERT_TRUE(other) << other.error();
+  write_while_another_waits(*db, **other);
+  EXPECT_GT((*other)->busy_waits(), 0u);
+  EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM things"), "2");
 }
 
 TEST_F(Storage, ForeignKeysCascade) {

@@ -15,6 +15,23 @@ Json member_or_null(const Json& object, const char* name) {
   return *it;
 }
 
+// The value with every number in canonical form, members of objects in name order (the
+// default JSON object keeps them sorted).
+Json canonical(const Json& value) {
+  if (value.is_number()) return canonical_number(value.get<double>());
+  if (value.is_array()) {
+    Json out = Json::array();
+    for (const auto& element : value) out.push_back(canonical(element));
+    return out;
+  }
+  if (value.is_object()) {
+    Json out = Json::object();
+    for (const auto& [name, member] : value.items()) out[name] = canonical(member);
+    return out;
+  }
+  return value;
+}
+
 }  // namespace
 
 Json sale_fingerprint(const Json& sale, const std::optional<std::string>& created_at) {
@@ -39,6 +56,15 @@ bool same_sale(const Json& original, const Json& repeat) {
   Json b = repeat;
   if (b["created_at"].is_null()) a["created_at"] = nullptr;
   return a.dump() == b.dump();
+}
+
+std::string change_fingerprint(const std::string& resource, const std::string& method,
+                               std::optional<std::int64_t> id, const Json& body) {
+  Json change = {{"resource", resource},
+                 {"method", method},
+                 {"id", id ? Json(*id) : Json(nullptr)},
+                 {"body", canonical(body)}};
+  return change.dump();
 }
 
 }  // namespace tavelo::domain

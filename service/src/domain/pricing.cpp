@@ -100,7 +100,8 @@ bool discount_given(const Json& sale, const char* member) {
   return !(it->is_string() && it->get<std::string>().empty());
 }
 
-std::expected<PricedSale, PricingError> price_sale(const Catalogue& catalogue, const Json& sale) {
+std::expected<PricedSale, PricingError> price_sale(const Catalogue& catalogue, const Json& sale,
+                                                   StockCheck stock_check) {
   auto items = sale.find("items");
   if (items == sale.end() || !items->is_array() || items->empty()) {
     return fail(PricingFault::empty_cart);
@@ -142,7 +143,7 @@ std::expected<PricedSale, PricingError> price_sale(const Catalogue& catalogue, c
 
     HolderKey key{product->own.id, variation_id};
     auto& taken = priced.taken[key];
-    if (taken + *quantity > holder->stock) {
+    if (stock_check == StockCheck::refuse_short && taken + *quantity > holder->stock) {
       return fail(PricingFault::insufficient_stock, product->own.name);
     }
     taken += *quantity;

@@ -84,10 +84,15 @@ std::string fault_name(PricingFault fault);
 // The text the service answers with.
 std::string service_message(const PricingError& error);
 
+// Whether a sale may take more pieces than a holder has: only a sale the device already made
+// offline, whose goods have left the shop.
+enum class StockCheck { refuse_short, allow_short };
+
 // Prices `sale` (members `items`, `discount_code`, `discount_percent`, `discount_amount`) from
 // the catalogue; checks run in the device's order, so the first failing check names the fault.
-std::expected<PricedSale, PricingError> price_sale(const Catalogue& catalogue,
-                                                   const nlohmann::json& sale);
+std::expected<PricedSale, PricingError> price_sale(
+    const Catalogue& catalogue, const nlohmann::json& sale,
+    StockCheck stock_check = StockCheck::refuse_short);
 
 // A discount member counts as given unless absent, null or empty text.
 bool discount_given(const nlohmann::json& sale, const char* member);

@@ -70,9 +70,14 @@ Outcome<RecordedSale> attempt(store::Database& db, const Actor& actor, const Jso
             return RecordedSale{std::move(**earlier), true};
           }
         }
+        // A sale the device made offline is a fact: its goods left the shop even when another
+        // till sold the last pieces meanwhile, and refusing it would block the device's queue.
+        auto receipt = body.find("offline_receipt");
+        bool made_offline = receipt != body.end() && receipt->is_object();
         auto catalogue = load_catalogue(c, actor.organization_id, body);
         if (!catalogue) return std::unexpected(catalogue.error());
-        auto priced = price_sale(*catalogue, body);
+        auto priced = price_sale(*catalogue, body,
+                                 made_offline ? StockCheck::allow_short : StockCheck::refuse_short);
         if (!priced) {
           auto kind = priced.error().fault == PricingFault::insufficient_stock
                           ? Failure::Kind::conflict
@@ -90,10 +95,7 @@ Outcome<RecordedSale> attempt(store::Database& db, const Actor& actor, const Jso
         sale.recorded_by = actor.user_id;
         sale.idempotency_key = key;
         sale.request_fingerprint = fingerprint.dump();
-        if (auto receipt = body.find("offline_receipt");
-            receipt != body.end() && receipt->is_object()) {
-          sale.offline_receipt = receipt->dump();
-        }
+        if (made_offline) sale.offline_receipt = receipt->dump();
         sale.items = stored_items(*priced);
         auto id = store::insert_transaction(c, sale);
         if (!id) {
@@ -102,11 +104,17 @@ Outcome<RecordedSale> attempt(store::Database& db, const Actor& actor, const Jso
           }
           return std::unexpected(Failure::internal(id.error()));
         }
-        Quantities taken;
-        for (const auto& [holder, quantity] : priced->taken) taken[holder] = -quantity;
-        MovementNote note{"sale", "Penjualan #" + std::to_string(*id), *id};
-        if (auto moved = move_stock(c, actor, taken, note); !moved) {
-          return std::unexpected(moved.error());
+        if (made_offline) {
+          if (auto moved = take_offline_sale(c, actor, priced->taken, *id); !moved) {
+            return std::unexpected(moved.error());
+          }
+        } else {
+          Quantities taken;
+          for (const auto& [holder, quantity] : priced->taken) taken[holder] = -quantity;
+          MovementNote note{"sale", "Penjualan #" + std::to_string(*id), *id};
+          if (auto moved = move_stock(c, actor, taken, note); !moved) {
+            return std::unexpected(moved.error());
+          }
         }
         auto stored = load_sale(c, actor.organization_id, *id);
         if (!stored) return std::unexpected(stored.error());

@@ -1,5 +1,7 @@
 #include "domain/stock.hpp"
 
+#include <algorithm>
+
 #include "clock.hpp"
 #include "domain/numbers.hpp"
 #include "store/products_store.hpp"
@@ -45,6 +47,37 @@ Outcome<void> move_stock(store::Connection& c, const Actor& actor, const Quantit
     if (auto noted = record(c, actor, holder, **before, **before + delta, note); !noted) {
       return noted;
     }
+  }
+  return {};
+}
+
+Outcome<void> take_offline_sale(store::Connection& c, const Actor& actor, const Quantities& sold,
+                                std::int64_t transaction_id) {
+  const auto sale = std::to_string(transaction_id);
+  for (const auto& [holder, quantity] : sold) {
+    auto before = store::holder_stock(c, holder.first, holder.second);
+    if (!before) return std::unexpected(Failure::internal(before.error()));
+    if (!*before) return std::unexpected(Failure::invalid("Produk tidak ditemukan."));
+    auto short_by = std::max<std::int64_t>(0, quantity - **before);
+    if (short_by == 0) {
+      if (auto moved = move_stock(c, actor, {{holder, -quantity}},
+                                  MovementNote{"sale", "Penjualan #" + sale, transaction_id});
+          !moved) {
+        return moved;
+      }
+      continue;
+    }
+    if (**before > 0) {
+      auto moved = store::move_holder_stock(c, holder.first, holder.second, -**before);
+      if (!moved) return std::unexpected(Failure::internal(moved.error()));
+      if (!*moved) return std::unexpected(Failure::internal("stock changed inside a sale"));
+    }
+    MovementNote note{"sale",
+                      "Penjualan offline #" + sale + " melebihi stok sebanyak " +
+                          std::to_string(short_by) + " (terjual " + std::to_string(quantity) +
+                          ", stok " + std::to_string(**before) + ")",
+                      transaction_id};
+    if (auto noted = record(c, actor, holder, **before, 0, note); !noted) return noted;
   }
   return {};
 }

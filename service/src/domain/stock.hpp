@@ -29,6 +29,12 @@ using Quantities = std::map<HolderKey, std::int64_t>;
 Outcome<void> move_stock(store::Connection& c, const Actor& actor, const Quantities& changes,
                          const MovementNote& note);
 
+// Takes the pieces of a sale the device made offline (`sold`, pieces per holder): the goods
+// have left the shop, so a holder that has fewer is not refused but taken to 0, and its
+// movement says by how much the sale exceeded the stock.
+Outcome<void> take_offline_sale(store::Connection& c, const Actor& actor, const Quantities& sold,
+                                std::int64_t transaction_id);
+
 // What to add to each holder when a sale holding `before` comes to hold `after`.
 Quantities stock_difference(const Quantities& before, const Quantities& after);
 

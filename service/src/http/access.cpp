@@ -61,11 +61,9 @@ std::expected<StoreAccess, HttpError> authorize(Services& services, Caller calle
                         auto found = store::role_in(c, organization_id, caller.user.id);
                         if (!found) return std::unexpected(HttpError::internal(found.error()));
                         if (*found) return **found;
-                        auto org = store::find_organization(c, organization_id);
-                        if (!org) return std::unexpected(HttpError::internal(org.error()));
-                        if (!*org)
-                          return std::unexpected(HttpError::not_found("Toko tidak ditemukan."));
-                        return std::unexpected(HttpError{403, "Anda bukan anggota toko ini.", {}});
+                        // Whether the store exists is the members' business only: an outsider
+                        // gets the same answer for any id, so ids cannot be probed.
+                        return std::unexpected(HttpError::not_found("Toko tidak ditemukan."));
                       });
   if (!role) return std::unexpected(role.error());
   if (need == Need::admin && *role != "admin") {

@@ -38,8 +38,8 @@ std::optional<std::string> session_token(const Request& req, const Services& ser
 std::expected<Caller, HttpError> require_user(const Request& req, Services& services);
 
 // The store named by X-Tavelo-Organization: 400 when the header is missing, 401 without a
-// session, 404 for an unknown store, 403 when the caller is not a member or, with
-// Need::admin, not an admin.
+// session, 404 "Toko tidak ditemukan." when the caller is not a member (whether or not the
+// store exists), 403 when a member lacks Need::admin.
 std::expected<StoreAccess, HttpError> require_store(const Request& req, Services& services,
                                                     Need need = Need::member);
 

@@ -24,11 +24,7 @@ std::expected<Json, std::string> load_products(const Request& req, const Service
   auto found = store::find_products(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
-  for (auto id : ids) {
-    for (const auto& product : *found) {
-      if (product.id == id) rows.push_back(product_json(req, services, product));
-    }
-  }
+  for (const auto& product : *found) rows.push_back(product_json(req, services, product));
   return rows;
 }
 

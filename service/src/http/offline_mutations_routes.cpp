@@ -4,6 +4,7 @@
 
 #include "domain/discounts.hpp"
 #include "domain/expenses.hpp"
+#include "domain/idempotency.hpp"
 #include "domain/numbers.hpp"
 #include "domain/offline_conflicts.hpp"
 #include "domain/products.hpp"
@@ -186,6 +187,20 @@ std::expected<Applied, HttpError> apply(store::Connection& c, const ResourceOps&
   return Applied{nullptr, std::move(*removed)};
 }
 
+std::string change_request(const Change& change) {
+  return domain::change_fingerprint(
+      change.resource, change.method,
+      change.method == "POST" ? std::nullopt : std::optional<std::int64_t>{change.id}, change.body);
+}
+
+// A key names one change: sent again it must be the same resource, method, row and body.
+// Changes kept before their requests were stored can only be told apart by resource and method.
+bool same_change(const store::AppliedMutation& earlier, const Change& change,
+                 const std::string& request) {
+  if (earlier.request) return *earlier.request == request;
+  return earlier.resource == change.resource && earlier.method == change.method;
+}
+
 Result apply_change(const Request& req, Services& services) {
   auto request = store_change(req, services, Need::member);
   if (!request) return std::unexpected(request.error());
@@ -193,6 +208,7 @@ Result apply_change(const Request& req, Services& services) {
   auto change = read_change(request->body, actor.organization_id);
   if (!change) return std::unexpected(change.error());
   auto ops = ops_for(req, services, change->resource);
+  auto fingerprint = change_request(*change);
   std::optional<std::string> photo_to_remove;
   auto answer = store::transact(
       services.db, store::Access::write,
@@ -200,7 +216,7 @@ Result apply_change(const Request& req, Services& services) {
         auto earlier = store::find_applied_mutation(c, actor.organization_id, change->key);
         if (!earlier) return std::unexpected(HttpError::internal(earlier.error()));
         if (*earlier) {
-          if ((*earlier)->resource != change->resource || (*earlier)->method != change->method) {
+          if (!same_change(**earlier, *change, fingerprint)) {
             return std::unexpected(
                 HttpError{409, "Kunci perubahan sudah dipakai untuk perubahan lain.", {}});
           }
@@ -213,7 +229,7 @@ Result apply_change(const Request& req, Services& services) {
         if (change->method != "POST") row_id = change->id;
         auto recorded = store::record_applied_mutation(
             c, {actor.organization_id, change->key, change->resource, change->method, row_id,
-                applied->result.dump(), actor.user_id});
+                applied->result.dump(), actor.user_id, fingerprint});
         if (!recorded) return std::unexpected(HttpError::internal(recorded.error()));
         photo_to_remove = applied->photo_to_remove;
         return std::move(applied->result);

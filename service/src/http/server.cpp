@@ -38,6 +38,10 @@ std::string status_text(int status) {
 }
 
 void configure(httplib::Server& server, const Settings& settings) {
+  // The library writes an answer's head and body separately; with Nagle's algorithm on, the
+  // body of a kept-alive connection waits for the client's delayed acknowledgement of the head
+  // (up to 40 ms on Linux). Accepted sockets inherit the option from the listening one.
+  server.set_tcp_nodelay(true);
   server.set_payload_max_length(kMaxPayload);
   install_cors(server, settings.allowed_origins);
   server.set_error_handler(

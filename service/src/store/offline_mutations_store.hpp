@@ -16,6 +16,9 @@ struct AppliedMutation {
   std::optional<std::int64_t> row_id;
   std::string result;  // JSON text of the answer's `result`
   std::optional<std::string> applied_by;
+  // The change as sent (domain::change_fingerprint); absent for changes stored before it was
+  // kept.
+  std::optional<std::string> request;
 };
 
 Stored<std::optional<AppliedMutation>> find_applied_mutation(Connection& c,

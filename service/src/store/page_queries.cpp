@@ -5,10 +5,17 @@
 namespace tavelo::store {
 namespace {
 
+// A column the search text may be part of. A whole-number column (ids) is digits only, never
+// null and the same in any case, so it is searched as it is, which costs a scan far less.
+struct Searched {
+  const char* column;
+  bool whole_number = false;
+};
+
 struct ResourceSql {
-  const char* from;                   // table with alias r
-  std::vector<const char*> searched;  // columns the search text may be part of
-  const char* dated;                  // column the date range applies to, or nullptr
+  const char* from;  // table with alias r
+  std::vector<Searched> searched;
+  const char* dated;  // column the date range applies to, or nullptr
   const char* page_order;
   const char* list_order;
   const char* page_columns;
@@ -18,7 +25,7 @@ struct ResourceSql {
 const ResourceSql& sql_of(Resource resource) {
   static const ResourceSql products{
       "products r",
-      {"r.name", "r.description", "r.id"},
+      {{"r.name"}, {"r.description"}, {"r.id", true}},
       nullptr,
       "r.id ASC",
       "r.id ASC",
@@ -27,7 +34,7 @@ const ResourceSql& sql_of(Resource resource) {
       "COUNT(*) AS matched, TOTAL(r.stock >= 10) AS in_stock, "
       "TOTAL(r.stock > 0 AND r.stock < 10) AS low_stock, TOTAL(r.stock <= 0) AS out_of_stock"};
   static const ResourceSql discounts{"discounts r",
-                                     {"r.name", "r.code"},
+                                     {{"r.name"}, {"r.code"}},
                                      nullptr,
                                      "r.id ASC",
                                      "r.id ASC",
@@ -35,7 +42,7 @@ const ResourceSql& sql_of(Resource resource) {
                                      "COUNT(*) AS matched"};
   static const ResourceSql expenses{
       "expenses r",
-      {"r.description", "r.category", "r.payment_method"},
+      {{"r.description"}, {"r.category"}, {"r.payment_method"}},
       "r.date",
       "r.date DESC, r.id DESC",
       "r.id ASC",
@@ -43,7 +50,7 @@ const ResourceSql& sql_of(Resource resource) {
       "COUNT(*) AS matched, TOTAL(r.amount) AS total_amount"};
   static const ResourceSql transactions{
       "transactions r",
-      {"r.id"},
+      {{"r.id", true}},
       "r.created_at",
       "r.created_at DESC, r.id DESC",
       "r.created_at DESC, r.id DESC",
@@ -51,8 +58,8 @@ const ResourceSql& sql_of(Resource resource) {
       "(SELECT COALESCE(SUM(i.quantity), 0) FROM transaction_items i "
       "WHERE i.transaction_id = r.id) AS item_count",
       "COUNT(*) AS matched, TOTAL(r.voided_at IS NULL) AS counted, "
-      "TOTAL(CASE WHEN r.voided_at IS NULL THEN r.total_amount END) AS total_amount, "
-      "TOTAL(CASE WHEN r.voided_at IS NULL THEN r.profit END) AS total_profit"};
+      "ROUND(TOTAL(CASE WHEN r.voided_at IS NULL THEN r.total_amount END), 6) AS total_amount, "
+      "ROUND(TOTAL(CASE WHEN r.voided_at IS NULL THEN r.profit END), 6) AS total_profit"};
   switch (resource) {
     case Resource::products:
       return products;
@@ -77,9 +84,11 @@ std::string where_clause(const ResourceSql& sql, Resource resource, const Record
   }
   if (!filter.search.empty()) {
     std::string any;
-    for (const char* column : sql.searched) {
+    for (const auto& [column, whole_number] : sql.searched) {
       any += any.empty() ? "" : " OR ";
-      any += std::string("instr(lower(COALESCE(CAST(") + column + " AS TEXT), '')), ?) > 0";
+      any += whole_number
+                 ? std::string("instr(") + column + ", ?) > 0"
+                 : std::string("instr(lower(COALESCE(CAST(") + column + " AS TEXT), '')), ?) > 0";
       params.emplace_back(filter.search);
     }
     text += " AND (" + any + ")";
@@ -116,6 +125,18 @@ Stored<Rows> page_rows(Connection& c, Resource resource, const RecordFilter& fil
 }
 
 Stored<Row> page_totals(Connection& c, Resource resource, const RecordFilter& filter) {
+  if (resource == Resource::transactions && filter.search.empty() && !filter.start && !filter.end) {
+    // All of the store's sales: the figures kept with every write. Sums of money carry
+    // rounding noise far below a Rupiah cent (0.1 + 0.2), which both ways cut off alike.
+    auto rows = c.query(
+        "SELECT COALESCE(MAX(matched), 0) AS matched, COALESCE(MAX(counted), 0) AS counted, "
+        "ROUND(COALESCE(MAX(total_amount), 0), 6) AS total_amount, "
+        "ROUND(COALESCE(MAX(total_profit), 0), 6) AS total_profit "
+        "FROM store_sale_figures WHERE organization_id = ?",
+        {filter.organization_id});
+    if (!rows) return std::unexpected(rows.error());
+    return rows->front();
+  }
   const auto& sql = sql_of(resource);
   Params params;
   auto where = where_clause(sql, resource, filter, params);

@@ -1,6 +1,7 @@
 #include "store/products_store.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "clock.hpp"
 
@@ -37,13 +38,31 @@ Product product_from(const Row& r) {
   return p;
 }
 
+// "?, ?, ?" for `count` parameters.
+std::string placeholders(std::size_t count) {
+  std::string marks;
+  for (std::size_t i = 0; i < count; ++i) marks += i == 0 ? "?" : ", ?";
+  return marks;
+}
+
+// The variations of all `products` in one query.
 Stored<void> attach_variations(Connection& c, std::vector<Product>& products) {
+  if (products.empty()) return {};
+  Params ids;
+  std::unordered_map<std::int64_t, Product*> by_id;
   for (auto& p : products) {
-    auto rows = c.query(
-        std::string(kVariationSelect) + "WHERE product_id = ? ORDER BY position, id", {p.id});
-    if (!rows) return std::unexpected(rows.error());
     p.variations.clear();
-    for (const auto& r : *rows) p.variations.push_back(holder_from(r));
+    ids.emplace_back(p.id);
+    by_id.emplace(p.id, &p);
+  }
+  auto rows = c.query(std::string(kVariationSelect) + "WHERE product_id IN (" +
+                          placeholders(ids.size()) + ") ORDER BY product_id, position, id",
+                      ids);
+  if (!rows) return std::unexpected(rows.error());
+  for (const auto& r : *rows) {
+    if (auto owner = by_id.find(r.integer("product_id")); owner != by_id.end()) {
+      owner->second->variations.push_back(holder_from(r));
+    }
   }
   return {};
 }
@@ -116,15 +135,22 @@ Stored<std::optional<Product>> find_product(Connection& c, const std::string& or
 
 Stored<std::vector<Product>> find_products(Connection& c, const std::string& organization_id,
                                            const std::vector<std::int64_t>& ids) {
+  if (ids.empty()) return std::vector<Product>{};
+  Params params{organization_id};
+  params.insert(params.end(), ids.begin(), ids.end());
+  auto rows = c.query(std::string(kProductSelect) + "WHERE organization_id = ? AND id IN (" +
+                          placeholders(ids.size()) + ")",
+                      params);
+  if (!rows) return std::unexpected(rows.error());
+  std::unordered_map<std::int64_t, Product> by_id;
+  for (const auto& r : *rows) {
+    auto product = product_from(r);
+    by_id.emplace(product.id, std::move(product));
+  }
+  // In the order asked for, each once.
   std::vector<Product> products;
   for (auto id : ids) {
-    bool seen =
-        std::any_of(products.begin(), products.end(), [&](const Product& p) { return p.id == id; });
-    if (seen) continue;
-    auto rows = c.query(std::string(kProductSelect) + "WHERE organization_id = ? AND id = ?",
-                        {organization_id, id});
-    if (!rows) return std::unexpected(rows.error());
-    for (const auto& r : *rows) products.push_back(product_from(r));
+    if (auto found = by_id.extract(id)) products.push_back(std::move(found.mapped()));
   }
   if (auto attached = attach_variations(c, products); !attached) {
     return std::unexpected(attached.error());

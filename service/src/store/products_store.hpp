@@ -23,7 +23,8 @@ struct Product : PriceHolder {
 
 Stored<std::optional<Product>> find_product(Connection& c, const std::string& organization_id,
                                             std::int64_t id);
-// The store's products among `ids` (unknown ids are left out).
+// The store's products among `ids`, in the order of `ids`, each once (unknown ids are left
+// out); two queries whatever the number of ids.
 Stored<std::vector<Product>> find_products(Connection& c, const std::string& organization_id,
                                            const std::vector<std::int64_t>& ids);
 // Inserts the product with its variations; returns it as stored.

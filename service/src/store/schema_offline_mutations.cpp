@@ -25,6 +25,63 @@ CREATE TABLE offline_mutations (
 CREATE INDEX transactions_store_figures
   ON transactions(organization_id, created_at, voided_at, total_amount, profit);
 )sql"},
+      // The whole change as first sent, so that a key reused for another change is refused
+      // instead of answered with the first change's row.
+      {302, "offline change requests", R"sql(
+ALTER TABLE offline_mutations ADD COLUMN request TEXT;
+)sql"},
+      // The figures of all of a store's sales, kept current by the database itself on every
+      // write of a sale (recording, voiding, correcting, deleting a store), so that the
+      // unfiltered transactions page reads them instead of summing every sale it has.
+      {303, "store sale figures", R"sql(
+CREATE TABLE store_sale_figures (
+  organization_id TEXT PRIMARY KEY REFERENCES organizations(id) ON DELETE CASCADE,
+  matched INTEGER NOT NULL DEFAULT 0,
+  counted INTEGER NOT NULL DEFAULT 0,
+  total_amount REAL NOT NULL DEFAULT 0,
+  total_profit REAL NOT NULL DEFAULT 0
+);
+INSERT INTO store_sale_figures (organization_id, matched, counted, total_amount, total_profit)
+  SELECT organization_id, COUNT(*), TOTAL(voided_at IS NULL),
+         TOTAL(CASE WHEN voided_at IS NULL THEN total_amount END),
+         TOTAL(CASE WHEN voided_at IS NULL THEN profit END)
+  FROM transactions GROUP BY organization_id;
+CREATE TRIGGER store_sale_figures_added AFTER INSERT ON transactions BEGIN
+  INSERT INTO store_sale_figures (organization_id) VALUES (NEW.organization_id)
+    ON CONFLICT (organization_id) DO NOTHING;
+  UPDATE store_sale_figures SET
+    matched = matched + 1,
+    counted = counted + (NEW.voided_at IS NULL),
+    total_amount = total_amount + IIF(NEW.voided_at IS NULL, NEW.total_amount, 0),
+    total_profit = total_profit + IIF(NEW.voided_at IS NULL, COALESCE(NEW.profit, 0), 0)
+  WHERE organization_id = NEW.organization_id;
+END;
+CREATE TRIGGER store_sale_figures_removed AFTER DELETE ON transactions BEGIN
+  UPDATE store_sale_figures SET
+    matched = matched - 1,
+    counted = counted - (OLD.voided_at IS NULL),
+    total_amount = total_amount - IIF(OLD.voided_at IS NULL, OLD.total_amount, 0),
+    total_profit = total_profit - IIF(OLD.voided_at IS NULL, COALESCE(OLD.profit, 0), 0)
+  WHERE organization_id = OLD.organization_id;
+END;
+CREATE TRIGGER store_sale_figures_changed
+AFTER UPDATE OF organization_id, total_amount, profit, voided_at ON transactions BEGIN
+  UPDATE store_sale_figures SET
+    matched = matched - 1,
+    counted = counted - (OLD.voided_at IS NULL),
+    total_amount = total_amount - IIF(OLD.voided_at IS NULL, OLD.total_amount, 0),
+    total_profit = total_profit - IIF(OLD.voided_at IS NULL, COALESCE(OLD.profit, 0), 0)
+  WHERE organization_id = OLD.organization_id;
+  INSERT INTO store_sale_figures (organization_id) VALUES (NEW.organization_id)
+    ON CONFLICT (organization_id) DO NOTHING;
+  UPDATE store_sale_figures SET
+    matched = matched + 1,
+    counted = counted + (NEW.voided_at IS NULL),
+    total_amount = total_amount + IIF(NEW.voided_at IS NULL, NEW.total_amount, 0),
+    total_profit = total_profit + IIF(NEW.voided_at IS NULL, COALESCE(NEW.profit, 0), 0)
+  WHERE organization_id = NEW.organization_id;
+END;
+)sql"},
   };
 }
 

@@ -2,10 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <thread>
+
 namespace tavelo::store {
 namespace {
 
+// Another process holding the write lock longer than this makes the transaction fail.
 constexpr int kBusyTimeoutMs = 10000;
+// Sleeps between tries while another process writes, as SQLite's own busy timeout spaces them.
+constexpr int kBusySleepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
 constexpr std::size_t kMaxIdleConnections = 16;
 
 struct StatementCloser {
@@ -135,7 +143,19 @@ std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open
   return db;
 }
 
-std::expected<SqliteHandle, std::string> SqliteDatabase::connect() const {
+int SqliteDatabase::wait_when_busy(void* self, int attempt) {
+  ++static_cast<SqliteDatabase*>(self)->busy_waits_;
+  constexpr int kSteps = static_cast<int>(std::size(kBusySleepsMs));
+  int slept = 0;
+  for (int i = 0; i < std::min(attempt, kSteps); ++i) slept += kBusySleepsMs[i];
+  if (attempt >= kSteps) slept += (attempt - kSteps) * kBusySleepsMs[kSteps - 1];
+  if (slept >= kBusyTimeoutMs) return 0;
+  int sleep = kBusySleepsMs[std::min(attempt, kSteps - 1)];
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::min(sleep, kBusyTimeoutMs - slept)));
+  return 1;
+}
+
+std::expected<SqliteHandle, std::string> SqliteDatabase::connect() {
   sqlite3* raw = nullptr;
   int rc =
       sqlite3_open_v2(file_.c_str(), &raw,
@@ -145,7 +165,7 @@ std::expected<SqliteHandle, std::string> SqliteDatabase::connect() const {
     return std::unexpected("cannot open " + file_.string() + ": " +
                            (raw != nullptr ? sqlite3_errmsg(raw) : "out of memory"));
   }
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_busy_handler(raw, &SqliteDatabase::wait_when_busy, this);
   if (auto pragmas = exec(raw, "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"); !pragmas) {
     return std::unexpected(pragmas.error());
   }
@@ -171,6 +191,8 @@ void SqliteDatabase::give_back(SqliteHandle handle) {
 
 std::expected<void, std::string> SqliteDatabase::run(Access access,
                                                      const std::function<bool(Connection&)>& work) {
+  std::unique_lock turn(write_turn_, std::defer_lock);
+  if (access == Access::write) turn.lock();
   auto handle = borrow();
   if (!handle) return std::unexpected(handle.error());
   sqlite3* db = handle->get();

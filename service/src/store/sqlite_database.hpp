@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -16,8 +18,13 @@ struct SqliteCloser {
 };
 using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
-// SQLite in WAL mode with synchronous=FULL (a committed change survives a power cut), a busy
-// timeout and foreign keys on. Connections are pooled: each transaction borrows one.
+// SQLite in WAL mode with synchronous=FULL (a committed change survives a power cut) and
+// foreign keys on. Connections are pooled: each transaction borrows one.
+//
+// SQLite lets one writer at a time in and makes the others poll, sleeping up to 100 ms between
+// tries. Writers of this process therefore queue on a mutex for their turn and never meet a
+// busy file; the busy handler (which sleeps and gives up after a timeout) only serves writers of
+// other processes.
 class SqliteDatabase final : public Database {
  public:
   static std::expected<std::unique_ptr<SqliteDatabase>, std::string> open(
@@ -29,14 +36,20 @@ class SqliteDatabase final : public Database {
   std::expected<void, std::string> run(Access access,
                                        const std::function<bool(Connection&)>& work) override;
 
+  // How often a connection of this database found the file locked and had to sleep.
+  std::uint64_t busy_waits() const { return busy_waits_; }
+
  private:
-  std::expected<SqliteHandle, std::string> connect() const;
+  static int wait_when_busy(void* self, int attempt);
+  std::expected<SqliteHandle, std::string> connect();
   std::expected<SqliteHandle, std::string> borrow();
   void give_back(SqliteHandle handle);
 
   std::filesystem::path file_;
   std::mutex mutex_;
   std::vector<SqliteHandle> idle_;
+  std::mutex write_turn_;
+  std::atomic<std::uint64_t> busy_waits_{0};
 };
 
 }  // namespace tavelo::store
