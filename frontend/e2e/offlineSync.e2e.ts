@@ -60,16 +60,45 @@ async function call(
   return fetch(`${origin}${path}`, { method, headers, body: body && JSON.stringify(body) });
 }
 
+async function signUp(): Promise<{ token: string; user: Json }> {
+  const signedUp = await call(
+    service.apiOrigin,
+    "POST",
+    "/auth/sign-up/email",
+    undefined,
+    undefined,
+    {
+      ...newAccount("sync"),
+      name: "Kasir",
+    },
+  );
+  const { token } = (await signedUp.json()) as { token: string };
+  const user = (await (await call(service.apiOrigin, "GET", "/users/me", token)).json()) as Json;
+  return { token, user };
+}
+
+/** Signs the account in on this device, opens the store and downloads its snapshot. */
+async function signInOnDevice({ token, user }: { token: string; user: Json }, storeId: string) {
+  enterDesktopHost();
+  vi.stubEnv("VITE_TAVELO_API_BASE", service.apiOrigin);
+  localStorage.setItem(SESSION_TOKEN_KEY, token);
+  localStorage.setItem(SAVED_ACCOUNTS_KEY, JSON.stringify([{ ...user, token }]));
+  await openOfflineAccount(user.id as string);
+  await switchOfflineStore(storeId);
+  setConnected(true);
+  await downloadSnapshot();
+  return async () => {
+    const stored = await readRecord<StoreSnapshot>(storeSnapshotKey(user.id as string, storeId));
+    if (!stored) throw new Error("no snapshot on the device");
+    return stored;
+  };
+}
+
 /** An owner with a store holding "Kopi", signed in on this device with a downloaded snapshot. */
 async function openDevice(): Promise<Device> {
-  const account = newAccount("sync");
+  const owner = await signUp();
+  const { token } = owner;
   const origin = service.apiOrigin;
-  const signedUp = await call(origin, "POST", "/auth/sign-up/email", undefined, undefined, {
-    ...account,
-    name: "Pemilik",
-  });
-  const { token } = (await signedUp.json()) as { token: string };
-  const user = (await (await call(origin, "GET", "/users/me", token)).json()) as Json;
   const store = (await (
     await call(origin, "POST", "/organizations", token, undefined, { name: "Toko Sync" })
   ).json()) as { id: string };
@@ -90,22 +119,15 @@ async function openDevice(): Promise<Device> {
     cogs: 2000,
     stock: 20,
   });
-
-  enterDesktopHost();
-  vi.stubEnv("VITE_TAVELO_API_BASE", origin);
-  localStorage.setItem(SESSION_TOKEN_KEY, token);
-  localStorage.setItem(SAVED_ACCOUNTS_KEY, JSON.stringify([{ ...user, token }]));
-  const userId = user.id as string;
-  await openOfflineAccount(userId);
-  await switchOfflineStore(store.id);
-  setConnected(true);
-  await downloadSnapshot();
-  const snapshot = async () => {
-    const stored = await readRecord<StoreSnapshot>(storeSnapshotKey(userId, store.id));
-    if (!stored) throw new Error("no snapshot on the device");
-    return stored;
+  const snapshot = await signInOnDevice(owner, store.id);
+  return {
+    userId: owner.user.id as string,
+    storeId: store.id,
+    kopi: kopi.id,
+    rest,
+    refusal,
+    snapshot,
   };
-  return { userId, storeId: store.id, kopi: kopi.id, rest, refusal, snapshot };
 }
 
 async function queue(resource: "products" | "discounts" | "expenses" | "transactions", body: Json) {
@@ -229,5 +251,29 @@ describe("synchronisation against the service", { timeout: 60_000 }, () => {
     const discounts = await device.rest<Json[]>("GET", "/discounts");
     expect(discounts.map((row) => [row.code, row.percentage])).toEqual([["BARU", 10]]);
     expect(offlineStatus()).toMatchObject({ pending: 0, error: null });
+  });
+
+  it("gives a member who may not list sales a snapshot without them", async () => {
+    const owner = await openDevice();
+    await owner.rest("POST", "/transactions", { items: [{ product_id: owner.kopi, quantity: 1 }] });
+    const member = await signUp();
+    await owner.rest("POST", `/organizations/${owner.storeId}/members`, {
+      email: member.user.email,
+      role: "user",
+    });
+    const listed = await call(
+      service.apiOrigin,
+      "GET",
+      "/transactions",
+      member.token,
+      owner.storeId,
+    );
+    expect(listed.status).toBe(403);
+
+    const snapshot = await signInOnDevice(member, owner.storeId);
+    const rows = (await snapshot()).rows;
+    expect(rows.transactions).toEqual([]);
+    expect(rows.products.map((row) => [row.name, row.stock])).toEqual([["Kopi", 19]]);
+    expect(offlineStatus().readyAt).not.toBeNull();
   });
 });

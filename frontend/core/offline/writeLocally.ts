@@ -45,7 +45,12 @@ function recordChange(context: StoreContext, request: ChangeRequest): Promise<Re
   }).then(() => recorded as unknown as Recorded);
 }
 
-async function keepSendError(context: StoreContext, key: string, text: string): Promise<void> {
+/** Records the text of a failed send with its queue entry, which stays queued. */
+export async function keepSendError(
+  context: StoreContext,
+  key: string,
+  text: string,
+): Promise<void> {
   await updateRecord(context.snapshotKey, defaultSnapshot, (snapshot) => {
     const entry = snapshot.queue.find((candidate) => candidate.key === key);
     if (entry) entry.error = text;

@@ -1,10 +1,11 @@
-import { readRecord, updateRecord } from "../deviceStore";
+import { readRecord } from "../deviceStore";
 import { probeConnection } from "../connection";
 import { offlineStatus, setOfflineStatus } from "../offlineStatus";
-import { defaultSnapshot, type StoreSnapshot } from "../records";
+import type { StoreSnapshot } from "../records";
 import { currentStoreContext, isContextCurrent } from "../storeContext";
 import { withStoreLock } from "../storeLock";
 import { refreshOfflineStatus } from "../storeStatus";
+import { keepSendError } from "../writeLocally";
 import { acceptChange } from "./acceptChange";
 import { downloadSnapshot } from "./downloadSnapshot";
 import { oneAtATime } from "./oneAtATime";
@@ -32,12 +33,7 @@ async function sendQueue(): Promise<number> {
         } catch (error) {
           // The entry stays at the head of the queue; the next synchronisation starts there.
           const text = failureText(error);
-          await updateRecord(context.snapshotKey, defaultSnapshot, (stored: StoreSnapshot) => ({
-            ...stored,
-            queue: stored.queue.map((queued) =>
-              queued.key === entry.key ? { ...queued, error: text } : queued,
-            ),
-          }));
+          await keepSendError(context, entry.key, text);
           await refreshOfflineStatus();
           throw error instanceof Error ? error : new Error(text);
         }
