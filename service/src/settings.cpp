@@ -41,6 +41,18 @@ const std::vector<Option>& options() {
        "TAVELO_GOOGLE_CLIENT_SECRET)"},
       {"--google-token-url", "TAVELO_GOOGLE_TOKEN_URL",
        "Google's token endpoint (default https://oauth2.googleapis.com/token)"},
+      {"--ai-test-provider", "TAVELO_AI_TEST_PROVIDER",
+       "tests only: the loopback address:port of a fake AI provider that chat calls may reach "
+       "(default none: only public addresses)"},
+      {"--ai-test-ca", "TAVELO_AI_TEST_CA",
+       "tests only: PEM certificate trusted for the fake AI provider, used only with "
+       "--ai-test-provider"},
+      {"--ai-connect-timeout", "TAVELO_AI_CONNECT_TIMEOUT",
+       "seconds to connect to an AI provider (default 10)"},
+      {"--ai-first-byte-timeout", "TAVELO_AI_FIRST_BYTE_TIMEOUT",
+       "seconds an AI provider may stay silent (default 45)"},
+      {"--ai-answer-timeout", "TAVELO_AI_ANSWER_TIMEOUT",
+       "seconds for a whole AI answer (default 85)"},
   };
   return list;
 }
@@ -103,6 +115,19 @@ std::expected<void, std::string> apply(Settings& s, const std::string& flag,
     s.web_root = value;
   } else if (flag == "--allowed-origins") {
     s.allowed_origins = split_origins(value);
+  } else if (flag == "--ai-test-provider") {
+    s.ai_test_provider = value;
+  } else if (flag == "--ai-test-ca") {
+    s.ai_test_ca = value;
+  } else if (flag == "--ai-connect-timeout" || flag == "--ai-first-byte-timeout" ||
+             flag == "--ai-answer-timeout") {
+    auto seconds = parse_port(flag, value);
+    if (!seconds || *seconds == 0 || *seconds > 600) {
+      return std::unexpected(flag + ": expected seconds from 1 to 600, got " + value);
+    }
+    (flag == "--ai-connect-timeout"      ? s.ai_connect_timeout
+     : flag == "--ai-first-byte-timeout" ? s.ai_first_byte_timeout
+                                         : s.ai_answer_timeout) = *seconds;
   } else if (flag == "--dev-sign-in") {
     auto on = parse_switch(flag, value);
     if (!on) return std::unexpected(on.error());

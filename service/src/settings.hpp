@@ -23,6 +23,14 @@ struct Settings {
   std::string google_client_id;
   std::string google_client_secret;
   std::string google_token_url = "https://oauth2.googleapis.com/token";
+  // Tests only: the one loopback "address:port" that AI provider calls may reach, and the one
+  // certificate authority trusted for it. Empty in every real deployment.
+  std::string ai_test_provider;
+  std::filesystem::path ai_test_ca;
+  // Time limits of an AI provider call, in seconds.
+  int ai_connect_timeout = 10;
+  int ai_first_byte_timeout = 45;
+  int ai_answer_timeout = 85;
   bool show_help = false;
 };
 

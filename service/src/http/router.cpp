@@ -93,6 +93,13 @@ Reply Reply::html(std::string page) {
   return reply;
 }
 
+Reply Reply::streamed(std::string content_type, httplib::ContentProviderWithoutLength stream) {
+  Reply reply;
+  reply.content_type = std::move(content_type);
+  reply.stream = std::move(stream);
+  return reply;
+}
+
 std::string Request::path_param(std::size_t i) const {
   return i < raw.matches.size() ? raw.matches[i].str() : std::string{};
 }
@@ -164,7 +171,9 @@ void write_error(httplib::Response& res, const HttpError& error) {
 void write_reply(httplib::Response& res, const Reply& reply) {
   res.status = reply.status;
   for (const auto& [name, value] : reply.headers) res.headers.emplace(name, value);
-  if (!reply.content_type.empty()) {
+  if (reply.stream) {
+    res.set_chunked_content_provider(reply.content_type, reply.stream);
+  } else if (!reply.content_type.empty()) {
     res.set_content(reply.raw, reply.content_type.c_str());
   } else {
     res.set_content(reply.body.dump(-1, ' ', false, Json::error_handler_t::replace),

@@ -36,10 +36,14 @@ struct Reply {
   std::string content_type;  // non-JSON answers: `raw` is sent with this type
   std::string raw;
   std::vector<std::pair<std::string, std::string>> headers;
+  // Set for answers written piece by piece after the handler returned (sent chunked with
+  // `content_type`); it runs on the connection's thread and must own what it uses.
+  httplib::ContentProviderWithoutLength stream;
 
   static Reply json(Json body, int status = 200);
   static Reply redirect(std::string location);
   static Reply html(std::string page);
+  static Reply streamed(std::string content_type, httplib::ContentProviderWithoutLength stream);
 };
 
 using Result = std::expected<Reply, HttpError>;

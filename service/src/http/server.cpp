@@ -3,6 +3,8 @@
 #include <iostream>
 #include <thread>
 
+#include "ai/outbound_settings.hpp"
+#include "http/ai_chat_routes.hpp"
 #include "http/cors.hpp"
 #include "http/router.hpp"
 #include "http/routes.hpp"
@@ -13,9 +15,9 @@ namespace tavelo::http {
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
-// Room for the largest image upload plus its multipart framing; JSON bodies have their own,
-// smaller limit.
-constexpr std::size_t kMaxPayload = kMaxImageBytes + 64 * 1024;
+// Room for the largest body: an AI chat question with 5 MiB of attachments in Base64. Uploads
+// and JSON bodies check their own, smaller limits.
+constexpr std::size_t kMaxPayload = kMaxAiChatBody;
 
 std::string status_text(int status) {
   switch (status) {
@@ -90,9 +92,11 @@ std::expected<void, std::string> Server::bind() {
   if (!api_port) return std::unexpected(api_port.error());
   auto web_port = bind_port(web_, settings_.web_port, "web edition");
   if (!web_port) return std::unexpected(web_port.error());
+  auto ai_outbound = ai::outbound_settings(settings_);
+  if (!ai_outbound) return std::unexpected(ai_outbound.error());
   services_ =
       std::make_unique<Services>(settings_, db_, "http://127.0.0.1:" + std::to_string(*api_port),
-                                 "http://127.0.0.1:" + std::to_string(*web_port));
+                                 "http://127.0.0.1:" + std::to_string(*web_port), *ai_outbound);
   Router router(api_, web_);
   register_routes(router, *services_);
   serve_client(web_, settings_.web_root);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ai/provider_client.hpp"
 #include "auth/rate_limiter.hpp"
 #include "auth/social_states.hpp"
 #include "settings.hpp"
@@ -14,18 +15,20 @@ namespace tavelo::http {
 // What route handlers share. Lives as long as both listeners.
 struct Services {
   Services(const Settings& settings, store::Database& db, std::string api_origin,
-           std::string web_origin)
+           std::string web_origin, ai::OutboundSettings ai_outbound = {})
       : settings(settings),
         db(db),
         api_origin(std::move(api_origin)),
         web_origin(std::move(web_origin)),
-        uploads_dir(settings.data_dir / "uploads") {}
+        uploads_dir(settings.data_dir / "uploads"),
+        ai_outbound(std::move(ai_outbound)) {}
 
   const Settings& settings;
   store::Database& db;
   std::string api_origin;  // e.g. "http://127.0.0.1:8780"
   std::string web_origin;  // e.g. "http://127.0.0.1:8781"
   std::filesystem::path uploads_dir;
+  ai::OutboundSettings ai_outbound;
   // Failed sign-ins: per account and per client address.
   auth::RateLimiter account_attempts{5, std::chrono::minutes(15)};
   auth::RateLimiter address_attempts{20, std::chrono::minutes(15)};

@@ -1,0 +1,173 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { validateCharts, type ChartSpec } from "../charts/validateCharts";
+import { AiChatError } from "../stream/aiErrorMessage";
+import { PHASE_TEXTS, type ChatPhase } from "../stream/chatAnswer";
+import { askQuestion } from "./askQuestion";
+import { readAttachments, type ChatAttachment, UNREADABLE_FILE } from "./attachments";
+import { contextLine } from "./chatContext";
+import { conversationWindow } from "./conversationWindow";
+import { initialSettings, isChatReady, type ProviderSettings } from "./providers";
+
+export interface ChatMessage {
+  role: "user" | "assistant";
+  content: string;
+  files?: string[];
+  charts?: ChartSpec[];
+}
+
+const TIME_LIMIT_MS = 95_000;
+const KEPT = " Pertanyaan tetap ada di kolom chat.";
+const TOO_SLOW =
+  "AI membutuhkan waktu terlalu lama. Pertanyaan Anda tetap tersedia untuk dikirim ulang.";
+const UNREACHABLE = "Tidak dapat menjangkau server. Periksa koneksi internet, lalu kirim ulang.";
+const FALLBACK = "Chat belum dapat diproses. Coba lagi.";
+export const ATTACHMENT_PROMPT = "Bantu analisis lampiran ini untuk bisnis toko saya.";
+
+class TimeLimit extends Error {}
+
+function failureText(error: unknown): string {
+  if (error instanceof TimeLimit) return TOO_SLOW;
+  if (error instanceof AiChatError) return error.message;
+  if (error instanceof TypeError) return UNREACHABLE;
+  return error instanceof Error && error.message ? error.message : FALLBACK;
+}
+
+/** The chat of one user in one store; the caller remounts it when either changes. */
+export function useAiChat(organizationId: string | null) {
+  const [settings, setSettings] = useState<ProviderSettings>(() => initialSettings());
+  const [messages, setMessages] = useState<ChatMessage[]>([]);
+  const [input, setInput] = useState("");
+  const [attachments, setAttachments] = useState<ChatAttachment[]>([]);
+  const [readingFiles, setReadingFiles] = useState(false);
+  const [pending, setPending] = useState<string | null>(null);
+  const [streamed, setStreamed] = useState("");
+  const [phase, setPhase] = useState<ChatPhase | null>(null);
+  const [context, setContext] = useState<string | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const current = useRef<AbortController | null>(null);
+  const fileGeneration = useRef(0);
+
+  useEffect(() => () => current.current?.abort(), []);
+
+  const ready = isChatReady(settings);
+  const inFlight = pending !== null;
+  const canSend =
+    Boolean(organizationId) && ready && input.trim() !== "" && !readingFiles && !inFlight;
+
+  const stop = useCallback(() => {
+    current.current?.abort();
+    current.current = null;
+    setPending(null);
+    setStreamed("");
+    setPhase(null);
+  }, []);
+
+  const send = useCallback(async () => {
+    const question = input.trim();
+    if (!question || !organizationId || !ready || current.current || readingFiles) return;
+    const controller = new AbortController();
+    current.current = controller;
+    const isCurrent = () => current.current === controller;
+    setError(null);
+    setPhase("sending");
+    setStreamed("");
+    setPending(question);
+    let timedOut = false;
+    const timer = setTimeout(() => {
+      timedOut = true;
+      controller.abort(new TimeLimit());
+    }, TIME_LIMIT_MS);
+    try {
+      const result = await askQuestion(
+        {
+          organizationId,
+          settings,
+          messages: conversationWindow(messages, question),
+          attachments,
+        },
+        controller.signal,
+        { isCurrent, onPhase: setPhase, onText: setStreamed },
+      );
+      if (!result || !isCurrent()) return;
+      setMessages((before) => [
+        ...before,
+        { role: "user", content: question, files: attachments.map((a) => a.name) },
+        { role: "assistant", content: result.message, charts: validateCharts(result.charts) },
+      ]);
+      setContext(contextLine(result.context));
+      setInput("");
+      setAttachments([]);
+    } catch (failure) {
+      if (!isCurrent()) return;
+      if (controller.signal.aborted && !timedOut) return;
+      setError(`${failureText(timedOut ? new TimeLimit() : failure)}${KEPT}`);
+    } finally {
+      clearTimeout(timer);
+      if (isCurrent()) {
+        current.current = null;
+        setPending(null);
+        setStreamed("");
+        setPhase(null);
+      }
+    }
+  }, [attachments, input, messages, organizationId, readingFiles, ready, settings]);
+
+  const attach = useCallback(
+    async (files: File[]) => {
+      const generation = ++fileGeneration.current;
+      setError(null);
+      setReadingFiles(true);
+      try {
+        const read = await readAttachments(files, attachments);
+        if (generation !== fileGeneration.current) return;
+        setAttachments((before) => [...before, ...read]);
+        setInput((text) => (text.trim() ? text : ATTACHMENT_PROMPT));
+      } catch (failure) {
+        if (generation !== fileGeneration.current) return;
+        setError(failure instanceof AiChatError ? failure.message : UNREADABLE_FILE);
+      } finally {
+        if (generation === fileGeneration.current) setReadingFiles(false);
+      }
+    },
+    [attachments],
+  );
+
+  const newChat = useCallback(() => {
+    stop();
+    setMessages([]);
+    setContext(null);
+    setError(null);
+    setInput("");
+    setAttachments([]);
+  }, [stop]);
+
+  const changeSettings = useCallback((next: ProviderSettings) => {
+    setSettings(next);
+    setError(null);
+  }, []);
+
+  return {
+    settings,
+    changeSettings,
+    ready,
+    messages,
+    input,
+    setInput,
+    attachments,
+    removeAttachment: (name: string) => setAttachments((all) => all.filter((a) => a.name !== name)),
+    attach,
+    readingFiles,
+    pending,
+    streamed,
+    phaseText: phase ? PHASE_TEXTS[phase] : null,
+    context,
+    error,
+    canSend,
+    inFlight,
+    send,
+    stop,
+    newChat,
+  };
+}
+
+export type AiChatState = ReturnType<typeof useAiChat>;

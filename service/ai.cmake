@@ -1,0 +1,34 @@
+# The AI assistant's provider gateway: POST /ai-chat, the outbound address check and the three
+# provider API formats.
+target_sources(tavelo_service_core PRIVATE
+  src/ai/address_check.cpp
+  src/ai/base_url.cpp
+  src/ai/event_lines.cpp
+  src/ai/provider_format.cpp
+  src/ai/provider_client.cpp
+  src/ai/outbound_settings.cpp
+  src/ai/store_digest.cpp
+  src/ai/answer_charts.cpp
+  src/ai/answer_text.cpp
+  src/ai/chat_session.cpp
+  src/http/ai_chat_request.cpp
+  src/http/ai_chat_routes.cpp
+)
+
+if(GTest_FOUND)
+  add_executable(tavelo_ai_tests
+    tests/service_process.cpp
+    tests/store_data_client.cpp
+    tests/ai/address_check_test.cpp
+    tests/ai/fake_provider.cpp
+    tests/ai/chat_stream.cpp
+    tests/ai/ai_chat_test.cpp
+    tests/ai/outbound_guard_test.cpp
+  )
+  target_compile_definitions(tavelo_ai_tests PRIVATE
+    TAVELO_SERVICE_BIN="$<TARGET_FILE:tavelo-service>")
+  target_include_directories(tavelo_ai_tests PRIVATE tests)
+  target_link_libraries(tavelo_ai_tests PRIVATE tavelo_service_core GTest::gtest_main)
+  add_dependencies(tavelo_ai_tests tavelo-service)
+  gtest_discover_tests(tavelo_ai_tests PROPERTIES TIMEOUT 120)
+endif()
