@@ -1,7 +1,8 @@
 import { readFileSync } from "node:fs";
-import type { Dialog, Page, Request } from "playwright-core";
+import type { Page, Request } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { createStoreDirectly, newAccount, newContext, signUpDirectly } from "./support/accounts";
+import { answerDialog } from "./support/dialogs";
 import { setUpWebEdition } from "./support/webEdition";
 
 // Discounts and expenses kept through their screens against the real service.
@@ -35,16 +36,6 @@ async function owner(storeName: string, path: string): Promise<Owner> {
   };
   await page.goto(path);
   return { page, api };
-}
-
-/** Runs an action that raises an alert or confirmation, checks its text and accepts it. */
-async function answerDialog(page: Page, action: () => Promise<unknown>, text: string) {
-  const shown = page.waitForEvent("dialog");
-  const acting = action();
-  const dialog: Dialog = await shown;
-  expect(dialog.message()).toBe(text);
-  await dialog.accept();
-  await acting;
 }
 
 /** Bodies the page sends with `method` to paths starting with `prefix`. */
