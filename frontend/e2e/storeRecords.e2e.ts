@@ -212,7 +212,8 @@ describe("expenses", { timeout: 180_000 }, () => {
     await dialog.waitFor({ state: "detached" });
   }
 
-  const figures = (page: Page) => page.getByTestId("figure").allInnerTexts();
+  const figures = async (page: Page) =>
+    (await page.getByTestId("figure").allInnerTexts()).map((text) => text.replace(/\s+/g, " "));
   const rows = (page: Page) => page.getByTestId("expense-row");
 
   async function showPeriod(page: Page, tab: string, count: number) {
@@ -271,10 +272,10 @@ describe("expenses", { timeout: 180_000 }, () => {
 
     await expect.poll(() => rows(page).count(), UI_WAIT).toBe(3);
     expect(await figures(page)).toEqual([
-      "Total Pengeluaran\n3",
-      "Total Jumlah\nRp 181.500,5",
-      "Total Transaksi\n3",
-      "Rata-rata\nRp 60.500",
+      "Total Pengeluaran 3",
+      "Total Jumlah Rp 181.500,5",
+      "Total Transaksi 3",
+      "Rata-rata Rp 60.500",
     ]);
     const kartu = rows(page).filter({ hasText: "Listrik" });
     expect(await kartu.getByRole("cell").allInnerTexts()).toEqual([
@@ -290,10 +291,10 @@ describe("expenses", { timeout: 180_000 }, () => {
     await expect
       .poll(() => figures(page), UI_WAIT)
       .toEqual([
-        "Total Pengeluaran\n2",
-        "Total Jumlah\nRp 180.000",
-        "Total Transaksi\n2",
-        "Rata-rata\nRp 90.000",
+        "Total Pengeluaran 2",
+        "Total Jumlah Rp 180.000",
+        "Total Transaksi 2",
+        "Rata-rata Rp 90.000",
       ]);
     const todays = await exportCsv(page);
     expect(todays).toContain("Listrik");
