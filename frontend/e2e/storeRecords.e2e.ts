@@ -1,7 +1,8 @@
 import { readFileSync } from "node:fs";
-import type { Dialog, Page, Request } from "playwright-core";
+import type { Page, Request } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { createStoreDirectly, newAccount, newContext, signUpDirectly } from "./support/accounts";
+import { answerDialog } from "./support/dialogs";
 import { setUpWebEdition } from "./support/webEdition";
 
 // Discounts and expenses kept through their screens against the real service.
@@ -35,16 +36,6 @@ async function owner(storeName: string, path: string): Promise<Owner> {
   };
   await page.goto(path);
   return { page, api };
-}
-
-/** Runs an action that raises an alert or confirmation, checks its text and accepts it. */
-async function answerDialog(page: Page, action: () => Promise<unknown>, text: string) {
-  const shown = page.waitForEvent("dialog");
-  const acting = action();
-  const dialog: Dialog = await shown;
-  expect(dialog.message()).toBe(text);
-  await dialog.accept();
-  await acting;
 }
 
 /** Bodies the page sends with `method` to paths starting with `prefix`. */
@@ -221,7 +212,8 @@ describe("expenses", { timeout: 180_000 }, () => {
     await dialog.waitFor({ state: "detached" });
   }
 
-  const figures = (page: Page) => page.getByTestId("figure").allInnerTexts();
+  const figures = async (page: Page) =>
+    (await page.getByTestId("figure").allInnerTexts()).map((text) => text.replace(/\s+/g, " "));
   const rows = (page: Page) => page.getByTestId("expense-row");
 
   async function showPeriod(page: Page, tab: string, count: number) {
@@ -280,10 +272,10 @@ describe("expenses", { timeout: 180_000 }, () => {
 
     await expect.poll(() => rows(page).count(), UI_WAIT).toBe(3);
     expect(await figures(page)).toEqual([
-      "Total Pengeluaran\n3",
-      "Total Jumlah\nRp 181.500,5",
-      "Total Transaksi\n3",
-      "Rata-rata\nRp 60.500",
+      "Total Pengeluaran 3",
+      "Total Jumlah Rp 181.500,5",
+      "Total Transaksi 3",
+      "Rata-rata Rp 60.500",
     ]);
     const kartu = rows(page).filter({ hasText: "Listrik" });
     expect(await kartu.getByRole("cell").allInnerTexts()).toEqual([
@@ -299,10 +291,10 @@ describe("expenses", { timeout: 180_000 }, () => {
     await expect
       .poll(() => figures(page), UI_WAIT)
       .toEqual([
-        "Total Pengeluaran\n2",
-        "Total Jumlah\nRp 180.000",
-        "Total Transaksi\n2",
-        "Rata-rata\nRp 90.000",
+        "Total Pengeluaran 2",
+        "Total Jumlah Rp 180.000",
+        "Total Transaksi 2",
+        "Rata-rata Rp 90.000",
       ]);
     const todays = await exportCsv(page);
     expect(todays).toContain("Listrik");

@@ -3,12 +3,11 @@ import { deleteDiscount, fetchDiscountsPage, type Discount } from "../core/api/d
 import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 import { PageHeading } from "../core/shell/PageHeading";
 import { Button } from "../core/ui/Button";
-import { EmptyState } from "../core/ui/EmptyState";
-import { Spinner } from "../core/ui/Spinner";
 import { DiscountCards } from "./discounts/DiscountCards";
 import { DiscountDialog } from "./discounts/DiscountDialog";
 import { DISCOUNT_PAGE_SIZE, DiscountFooter } from "./discounts/DiscountFooter";
 import { FigureCards } from "./shared/FigureCards";
+import { ListBody } from "./shared/ListBody";
 import { ListError } from "./shared/ListError";
 import { SearchBox } from "./shared/SearchBox";
 import { useConfirmedDelete } from "./shared/useConfirmedDelete";
@@ -64,34 +63,28 @@ export function DiskonPage() {
 
       <ListError message={list.error} onRetry={refresh} />
 
-      {list.loading ? (
-        <div className="flex justify-center py-12">
-          <Spinner size="lg" label="Memuat diskon" />
-        </div>
-      ) : list.data.length === 0 ? (
-        list.error ? null : (
-          <EmptyState
-            icon={TicketPercent}
-            title={list.search.trim() ? "Tidak ada diskon yang ditemukan" : "Belum ada diskon"}
-          />
-        )
-      ) : (
-        <>
-          <DiscountCards
-            discounts={list.data}
-            deletingId={deletingId}
-            onEdit={dialog.openExisting}
-            onDelete={(discount) => void remove(discount.id)}
-          />
-          <DiscountFooter
-            currentPage={list.currentPage}
-            totalPages={list.totalPages}
-            total={list.total}
-            loading={list.loading}
-            onPageChange={list.setCurrentPage}
-          />
-        </>
-      )}
+      <ListBody
+        loading={list.loading}
+        empty={list.data.length === 0}
+        failed={list.error !== ""}
+        loadingLabel="Memuat diskon"
+        emptyTitle={list.search.trim() ? "Tidak ada diskon yang ditemukan" : "Belum ada diskon"}
+        emptyIcon={TicketPercent}
+      >
+        <DiscountCards
+          discounts={list.data}
+          deletingId={deletingId}
+          onEdit={dialog.openExisting}
+          onDelete={(discount) => void remove(discount.id)}
+        />
+        <DiscountFooter
+          currentPage={list.currentPage}
+          totalPages={list.totalPages}
+          total={list.total}
+          loading={list.loading}
+          onPageChange={list.setCurrentPage}
+        />
+      </ListBody>
 
       <DiscountDialog
         open={dialog.open}

@@ -13,8 +13,6 @@ import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 import { PageHeading } from "../core/shell/PageHeading";
 import { useWideLayout } from "../core/shell/useMediaQuery";
 import { Button } from "../core/ui/Button";
-import { EmptyState } from "../core/ui/EmptyState";
-import { Spinner } from "../core/ui/Spinner";
 import { ExportMenu, type ExportFormat } from "./export/ExportMenu";
 import { reportTask } from "./export/reportTask";
 import { useExportRunner } from "./export/useExportRunner";
@@ -23,6 +21,7 @@ import { EXPENSE_PAGE_SIZES } from "./expenses/expenseColumns";
 import { ExpenseDialog } from "./expenses/ExpenseDialog";
 import { ExpenseTable } from "./expenses/ExpenseTable";
 import { FigureCards } from "./shared/FigureCards";
+import { ListBody } from "./shared/ListBody";
 import { ListError } from "./shared/ListError";
 import { ListFooter } from "./shared/ListFooter";
 import { PeriodFilter } from "./shared/period/PeriodFilter";
@@ -135,31 +134,25 @@ export function PengeluaranPage() {
 
       <ListError message={list.error || exporter.exportError} onRetry={refresh} />
 
-      {list.loading ? (
-        <div className="flex justify-center py-12">
-          <Spinner size="lg" label="Memuat pengeluaran" />
-        </div>
-      ) : list.total === 0 ? (
-        list.error ? null : (
-          <EmptyState
-            title={search ? "Tidak ada pengeluaran yang ditemukan" : "Belum ada pengeluaran"}
-          />
-        )
-      ) : (
-        <>
-          {wide ? <ExpenseTable {...handlers} /> : <ExpenseCards {...handlers} />}
-          <ListFooter
-            pageSize={pageSize}
-            pageSizes={EXPENSE_PAGE_SIZES}
-            onPageSizeChange={setPageSize}
-            currentPage={list.currentPage}
-            totalPages={list.totalPages}
-            onPageChange={list.setCurrentPage}
-            total={list.total}
-            noun="pengeluaran"
-          />
-        </>
-      )}
+      <ListBody
+        loading={list.loading}
+        empty={list.total === 0}
+        failed={list.error !== ""}
+        loadingLabel="Memuat pengeluaran"
+        emptyTitle={search ? "Tidak ada pengeluaran yang ditemukan" : "Belum ada pengeluaran"}
+      >
+        {wide ? <ExpenseTable {...handlers} /> : <ExpenseCards {...handlers} />}
+        <ListFooter
+          pageSize={pageSize}
+          pageSizes={EXPENSE_PAGE_SIZES}
+          onPageSizeChange={setPageSize}
+          currentPage={list.currentPage}
+          totalPages={list.totalPages}
+          onPageChange={list.setCurrentPage}
+          total={list.total}
+          noun="pengeluaran"
+        />
+      </ListBody>
 
       <ExpenseDialog
         open={dialog.open}

@@ -4,8 +4,6 @@ import { fetchProductsPage, type Product, type ProductSummary } from "../core/ap
 import { PageHeading } from "../core/shell/PageHeading";
 import { useWideLayout } from "../core/shell/useMediaQuery";
 import { Button } from "../core/ui/Button";
-import { EmptyState } from "../core/ui/EmptyState";
-import { Spinner } from "../core/ui/Spinner";
 import { ProductCards } from "./products/ProductCards";
 import { PRODUCT_PAGE_SIZES } from "./products/productColumns";
 import { ProductDialog } from "./products/ProductDialog";
@@ -13,6 +11,7 @@ import { ProductTable } from "./products/ProductTable";
 import { StockFigures } from "./products/StockFigures";
 import { useProductDelete } from "./products/useProductDelete";
 import { useProductEditor } from "./products/useProductEditor";
+import { ListBody } from "./shared/ListBody";
 import { ListError } from "./shared/ListError";
 import { ListFooter } from "./shared/ListFooter";
 import { SearchBox } from "./shared/SearchBox";
@@ -81,40 +80,34 @@ export function ProdukPage() {
 
       <ListError message={errorLine} onRetry={refresh} />
 
-      {list.loading ? (
-        <div className="flex justify-center py-12">
-          <Spinner size="lg" label="Memuat produk" />
-        </div>
-      ) : list.total === 0 ? (
-        list.error ? null : (
-          <EmptyState
-            title={list.search.trim() ? "Tidak ada produk yang ditemukan" : "Belum ada produk"}
+      <ListBody
+        loading={list.loading}
+        empty={list.total === 0}
+        failed={list.error !== ""}
+        loadingLabel="Memuat produk"
+        emptyTitle={list.search.trim() ? "Tidak ada produk yang ditemukan" : "Belum ada produk"}
+      >
+        {wide ? (
+          <ProductTable
+            products={list.data}
+            deletingId={deletingId}
+            onEdit={edit}
+            onDelete={(product) => void remove(product.id)}
           />
-        )
-      ) : (
-        <>
-          {wide ? (
-            <ProductTable
-              products={list.data}
-              deletingId={deletingId}
-              onEdit={edit}
-              onDelete={(product) => void remove(product.id)}
-            />
-          ) : (
-            <ProductCards products={list.data} onEdit={edit} />
-          )}
-          <ListFooter
-            pageSize={pageSize}
-            pageSizes={PRODUCT_PAGE_SIZES}
-            onPageSizeChange={setPageSize}
-            currentPage={list.currentPage}
-            totalPages={list.totalPages}
-            onPageChange={list.setCurrentPage}
-            total={list.total}
-            noun="produk"
-          />
-        </>
-      )}
+        ) : (
+          <ProductCards products={list.data} onEdit={edit} />
+        )}
+        <ListFooter
+          pageSize={pageSize}
+          pageSizes={PRODUCT_PAGE_SIZES}
+          onPageSizeChange={setPageSize}
+          currentPage={list.currentPage}
+          totalPages={list.totalPages}
+          onPageChange={list.setCurrentPage}
+          total={list.total}
+          noun="produk"
+        />
+      </ListBody>
 
       <ProductDialog
         open={editor.open}

@@ -8,7 +8,7 @@ import {
 import { Field } from "../../core/ui/Field";
 import { Input } from "../../core/ui/Input";
 import { Select } from "../../core/ui/Select";
-import { RecordDialog, saveRecord, SaveFooter } from "../shared/RecordDialog";
+import { RecordDialog, saveRecord, SaveFooter, type SavingState } from "../shared/RecordDialog";
 import {
   DISCOUNT_TYPES,
   discountChanges,
@@ -42,32 +42,25 @@ export function DiscountDialog({
   onClose,
   onSaved,
 }: DiscountDialogProps) {
-  const [saving, setSaving] = useState(false);
   return (
-    <RecordDialog
-      open={open}
-      title={discount ? "Edit Diskon" : "Buat Diskon"}
-      saving={saving}
-      onClose={onClose}
-    >
-      <DiscountFormBody
-        key={openingKey}
-        open={open}
-        discount={discount}
-        saving={saving}
-        setSaving={setSaving}
-        onCancel={onClose}
-        onSaved={onSaved}
-      />
+    <RecordDialog open={open} title={discount ? "Edit Diskon" : "Buat Diskon"} onClose={onClose}>
+      {(state) => (
+        <DiscountFormBody
+          key={openingKey}
+          open={open}
+          discount={discount}
+          {...state}
+          onCancel={onClose}
+          onSaved={onSaved}
+        />
+      )}
     </RecordDialog>
   );
 }
 
-interface DiscountFormBodyProps {
+interface DiscountFormBodyProps extends SavingState {
   open: boolean;
   discount: Discount | null;
-  saving: boolean;
-  setSaving: (saving: boolean) => void;
   onCancel: () => void;
   onSaved: () => void;
 }

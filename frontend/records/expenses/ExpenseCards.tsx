@@ -1,9 +1,7 @@
-import { Pencil, Trash2 } from "lucide-react";
 import { formatDateTime } from "../../core/format/dateTime";
 import { formatRupiah } from "../../core/format/money";
-import { Button } from "../../core/ui/Button";
 import { Card } from "../../core/ui/Card";
-import { Spinner } from "../../core/ui/Spinner";
+import { ExpenseActions } from "./ExpenseActions";
 import type { ExpenseListProps } from "./ExpenseTable";
 
 /** The narrow layout's list: one card per expense, category and method as stored. */
@@ -22,26 +20,12 @@ export function ExpenseCards({ expenses, deletingId, onEdit, onDelete }: Expense
               {`${expense.category ?? ""} · ${expense.payment_method ?? ""}`}
             </p>
           </div>
-          <div className="flex shrink-0 gap-1">
-            <Button
-              variant="ghost"
-              size="icon-sm"
-              aria-label={`Edit pengeluaran ${expense.id}`}
-              onClick={() => onEdit(expense)}
-            >
-              <Pencil aria-hidden="true" />
-            </Button>
-            <Button
-              variant="ghost"
-              size="icon-sm"
-              aria-label={`Hapus pengeluaran ${expense.id}`}
-              className="text-danger hover:bg-danger/10"
-              disabled={deletingId === expense.id}
-              onClick={() => onDelete(expense)}
-            >
-              {deletingId === expense.id ? <Spinner size="sm" /> : <Trash2 aria-hidden="true" />}
-            </Button>
-          </div>
+          <ExpenseActions
+            expense={expense}
+            deleting={deletingId === expense.id}
+            onEdit={onEdit}
+            onDelete={onDelete}
+          />
         </Card>
       ))}
     </div>

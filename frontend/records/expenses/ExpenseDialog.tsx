@@ -4,7 +4,7 @@ import { CurrencyInput } from "../../core/ui/CurrencyInput";
 import { Field } from "../../core/ui/Field";
 import { Input } from "../../core/ui/Input";
 import { Select } from "../../core/ui/Select";
-import { RecordDialog, saveRecord, SaveFooter } from "../shared/RecordDialog";
+import { RecordDialog, saveRecord, SaveFooter, type SavingState } from "../shared/RecordDialog";
 import {
   EXPENSE_CATEGORIES,
   EXPENSE_PAYMENT_METHODS,
@@ -29,30 +29,27 @@ interface ExpenseDialogProps {
 
 /** "Buat Pengeluaran" / "Edit Pengeluaran". */
 export function ExpenseDialog({ open, expense, openingKey, onClose, onSaved }: ExpenseDialogProps) {
-  const [saving, setSaving] = useState(false);
   return (
     <RecordDialog
       open={open}
       title={expense ? "Edit Pengeluaran" : "Buat Pengeluaran"}
-      saving={saving}
       onClose={onClose}
     >
-      <ExpenseFormBody
-        key={openingKey}
-        expense={expense}
-        saving={saving}
-        setSaving={setSaving}
-        onCancel={onClose}
-        onSaved={onSaved}
-      />
+      {(state) => (
+        <ExpenseFormBody
+          key={openingKey}
+          expense={expense}
+          {...state}
+          onCancel={onClose}
+          onSaved={onSaved}
+        />
+      )}
     </RecordDialog>
   );
 }
 
-interface ExpenseFormBodyProps {
+interface ExpenseFormBodyProps extends SavingState {
   expense: Expense | null;
-  saving: boolean;
-  setSaving: (saving: boolean) => void;
   onCancel: () => void;
   onSaved: () => void;
 }

@@ -1,11 +1,9 @@
-import { Pencil, Trash2 } from "lucide-react";
 import type { Expense } from "../../core/api/expenses";
 import { formatDateTime } from "../../core/format/dateTime";
 import { formatRupiah } from "../../core/format/money";
-import { Button } from "../../core/ui/Button";
-import { Spinner } from "../../core/ui/Spinner";
 import { TableCell, TableRow } from "../../core/ui/Table";
 import { ResizableTable } from "../shared/ResizableTable";
+import { ExpenseActions } from "./ExpenseActions";
 import { EXPENSE_COLUMNS } from "./expenseColumns";
 import { expensePaymentLabel } from "./expenseForm";
 
@@ -28,28 +26,13 @@ export function ExpenseTable({ expenses, deletingId, onEdit, onDelete }: Expense
           <TableCell>{expensePaymentLabel(expense.payment_method)}</TableCell>
           <TableCell className="tabular-nums">{formatDateTime(expense.date)}</TableCell>
           <TableCell>
-            <div className="flex items-center gap-1">
-              <Button
-                variant="ghost"
-                size="icon-sm"
-                title="Edit"
-                aria-label={`Edit pengeluaran ${expense.id}`}
-                onClick={() => onEdit(expense)}
-              >
-                <Pencil aria-hidden="true" />
-              </Button>
-              <Button
-                variant="ghost"
-                size="icon-sm"
-                title="Hapus"
-                aria-label={`Hapus pengeluaran ${expense.id}`}
-                className="text-danger hover:bg-danger/10"
-                disabled={deletingId === expense.id}
-                onClick={() => onDelete(expense)}
-              >
-                {deletingId === expense.id ? <Spinner size="sm" /> : <Trash2 aria-hidden="true" />}
-              </Button>
-            </div>
+            <ExpenseActions
+              expense={expense}
+              deleting={deletingId === expense.id}
+              onEdit={onEdit}
+              onDelete={onDelete}
+              titled
+            />
           </TableCell>
         </TableRow>
       ))}

@@ -1,17 +1,9 @@
 import { useRef, useState, type FormEvent, type InputHTMLAttributes } from "react";
 import type { Product } from "../../core/api/products";
-import { Button } from "../../core/ui/Button";
 import { CurrencyInput } from "../../core/ui/CurrencyInput";
-import {
-  Dialog,
-  DialogContent,
-  DialogFooter,
-  DialogHeader,
-  DialogTitle,
-} from "../../core/ui/Dialog";
+import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../core/ui/Dialog";
 import { Field } from "../../core/ui/Field";
 import { Input, Textarea } from "../../core/ui/Input";
-import { Spinner } from "../../core/ui/Spinner";
 import {
   EMPTY_PRODUCT_FORM,
   formFromProduct,
@@ -20,6 +12,7 @@ import {
   type ProductForm,
 } from "./productForm";
 import { saveProduct } from "./saveProduct";
+import { SaveFooter } from "../shared/RecordDialog";
 import { StockHistory } from "./StockHistory";
 import { ImageChoiceField, type ImageChoiceTexts } from "../../core/ui/ImageChoiceField";
 import { useImageChoice } from "../../core/ui/useImageChoice";
@@ -175,21 +168,7 @@ function ProductFormBody({ product, saving, markSaving, onCancel, onSaved }: Pro
           />
         </Field>
       </div>
-      <DialogFooter>
-        <Button variant="outline" disabled={saving} onClick={onCancel}>
-          Batal
-        </Button>
-        <Button type="submit" disabled={saving}>
-          {saving ? (
-            <>
-              <Spinner size="sm" className="text-primary-foreground" />
-              Menyimpan...
-            </>
-          ) : (
-            "Simpan"
-          )}
-        </Button>
-      </DialogFooter>
+      <SaveFooter saving={saving} onCancel={onCancel} />
     </form>
   );
 }

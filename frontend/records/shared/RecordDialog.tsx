@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { useState, type ReactNode } from "react";
 import { Button } from "../../core/ui/Button";
 import {
   Dialog,
@@ -9,17 +9,22 @@ import {
 } from "../../core/ui/Dialog";
 import { Spinner } from "../../core/ui/Spinner";
 
+export interface SavingState {
+  saving: boolean;
+  setSaving: (saving: boolean) => void;
+}
+
 interface RecordDialogProps {
   open: boolean;
   title: string;
-  /** While a save runs the dialog cannot be closed. */
-  saving: boolean;
   onClose: () => void;
-  children: ReactNode;
+  /** The form; while its save runs the dialog cannot be closed. */
+  children: (state: SavingState) => ReactNode;
 }
 
 /** The create and edit dialog of a list's records. */
-export function RecordDialog({ open, title, saving, onClose, children }: RecordDialogProps) {
+export function RecordDialog({ open, title, onClose, children }: RecordDialogProps) {
+  const [saving, setSaving] = useState(false);
   return (
     <Dialog
       open={open}
@@ -31,7 +36,7 @@ export function RecordDialog({ open, title, saving, onClose, children }: RecordD
         <DialogHeader>
           <DialogTitle>{title}</DialogTitle>
         </DialogHeader>
-        {children}
+        {children({ saving, setSaving })}
       </DialogContent>
     </Dialog>
   );
