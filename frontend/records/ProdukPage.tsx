@@ -1,11 +1,10 @@
-import { Plus, Search } from "lucide-react";
+import { Plus } from "lucide-react";
 import { useState } from "react";
 import { fetchProductsPage, type Product, type ProductSummary } from "../core/api/products";
 import { PageHeading } from "../core/shell/PageHeading";
 import { useWideLayout } from "../core/shell/useMediaQuery";
 import { Button } from "../core/ui/Button";
 import { EmptyState } from "../core/ui/EmptyState";
-import { Input } from "../core/ui/Input";
 import { Spinner } from "../core/ui/Spinner";
 import { ProductCards } from "./products/ProductCards";
 import { PRODUCT_PAGE_SIZES } from "./products/productColumns";
@@ -14,7 +13,9 @@ import { ProductTable } from "./products/ProductTable";
 import { StockFigures } from "./products/StockFigures";
 import { useProductDelete } from "./products/useProductDelete";
 import { useProductEditor } from "./products/useProductEditor";
+import { ListErrorLine } from "./shared/ListErrorLine";
 import { ListFooter } from "./shared/ListFooter";
+import { ListSearch } from "./shared/ListSearch";
 import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 import { collectAllPaged } from "../core/api/collect";
 import { useOrganization } from "../core/organization/OrganizationProvider";
@@ -60,20 +61,12 @@ export function ProdukPage() {
       <StockFigures summary={list.summary} />
 
       <div className="flex flex-col gap-2 sm:flex-row sm:items-center">
-        <div className="relative flex-1">
-          <Search
-            className="pointer-events-none absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground"
-            aria-hidden="true"
-          />
-          <Input
-            type="search"
-            aria-label="Cari produk"
-            placeholder="Cari produk..."
-            className="pl-9"
-            value={list.search}
-            onChange={(event) => list.setSearch(event.target.value)}
-          />
-        </div>
+        <ListSearch
+          label="Cari produk"
+          placeholder="Cari produk..."
+          value={list.search}
+          onChange={list.setSearch}
+        />
         <ExportMenu
           exporting={exporter.exporting}
           rowsRead={exporter.rowsRead}
@@ -86,18 +79,7 @@ export function ProdukPage() {
         </Button>
       </div>
 
-      {errorLine ? (
-        <p role="alert" className="text-sm text-danger">
-          {errorLine}{" "}
-          <button
-            type="button"
-            className="font-semibold underline underline-offset-4"
-            onClick={refresh}
-          >
-            Coba lagi
-          </button>
-        </p>
-      ) : null}
+      <ListErrorLine message={errorLine} onRetry={refresh} />
 
       {list.loading ? (
         <div className="flex justify-center py-12">
