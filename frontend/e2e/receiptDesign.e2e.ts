@@ -10,29 +10,11 @@ import {
   signInDirectly,
   signUpDirectly,
 } from "./support/accounts";
+import { browserWithoutPrinterRoads, printedReceipts } from "./support/printRecorder";
 import { setUpWebEdition } from "./support/webEdition";
 
 const web = setUpWebEdition();
 const WIDE = { width: 1280, height: 800 };
-
-interface PrintRecorder {
-  __printedReceipts: string[];
-}
-
-/**
- * Runs in the page before its scripts: a browser with no road to a thermal printer (no Web
- * Serial, no Web Bluetooth), whose print dialog records the receipt it was opened for.
- */
-function browserWithoutPrinterRoads() {
-  const navigatorMembers = Navigator.prototype as unknown as Record<string, unknown>;
-  delete navigatorMembers.serial;
-  delete navigatorMembers.bluetooth;
-  const printed: string[] = [];
-  (window as unknown as PrintRecorder).__printedReceipts = printed;
-  window.print = () => {
-    printed.push(document.getElementById("tavelo-print-root")?.innerHTML ?? "");
-  };
-}
 
 interface Owner {
   page: Page;
@@ -68,15 +50,6 @@ async function writeMetadata({ page, storeId }: Owner, metadata: object): Promis
     data: { metadata: JSON.stringify(metadata) },
   });
   expect(response.ok()).toBe(true);
-}
-
-/** The receipts the print dialog was opened for, once there are `count` of them. */
-async function printedReceipts(page: Page, count: number): Promise<string[]> {
-  await page.waitForFunction(
-    (wanted) => (window as unknown as PrintRecorder).__printedReceipts.length >= wanted,
-    count,
-  );
-  return page.evaluate(() => (window as unknown as PrintRecorder).__printedReceipts);
 }
 
 /** A small black-on-white PNG, drawn by the browser. */

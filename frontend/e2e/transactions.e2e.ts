@@ -4,25 +4,10 @@ import type { Download, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { PRINT_AGENT_ORIGIN } from "../printing/transport/printAgent";
 import { createStoreDirectly, newAccount, newContext, signUpDirectly } from "./support/accounts";
+import { browserWithoutPrinterRoads, printedReceipts } from "./support/printRecorder";
 import { setUpWebEdition } from "./support/webEdition";
 
 const web = setUpWebEdition();
-
-interface PrintRecorder {
-  __printedReceipts: string[];
-}
-
-/** A browser with no road to a thermal printer, whose print dialog records the receipt. */
-function browserWithoutPrinterRoads() {
-  const navigatorMembers = Navigator.prototype as unknown as Record<string, unknown>;
-  delete navigatorMembers.serial;
-  delete navigatorMembers.bluetooth;
-  const printed: string[] = [];
-  (window as unknown as PrintRecorder).__printedReceipts = printed;
-  window.print = () => {
-    printed.push(document.getElementById("tavelo-print-root")?.innerHTML ?? "");
-  };
-}
 
 interface Sale {
   id: number;
@@ -90,14 +75,6 @@ async function switchStore(page: Page, name: string): Promise<void> {
 
 async function openSaleMenu(page: Page, id: number): Promise<void> {
   await page.getByRole("button", { name: `Aksi transaksi ${id}` }).click();
-}
-
-async function printedReceipts(page: Page, count: number): Promise<string[]> {
-  await page.waitForFunction(
-    (wanted) => (window as unknown as PrintRecorder).__printedReceipts.length >= wanted,
-    count,
-  );
-  return page.evaluate(() => (window as unknown as PrintRecorder).__printedReceipts);
 }
 
 /** The machine may be busy with other builds: answers get a generous while to show. */

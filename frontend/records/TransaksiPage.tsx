@@ -1,4 +1,4 @@
-import { Search, X } from "lucide-react";
+import { X } from "lucide-react";
 import { useState } from "react";
 import { collectAll } from "../core/api/collect";
 import {
@@ -12,12 +12,13 @@ import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 import { PageHeading } from "../core/shell/PageHeading";
 import { useWideLayout } from "../core/shell/useMediaQuery";
 import { EmptyState } from "../core/ui/EmptyState";
-import { Input } from "../core/ui/Input";
 import { Spinner } from "../core/ui/Spinner";
 import { ExportMenu, type ExportFormat } from "./export/ExportMenu";
 import { reportTask } from "./export/reportTask";
 import { useExportRunner } from "./export/useExportRunner";
+import { ListError } from "./shared/ListError";
 import { ListFooter } from "./shared/ListFooter";
+import { SearchBox } from "./shared/SearchBox";
 import { PeriodFilter } from "./shared/period/PeriodFilter";
 import { usePeriodFilter } from "./shared/period/usePeriodFilter";
 import { CorrectionDialog } from "./transactions/correction/CorrectionDialog";
@@ -109,20 +110,12 @@ export function TransaksiPage() {
       <SaleFigures summary={list.summary} />
 
       <div className="flex flex-col gap-2 sm:flex-row sm:items-center">
-        <div className="relative flex-1">
-          <Search
-            className="pointer-events-none absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground"
-            aria-hidden="true"
-          />
-          <Input
-            type="search"
-            aria-label="Cari transaksi"
-            placeholder="Cari transaksi..."
-            className="pl-9"
-            value={list.search}
-            onChange={(event) => list.setSearch(event.target.value)}
-          />
-        </div>
+        <SearchBox
+          label="Cari transaksi"
+          placeholder="Cari transaksi..."
+          value={list.search}
+          onChange={list.setSearch}
+        />
         <ExportMenu
           exporting={exporter.exporting}
           rowsRead={exporter.rowsRead}
@@ -131,18 +124,7 @@ export function TransaksiPage() {
         />
       </div>
 
-      {errorLine ? (
-        <p role="alert" className="text-sm text-danger">
-          {errorLine}{" "}
-          <button
-            type="button"
-            className="font-semibold underline underline-offset-4"
-            onClick={list.refresh}
-          >
-            Coba lagi
-          </button>
-        </p>
-      ) : null}
+      <ListError message={errorLine} onRetry={list.refresh} />
 
       {list.loading ? (
         <div className="flex justify-center py-12">
