@@ -1,7 +1,8 @@
 import { deflateSync } from "node:zlib";
-import type { Dialog, Page } from "playwright-core";
+import type { Page } from "playwright-core";
 import { afterAll, describe, expect, it } from "vitest";
 import { newContext, signInDirectly, storeWithMember, type TestAccount } from "./support/accounts";
+import { answerDialog } from "./support/dialogs";
 import { setUpWebEdition } from "./support/webEdition";
 
 const web = setUpWebEdition();
@@ -59,16 +60,6 @@ async function openAs(account: TestAccount, viewport = WIDE): Promise<Page> {
   await signInDirectly(page, account);
   await page.goto("/produk");
   return page;
-}
-
-/** Runs an action that raises an alert or confirmation, checks its text and accepts it. */
-async function answerDialog(page: Page, action: () => Promise<unknown>, text: string) {
-  const shown = page.waitForEvent("dialog");
-  const acting = action();
-  const dialog: Dialog = await shown;
-  expect(dialog.message()).toBe(text);
-  await dialog.accept();
-  await acting;
 }
 
 const productDialog = (page: Page) => page.getByRole("dialog");
