@@ -197,7 +197,9 @@ describe("receipt design", { timeout: 150_000 }, () => {
     expect(wide.width).toBeCloseTo((80 * 96) / 25.4, 1);
     expect(wide.height).toBeCloseTo(540, 1);
     expect(wide.boxHeight).toBeCloseTo(540, 1);
+    // Swapping between the wide and narrow layouts mounts the screen again on its first tab.
     await page.setViewportSize({ width: 300, height: 800 });
+    await page.getByRole("tab", { name: "Desain Struk" }).click();
     await expect.poll(async () => (await measure()).width).toBeLessThan(wide.width - 1);
     const narrow = await measure();
     const ratio = narrow.available / wide.width;
@@ -205,6 +207,7 @@ describe("receipt design", { timeout: 150_000 }, () => {
     expect(narrow.height).toBeCloseTo(540 * ratio, 1);
     expect(narrow.boxHeight).toBeCloseTo(540 * ratio, 1);
     await page.setViewportSize(WIDE);
+    await page.getByRole("tab", { name: "Desain Struk" }).click();
 
     await page.getByLabel("Pesan penutup").fill("Promo minggu ini");
     await button(page, "Cetak contoh").click();

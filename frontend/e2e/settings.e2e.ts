@@ -1,4 +1,4 @@
-import type { Dialog, Page } from "playwright-core";
+import type { Page } from "playwright-core";
 import { afterAll, describe, expect, it } from "vitest";
 import {
   createStoreDirectly,
@@ -8,6 +8,7 @@ import {
   signUpDirectly,
   type TestAccount,
 } from "./support/accounts";
+import { answerDialog } from "./support/dialogs";
 import { setUpWebEdition } from "./support/webEdition";
 
 const web = setUpWebEdition();
@@ -50,15 +51,6 @@ async function openSettingsAs(account: TestAccount): Promise<Page> {
   await page.goto("/pengaturan");
   await page.getByRole("tab", { name: "Profil", selected: true }).waitFor(UI_WAIT);
   return page;
-}
-
-async function confirming(page: Page, text: string, action: () => Promise<unknown>) {
-  const shown = page.waitForEvent("dialog");
-  const acting = action();
-  const dialog: Dialog = await shown;
-  expect(dialog.message()).toBe(text);
-  await dialog.accept();
-  await acting;
 }
 
 async function membersOf(page: Page, storeId: string): Promise<MemberRecord[]> {
@@ -107,7 +99,7 @@ describe("settings screen", () => {
     expect(created?.metadata).toBe("Buka 24 jam");
     const storeId = created?.id ?? "";
 
-    await cabang.getByRole("button", { pressed: false }).click();
+    await cabang.getByRole("button", { name: /^Toko Cabang/ }).click();
     const detail = page.getByRole("region", { name: "Detail toko" });
     await detail.getByRole("heading", { name: "Toko Cabang" }).waitFor(UI_WAIT);
     await detail.getByTestId("member-row").filter({ hasText: admin.email }).waitFor(UI_WAIT);
@@ -157,8 +149,10 @@ describe("settings screen", () => {
     expect((await refused).status()).toBe(409);
     await adminRow.getByRole("button", { name: "Batal" }).click();
     const removal = page.waitForResponse((r) => r.request().method() === "DELETE");
-    await confirming(page, "Apakah Anda yakin ingin menghapus anggota ini?", () =>
-      adminRow.getByRole("button", { name: /^Hapus/ }).click(),
+    await answerDialog(
+      page,
+      () => adminRow.getByRole("button", { name: /^Hapus/ }).click(),
+      "Apakah Anda yakin ingin menghapus anggota ini?",
     );
     expect((await removal).status()).toBe(409);
     expect(await roles()).toEqual({ [admin.email]: "admin", [newcomer.email]: "user" });
@@ -192,8 +186,10 @@ describe("settings screen", () => {
     await adding.getByRole("button", { name: "Tambah" }).click();
     const temporary = page.getByTestId("store-card").filter({ hasText: "Toko Sementara" });
     await temporary.waitFor(UI_WAIT);
-    await confirming(page, "Apakah Anda yakin ingin menghapus toko ini?", () =>
-      page.getByRole("button", { name: "Hapus Toko Sementara" }).click(),
+    await answerDialog(
+      page,
+      () => page.getByRole("button", { name: "Hapus Toko Sementara" }).click(),
+      "Apakah Anda yakin ingin menghapus toko ini?",
     );
     await expect.poll(() => temporary.count(), UI_WAIT).toBe(0);
     expect(await storeNamed(page, "Toko Sementara")).toBeUndefined();

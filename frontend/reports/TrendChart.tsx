@@ -63,7 +63,7 @@ export function TrendChart({ series }: { series: TrendSeries }) {
               minTickGap={4}
             />
             <YAxis
-              width={48}
+              width={60}
               tickCount={4}
               axisLine={false}
               tickLine={false}

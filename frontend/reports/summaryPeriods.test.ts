@@ -1,15 +1,9 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
+import { inTimeZone } from "../test/timeZone";
 import { periodCaption, summaryRange, type SummaryPeriodId } from "./summaryPeriods";
 
 describe("summaryRange in Jakarta", () => {
-  const zone = process.env.TZ;
-  beforeAll(() => {
-    process.env.TZ = "Asia/Jakarta";
-  });
-  afterAll(() => {
-    if (zone === undefined) delete process.env.TZ;
-    else process.env.TZ = zone;
-  });
+  inTimeZone("Asia/Jakarta");
 
   it.each<[string, string, SummaryPeriodId, string, string]>([
     ["mid month", "2026-12-15T10:00:00", "harian", "2026-12-09", "2026-12-15"],

@@ -1,16 +1,10 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
+import { inTimeZone } from "../../test/timeZone";
 import { recordFetch } from "../../test/fetchRecorder";
 import { fetchSummary } from "./summary";
 
 describe("fetchSummary", () => {
-  const zone = process.env.TZ;
-  beforeAll(() => {
-    process.env.TZ = "Asia/Jakarta";
-  });
-  afterAll(() => {
-    if (zone === undefined) delete process.env.TZ;
-    else process.env.TZ = zone;
-  });
+  inTimeZone("Asia/Jakarta");
 
   it.each([
     ["no dates: only the device's offset", undefined, undefined, "/api/summary?utc_offset=420"],
