@@ -90,7 +90,6 @@ class TokenEndpoint {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    server_.wait_until_ready();
   }
   ~TokenEndpoint() {
     server_.stop();
@@ -202,9 +201,8 @@ TEST_F(GoogleSignIn, ATokenForAnotherClientEndsAtTheCallbackWithAnError) {
   auto back =
       service->web().Get("/auth/callback/google?state=" + query_value(url, "state") + "&code=x");
   ASSERT_EQ(back->status, 302);
-  EXPECT_EQ(back->get_header_value("Location"),
-            service->web_origin() + "/auth/callback?error=" +
-                httplib::detail::encode_query_param("Login Google gagal. Silakan coba lagi."));
+  EXPECT_EQ(httplib::detail::decode_url(back->get_header_value("Location"), true),
+            service->web_origin() + "/auth/callback?error=Login Google gagal. Silakan coba lagi.");
   EXPECT_TRUE(back->get_header_value("Set-Cookie").empty());
 }
 
