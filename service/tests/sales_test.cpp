@@ -434,10 +434,9 @@ TEST_F(Sales, PageFiguresFollowEverySaleVoidAndCorrection) {
     SCOPED_TRACE(step.name);
     step.act();
     auto all = store.get("/transactions/page");
-    auto bounded = store.get(
-        "/transactions/page?start_date=2000-01-01T00:00:00.000Z&end_date=2999-12-31T23:"
-        "59:59.999Z");
+    auto bounded = store.get("/transactions/page?start_date=2000-01-01&end_date=2100-12-31");
     ASSERT_EQ(all.status, 200) << all.body.dump();
+    ASSERT_EQ(bounded.status, 200) << bounded.body.dump();
     EXPECT_EQ(all.body["total"], step.listed);
     EXPECT_EQ(all.body["summary"], step.summary);
     EXPECT_EQ(bounded.body["total"], step.listed);
