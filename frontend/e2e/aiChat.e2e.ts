@@ -17,12 +17,15 @@ async function adminWithSale(): Promise<Page> {
   const page = await context.newPage();
   await page.goto("/login");
   await signUpDirectly(page, newAccount("ai"));
-  await createStoreDirectly(page, "Warung Asisten");
+  const storeId = await createStoreDirectly(page, "Warung Asisten");
+  const headers = { "x-tavelo-organization": storeId };
   const product = await page.request.post("/api/products", {
+    headers,
     data: { name: "Kopi", price: 15000, cogs: 10000, stock: 20 },
   });
   const { id } = (await product.json()) as { id: number };
   const sale = await page.request.post("/api/transactions", {
+    headers,
     data: {
       items: [{ product_id: id, quantity: 2 }],
       payment_method: "cash",

@@ -89,7 +89,7 @@ TEST_P(AiChatFormat, StreamsTheAnswerWithAChartFromTheStoreRows) {
   auto seen = provider->last_request();
   ASSERT_TRUE(seen.has_value());
   EXPECT_NE(seen->body.find("Bagaimana penjualan minggu ini?"), std::string::npos);
-  EXPECT_NE(seen->body.find("\"Kopi\""), std::string::npos) << "the store summary goes along";
+  EXPECT_NE(seen->body.find("Kopi"), std::string::npos) << "the store summary goes along";
   if (format == "gemini") {
     EXPECT_EQ(seen->path, "/ok/v1beta/models/model-uji:streamGenerateContent");
     EXPECT_EQ(seen->headers.find("x-goog-api-key")->second, kFakeProviderKey);

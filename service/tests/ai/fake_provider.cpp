@@ -162,7 +162,8 @@ void FakeProvider::serve(const httplib::Request& req, httplib::Response& res) {
     return;
   }
 
-  std::vector<std::string> events = {start_for(format)};
+  std::vector<std::string> events;
+  if (format == Format::anthropic) events.push_back(start_for(format));
   if (scenario == "huge") {
     std::string piece(1000, 'a');
     for (int i = 0; i < 40; ++i) events.push_back(event_for(format, piece));
