@@ -44,7 +44,8 @@ store::Stored<StoreDigest> read_store_digest(store::Connection& c,
   filter.organization_id = organization_id;
   filter.start = digest.period_start + "T00:00:00.000Z";
   filter.end = digest.period_end + "T23:59:59.999Z";
-  auto figures = store::store_figures(c, filter);
+  // The digest counts whole UTC days, so its days are placed at offset 0.
+  auto figures = store::store_figures(c, filter, 0);
   if (!figures) return std::unexpected(figures.error());
   digest.figures = std::move(*figures);
   auto products = product_stock(c, organization_id);
