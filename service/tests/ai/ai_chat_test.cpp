@@ -235,7 +235,8 @@ TEST_F(AiChat, OnlyAdminsOfTheStoreMayAsk) {
   EXPECT_EQ(reply.status, 403);
   auto stranger = StoreClient(*service, "orang-lain");
   auto body = chat_question(*store, "openai", provider->base_url("ok"), kFakeProviderKey);
-  EXPECT_EQ(post_chat(*service, stranger, body).status, 403);
+  // Someone outside the store learns no more than for a store that does not exist.
+  EXPECT_EQ(post_chat(*service, stranger, body).status, 404);
 }
 
 }  // namespace
