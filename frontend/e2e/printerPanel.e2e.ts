@@ -96,7 +96,7 @@ describe("printer panel in a browser", { timeout: 150_000 }, () => {
 
     const tab = await showPrinterTab(member.page, member.agentRequests);
     const tabs = member.page.getByRole("tablist", { name: "Pengaturan" }).getByRole("tab");
-    expect(await tabs.allInnerTexts()).toEqual(["Printer"]);
+    expect(await tabs.allInnerTexts()).toEqual(["Profil", "Tema", "Printer", "Lainnya"]);
     await tab.panel.getByText(BROWSER_INTRODUCTION, { exact: true }).waitFor();
     await tab.panel.getByText("Belum ada printer yang ditampilkan", { exact: true }).waitFor();
     await tab.panel.getByText(EMPTY_HINT, { exact: true }).waitFor();

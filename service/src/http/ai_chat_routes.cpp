@@ -27,8 +27,10 @@ Result ai_chat(const Request& req, Services& services) {
 
   auto question = std::make_shared<ai::ChatQuestion>(std::move(chat->question));
   auto organization_id = chat->organization_id;
+  // Exactly "text/event-stream": the HTTP library gzips any other text type for a browser that
+  // accepts it, and its compressor holds the events back until the answer ends.
   auto reply = Reply::streamed(
-      "text/event-stream; charset=utf-8",
+      "text/event-stream",
       [&services, question, organization_id](std::size_t, httplib::DataSink& sink) {
         auto emit = [&sink](const Json& event) {
           auto text = event_text(event);
