@@ -12,12 +12,12 @@ if [ -f frontend/package.json ]; then
 fi
 
 echo "build: service and host"
-# A product build unless the caller turns the development switches on (scripts/test.sh does).
 # A compiler cache, where the machine has one, makes rebuilds of a fresh clone cheap.
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# A product build unless the caller turns the development switches on (scripts/test.sh does).
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELO_DEVELOPMENT_SWITCHES=OFF \
   "${launcher[@]}" "$@" >/dev/null
 cmake --build build -j"$(nproc)"
