@@ -13,7 +13,7 @@ import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 import { PageHeading } from "../core/shell/PageHeading";
 import { useWideLayout } from "../core/shell/useMediaQuery";
 import { Button } from "../core/ui/Button";
-import { ExportMenu, type ExportFormat } from "./export/ExportMenu";
+import type { ExportFormat } from "./export/ExportMenu";
 import { reportTask } from "./export/reportTask";
 import { useExportRunner } from "./export/useExportRunner";
 import { ExpenseCards } from "./expenses/ExpenseCards";
@@ -26,7 +26,7 @@ import { ListError } from "./shared/ListError";
 import { ListFooter } from "./shared/ListFooter";
 import { PeriodFilter } from "./shared/period/PeriodFilter";
 import { usePeriodFilter } from "./shared/period/usePeriodFilter";
-import { SearchBox } from "./shared/SearchBox";
+import { ListToolRow } from "./shared/ListToolRow";
 import { useConfirmedDelete } from "./shared/useConfirmedDelete";
 import { useRecordDialog } from "./shared/useRecordDialog";
 
@@ -113,24 +113,21 @@ export function PengeluaranPage() {
         ]}
       />
 
-      <div className="flex flex-col gap-2 sm:flex-row sm:items-center">
-        <SearchBox
-          label="Cari pengeluaran"
-          placeholder="Cari pengeluaran..."
-          value={list.search}
-          onChange={list.setSearch}
-        />
-        <ExportMenu
-          exporting={exporter.exporting}
-          rowsRead={exporter.rowsRead}
-          unavailable={list.loading || list.total === 0}
-          onExport={exportAs}
-        />
+      <ListToolRow
+        searchLabel="Cari pengeluaran"
+        searchPlaceholder="Cari pengeluaran..."
+        search={list.search}
+        onSearchChange={list.setSearch}
+        exporting={exporter.exporting}
+        rowsRead={exporter.rowsRead}
+        exportUnavailable={list.loading || list.total === 0}
+        onExport={exportAs}
+      >
         <Button onClick={dialog.openNew}>
           <Plus aria-hidden="true" />
           Tambah Pengeluaran
         </Button>
-      </div>
+      </ListToolRow>
 
       <ListError message={list.error || exporter.exportError} onRetry={refresh} />
 

@@ -14,11 +14,11 @@ import { useProductEditor } from "./products/useProductEditor";
 import { ListBody } from "./shared/ListBody";
 import { ListError } from "./shared/ListError";
 import { ListFooter } from "./shared/ListFooter";
-import { SearchBox } from "./shared/SearchBox";
+import { ListToolRow } from "./shared/ListToolRow";
 import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 import { collectAllPaged } from "../core/api/collect";
 import { useOrganization } from "../core/organization/OrganizationProvider";
-import { ExportMenu, type ExportFormat } from "./export/ExportMenu";
+import type { ExportFormat } from "./export/ExportMenu";
 import { reportTask } from "./export/reportTask";
 import { useExportRunner } from "./export/useExportRunner";
 
@@ -59,24 +59,21 @@ export function ProdukPage() {
       <PageHeading title="Produk" description="Kelola inventori dan stok produk" />
       <StockFigures summary={list.summary} />
 
-      <div className="flex flex-col gap-2 sm:flex-row sm:items-center">
-        <SearchBox
-          label="Cari produk"
-          placeholder="Cari produk..."
-          value={list.search}
-          onChange={list.setSearch}
-        />
-        <ExportMenu
-          exporting={exporter.exporting}
-          rowsRead={exporter.rowsRead}
-          unavailable={list.loading || list.total === 0}
-          onExport={exportAs}
-        />
+      <ListToolRow
+        searchLabel="Cari produk"
+        searchPlaceholder="Cari produk..."
+        search={list.search}
+        onSearchChange={list.setSearch}
+        exporting={exporter.exporting}
+        rowsRead={exporter.rowsRead}
+        exportUnavailable={list.loading || list.total === 0}
+        onExport={exportAs}
+      >
         <Button onClick={editor.openNew}>
           <Plus aria-hidden="true" />
           Tambah Produk
         </Button>
-      </div>
+      </ListToolRow>
 
       <ListError message={errorLine} onRetry={refresh} />
 

@@ -13,12 +13,12 @@ import { PageHeading } from "../core/shell/PageHeading";
 import { useWideLayout } from "../core/shell/useMediaQuery";
 import { EmptyState } from "../core/ui/EmptyState";
 import { Spinner } from "../core/ui/Spinner";
-import { ExportMenu, type ExportFormat } from "./export/ExportMenu";
+import type { ExportFormat } from "./export/ExportMenu";
 import { reportTask } from "./export/reportTask";
 import { useExportRunner } from "./export/useExportRunner";
 import { ListError } from "./shared/ListError";
 import { ListFooter } from "./shared/ListFooter";
-import { SearchBox } from "./shared/SearchBox";
+import { ListToolRow } from "./shared/ListToolRow";
 import { PeriodFilter } from "./shared/period/PeriodFilter";
 import { usePeriodFilter } from "./shared/period/usePeriodFilter";
 import { CorrectionDialog } from "./transactions/correction/CorrectionDialog";
@@ -109,20 +109,16 @@ export function TransaksiPage() {
       <PeriodFilter filter={period} />
       <SaleFigures summary={list.summary} />
 
-      <div className="flex flex-col gap-2 sm:flex-row sm:items-center">
-        <SearchBox
-          label="Cari transaksi"
-          placeholder="Cari transaksi..."
-          value={list.search}
-          onChange={list.setSearch}
-        />
-        <ExportMenu
-          exporting={exporter.exporting}
-          rowsRead={exporter.rowsRead}
-          unavailable={list.loading || list.total === 0}
-          onExport={exportAs}
-        />
-      </div>
+      <ListToolRow
+        searchLabel="Cari transaksi"
+        searchPlaceholder="Cari transaksi..."
+        search={list.search}
+        onSearchChange={list.setSearch}
+        exporting={exporter.exporting}
+        rowsRead={exporter.rowsRead}
+        exportUnavailable={list.loading || list.total === 0}
+        onExport={exportAs}
+      />
 
       <ListError message={errorLine} onRetry={list.refresh} />
 

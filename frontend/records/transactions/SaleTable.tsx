@@ -2,9 +2,8 @@ import type { Transaction } from "../../core/api/transactions";
 import { formatRupiah } from "../../core/format/money";
 import { Badge } from "../../core/ui/Badge";
 import { cn } from "../../core/ui/cn";
-import { TableBody, TableCell, TableHead, TableHeader, TableRow } from "../../core/ui/Table";
-import { ColumnResizeHandle } from "../shared/ColumnResizeHandle";
-import { useResizableColumns } from "../shared/useResizableColumns";
+import { TableCell, TableRow } from "../../core/ui/Table";
+import { ResizableTable } from "../shared/ResizableTable";
 import { SaleActions, type SaleActionHandlers } from "./SaleActions";
 import { paymentLabel, profitTone, saleDateText, saleNumberText } from "./saleText";
 import { TRANSACTION_COLUMNS } from "./transactionColumns";
@@ -28,57 +27,31 @@ export function SaleNumber({ sale }: { sale: Transaction }) {
 
 /** The wide layout's list of sales. */
 export function SaleTable({ sales, isAdmin, printingId, ...handlers }: SaleListProps) {
-  const { widths, startResize } = useResizableColumns(TRANSACTION_COLUMNS);
-  const tableWidth = TRANSACTION_COLUMNS.reduce((sum, column) => sum + (widths[column.id] ?? 0), 0);
   return (
-    <div className="relative w-full overflow-x-auto rounded-md border">
-      <table
-        className="table-fixed border-collapse text-sm"
-        style={{ width: tableWidth, minWidth: "100%" }}
-      >
-        <colgroup>
-          {TRANSACTION_COLUMNS.map((column) => (
-            <col key={column.id} style={{ width: widths[column.id] }} />
-          ))}
-        </colgroup>
-        <TableHeader>
-          <TableRow className="hover:bg-transparent">
-            {TRANSACTION_COLUMNS.map((column) => (
-              <TableHead key={column.id} data-column={column.id} className="relative">
-                {column.header}
-                <ColumnResizeHandle onPointerDown={(event) => startResize(column.id, event)} />
-              </TableHead>
-            ))}
-          </TableRow>
-        </TableHeader>
-        <TableBody>
-          {sales.map((sale) => (
-            <TableRow key={sale.id} data-testid="sale-row">
-              <TableCell>
-                <SaleNumber sale={sale} />
-              </TableCell>
-              <TableCell className="tabular-nums">{sale.item_count}</TableCell>
-              <TableCell className="tabular-nums">{formatRupiah(sale.total_amount)}</TableCell>
-              <TableCell className={cn("tabular-nums", profitTone(sale.profit))}>
-                {sale.profit === null || sale.profit === undefined
-                  ? "-"
-                  : formatRupiah(sale.profit)}
-              </TableCell>
-              <TableCell className="truncate">{sale.discount || "-"}</TableCell>
-              <TableCell>{paymentLabel(sale.payment_method)}</TableCell>
-              <TableCell>{saleDateText(sale.created_at)}</TableCell>
-              <TableCell>
-                <SaleActions
-                  sale={sale}
-                  isAdmin={isAdmin}
-                  printing={printingId === sale.id}
-                  {...handlers}
-                />
-              </TableCell>
-            </TableRow>
-          ))}
-        </TableBody>
-      </table>
-    </div>
+    <ResizableTable columns={TRANSACTION_COLUMNS}>
+      {sales.map((sale) => (
+        <TableRow key={sale.id} data-testid="sale-row">
+          <TableCell>
+            <SaleNumber sale={sale} />
+          </TableCell>
+          <TableCell className="tabular-nums">{sale.item_count}</TableCell>
+          <TableCell className="tabular-nums">{formatRupiah(sale.total_amount)}</TableCell>
+          <TableCell className={cn("tabular-nums", profitTone(sale.profit))}>
+            {sale.profit === null || sale.profit === undefined ? "-" : formatRupiah(sale.profit)}
+          </TableCell>
+          <TableCell className="truncate">{sale.discount || "-"}</TableCell>
+          <TableCell>{paymentLabel(sale.payment_method)}</TableCell>
+          <TableCell>{saleDateText(sale.created_at)}</TableCell>
+          <TableCell>
+            <SaleActions
+              sale={sale}
+              isAdmin={isAdmin}
+              printing={printingId === sale.id}
+              {...handlers}
+            />
+          </TableCell>
+        </TableRow>
+      ))}
+    </ResizableTable>
   );
 }
