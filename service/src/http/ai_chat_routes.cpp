@@ -29,22 +29,21 @@ Result ai_chat(const Request& req, Services& services) {
   auto organization_id = chat->organization_id;
   // Exactly "text/event-stream": the HTTP library gzips any other text type for a browser that
   // accepts it, and its compressor holds the events back until the answer ends.
-  auto reply = Reply::streamed(
-      "text/event-stream",
-      [&services, question, organization_id](std::size_t, httplib::DataSink& sink) {
-        auto emit = [&sink](const Json& event) {
-          auto text = event_text(event);
-          return sink.is_writable() && sink.write(text.data(), text.size());
-        };
-        auto read_digest = [&]() {
-          return store::transact(services.db, store::Access::read, [&](store::Connection& c) {
-            return ai::read_store_digest(c, organization_id, std::chrono::system_clock::now());
-          });
-        };
-        ai::run_chat(services.ai_outbound, *question, read_digest, emit);
-        sink.done();
-        return true;
+  auto reply = Reply::streamed("text/event-stream", [&services, question, organization_id](
+                                                        std::size_t, httplib::DataSink& sink) {
+    auto emit = [&sink](const Json& event) {
+      auto text = event_text(event);
+      return sink.is_writable() && sink.write(text.data(), text.size());
+    };
+    auto read_digest = [&]() {
+      return store::transact(services.db, store::Access::read, [&](store::Connection& c) {
+        return ai::read_store_digest(c, organization_id, std::chrono::system_clock::now());
       });
+    };
+    ai::run_chat(services.ai_outbound, *question, read_digest, emit);
+    sink.done();
+    return true;
+  });
   reply.headers.emplace_back("Cache-Control", "no-store");
   reply.headers.emplace_back("X-Accel-Buffering", "no");
   return reply;
