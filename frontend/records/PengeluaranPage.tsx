@@ -13,9 +13,7 @@ import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 import { PageHeading } from "../core/shell/PageHeading";
 import { useWideLayout } from "../core/shell/useMediaQuery";
 import { Button } from "../core/ui/Button";
-import type { ExportFormat } from "./export/ExportMenu";
-import { reportTask } from "./export/reportTask";
-import { useExportRunner } from "./export/useExportRunner";
+import { useReportExport } from "./export/useReportExport";
 import { ExpenseCards } from "./expenses/ExpenseCards";
 import { EXPENSE_PAGE_SIZES } from "./expenses/expenseColumns";
 import { ExpenseDialog } from "./expenses/ExpenseDialog";
@@ -54,17 +52,15 @@ export function PengeluaranPage() {
   const { deletingId, remove } = useConfirmedDelete(deleteExpense, DELETE_TEXTS, refresh);
 
   const search = list.search.trim();
-  const exporter = useExportRunner([organizationChangeKey, search, startDate, endDate]);
-  const exportAs = (format: ExportFormat) =>
-    void exporter.runExport(
-      reportTask("pengeluaran", format, (signal, progress) =>
-        collectAllPaged(
-          (offset, limit) =>
-            fetchExpensesPage({ search, offset, limit, startDate, endDate, signal }),
-          progress,
-        ),
+  const exporter = useReportExport(
+    "pengeluaran",
+    [organizationChangeKey, search, startDate, endDate],
+    (signal, progress) =>
+      collectAllPaged(
+        (offset, limit) => fetchExpensesPage({ search, offset, limit, startDate, endDate, signal }),
+        progress,
       ),
-    );
+  );
 
   const saved = () => {
     dialog.close();
@@ -121,7 +117,7 @@ export function PengeluaranPage() {
         exporting={exporter.exporting}
         rowsRead={exporter.rowsRead}
         exportUnavailable={list.loading || list.total === 0}
-        onExport={exportAs}
+        onExport={exporter.exportAs}
       >
         <Button onClick={dialog.openNew}>
           <Plus aria-hidden="true" />

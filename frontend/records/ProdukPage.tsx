@@ -18,9 +18,7 @@ import { ListToolRow } from "./shared/ListToolRow";
 import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 import { collectAllPaged } from "../core/api/collect";
 import { useOrganization } from "../core/organization/OrganizationProvider";
-import type { ExportFormat } from "./export/ExportMenu";
-import { reportTask } from "./export/reportTask";
-import { useExportRunner } from "./export/useExportRunner";
+import { useReportExport } from "./export/useReportExport";
 
 const readProducts = (search: string, offset: number, limit: number, signal: AbortSignal) =>
   fetchProductsPage({ search, offset, limit, signal });
@@ -35,16 +33,12 @@ export function ProdukPage() {
   const { deletingId, remove } = useProductDelete(refresh);
   const { organizationChangeKey } = useOrganization();
   const search = list.search.trim();
-  const exporter = useExportRunner([organizationChangeKey, search]);
-  const exportAs = (format: ExportFormat) =>
-    void exporter.runExport(
-      reportTask("produk", format, (signal, progress) =>
-        collectAllPaged(
-          (offset, limit) => fetchProductsPage({ search, offset, limit, signal }),
-          progress,
-        ),
-      ),
-    );
+  const exporter = useReportExport("produk", [organizationChangeKey, search], (signal, progress) =>
+    collectAllPaged(
+      (offset, limit) => fetchProductsPage({ search, offset, limit, signal }),
+      progress,
+    ),
+  );
   const errorLine = list.error || exporter.exportError;
 
   const saved = () => {
@@ -67,7 +61,7 @@ export function ProdukPage() {
         exporting={exporter.exporting}
         rowsRead={exporter.rowsRead}
         exportUnavailable={list.loading || list.total === 0}
-        onExport={exportAs}
+        onExport={exporter.exportAs}
       >
         <Button onClick={editor.openNew}>
           <Plus aria-hidden="true" />

@@ -13,9 +13,7 @@ import { PageHeading } from "../core/shell/PageHeading";
 import { useWideLayout } from "../core/shell/useMediaQuery";
 import { EmptyState } from "../core/ui/EmptyState";
 import { Spinner } from "../core/ui/Spinner";
-import type { ExportFormat } from "./export/ExportMenu";
-import { reportTask } from "./export/reportTask";
-import { useExportRunner } from "./export/useExportRunner";
+import { useReportExport } from "./export/useReportExport";
 import { ListError } from "./shared/ListError";
 import { ListFooter } from "./shared/ListFooter";
 import { ListToolRow } from "./shared/ListToolRow";
@@ -62,17 +60,15 @@ export function TransaksiPage() {
   const closeAll = () => setOpen({ storeKey, detailId: null, editId: null });
 
   const search = list.search.trim();
-  const exporter = useExportRunner([organizationChangeKey, search, startDate, endDate]);
-  const exportAs = (format: ExportFormat) =>
-    void exporter.runExport(
-      reportTask("transaksi", format, (signal, progress) =>
-        collectAll(
-          (offset, limit) =>
-            fetchTransactions({ offset, limit, startDate, endDate, search, signal }),
-          progress,
-        ),
+  const exporter = useReportExport(
+    "transaksi",
+    [organizationChangeKey, search, startDate, endDate],
+    (signal, progress) =>
+      collectAll(
+        (offset, limit) => fetchTransactions({ offset, limit, startDate, endDate, search, signal }),
+        progress,
       ),
-    );
+  );
   const errorLine = list.error || exporter.exportError;
   const handlers = {
     onDetail: openDetail,
@@ -117,7 +113,7 @@ export function TransaksiPage() {
         exporting={exporter.exporting}
         rowsRead={exporter.rowsRead}
         exportUnavailable={list.loading || list.total === 0}
-        onExport={exportAs}
+        onExport={exporter.exportAs}
       />
 
       <ListError message={errorLine} onRetry={list.refresh} />
