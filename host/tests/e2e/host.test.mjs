@@ -136,6 +136,40 @@ describe('desktop host', () => {
     assert.deepEqual(result, { local: 'kept', session: 'session', row: { total: 15000 }, locked: 'tavelo-data:e2e' });
   });
 
+  it('lets a page write to IndexedDB although the page before it left a write unfinished', async () => {
+    // The first page keeps a write transaction busy for as long as it lives, as a sale being
+    // stored while the window reloads or switches store would.
+    await driver.run(`
+      const db = await new Promise((resolve, reject) => {
+        const open = indexedDB.open('tavelo.e2e.navigation', 1);
+        open.onupgradeneeded = () => open.result.createObjectStore('rows');
+        open.onsuccess = () => resolve(open.result);
+        open.onerror = () => reject(open.error);
+      });
+      const rows = db.transaction('rows', 'readwrite').objectStore('rows');
+      await new Promise((resolve) => {
+        const keepBusy = (n) => (rows.put(n, 'counter').onsuccess = () => (n === 1 && resolve(), keepBusy(n + 1)));
+        keepBusy(1);
+      });`);
+    await driver.navigate(`${appOrigin}/kasir`);
+    const outcome = await driver.run(`
+      const db = await new Promise((resolve, reject) => {
+        const open = indexedDB.open('tavelo.e2e.navigation', 1);
+        open.onsuccess = () => resolve(open.result);
+        open.onerror = () => reject(open.error);
+      });
+      const written = new Promise((resolve) => {
+        const tx = db.transaction('rows', 'readwrite');
+        tx.objectStore('rows').put('after navigation', 'counter');
+        tx.oncomplete = () => resolve('written');
+        tx.onabort = () => resolve('aborted');
+      });
+      const outcome = await Promise.race([written, new Promise((resolve) => setTimeout(() => resolve('still waiting'), 10000))]);
+      db.close();
+      return outcome;`);
+    assert.equal(outcome, 'written');
+  });
+
   it('reaches the service across origins with an Authorization header', async () => {
     const greeting = await driver.run(
       `const response = await fetch(args[0] + '/', { headers: { Authorization: 'Bearer e2e-token', Accept: 'application/json' } });

@@ -44,6 +44,11 @@ GObjectPtr<WebKitSettings> make_settings(bool automation) {
                                                           version.c_str());
   apply_rendering_settings(settings.get());
   webkit_settings_set_enable_developer_extras(settings.get(), automation);
+  // A page kept in the back/forward cache keeps its unfinished IndexedDB transactions, and
+  // those block every transaction of the page that replaced it: after a reload or a store
+  // switch mid-write the offline storage would stall for good. The app never goes back to a
+  // cached page, so nothing is lost by tearing the old one down.
+  webkit_settings_set_enable_page_cache(settings.get(), FALSE);
   return settings;
 }
 
