@@ -19,9 +19,8 @@ import { EXPENSE_PAGE_SIZES } from "./expenses/expenseColumns";
 import { ExpenseDialog } from "./expenses/ExpenseDialog";
 import { ExpenseTable } from "./expenses/ExpenseTable";
 import { FigureCards } from "./shared/FigureCards";
-import { ListBody } from "./shared/ListBody";
 import { ListError } from "./shared/ListError";
-import { ListFooter } from "./shared/ListFooter";
+import { PagedListBody } from "./shared/PagedListBody";
 import { PeriodFilter } from "./shared/period/PeriodFilter";
 import { usePeriodFilter } from "./shared/period/usePeriodFilter";
 import { ListToolRow } from "./shared/ListToolRow";
@@ -112,12 +111,8 @@ export function PengeluaranPage() {
       <ListToolRow
         searchLabel="Cari pengeluaran"
         searchPlaceholder="Cari pengeluaran..."
-        search={list.search}
-        onSearchChange={list.setSearch}
-        exporting={exporter.exporting}
-        rowsRead={exporter.rowsRead}
-        exportUnavailable={list.loading || list.total === 0}
-        onExport={exporter.exportAs}
+        list={list}
+        exporter={exporter}
       >
         <Button onClick={dialog.openNew}>
           <Plus aria-hidden="true" />
@@ -127,25 +122,17 @@ export function PengeluaranPage() {
 
       <ListError message={list.error || exporter.exportError} onRetry={refresh} />
 
-      <ListBody
-        loading={list.loading}
-        empty={list.total === 0}
-        failed={list.error !== ""}
+      <PagedListBody
+        list={list}
+        pageSize={pageSize}
+        pageSizes={EXPENSE_PAGE_SIZES}
+        onPageSizeChange={setPageSize}
+        noun="pengeluaran"
         loadingLabel="Memuat pengeluaran"
         emptyTitle={search ? "Tidak ada pengeluaran yang ditemukan" : "Belum ada pengeluaran"}
       >
         {wide ? <ExpenseTable {...handlers} /> : <ExpenseCards {...handlers} />}
-        <ListFooter
-          pageSize={pageSize}
-          pageSizes={EXPENSE_PAGE_SIZES}
-          onPageSizeChange={setPageSize}
-          currentPage={list.currentPage}
-          totalPages={list.totalPages}
-          onPageChange={list.setCurrentPage}
-          total={list.total}
-          noun="pengeluaran"
-        />
-      </ListBody>
+      </PagedListBody>
 
       <ExpenseDialog
         open={dialog.open}

@@ -11,9 +11,8 @@ import { ProductTable } from "./products/ProductTable";
 import { StockFigures } from "./products/StockFigures";
 import { useProductDelete } from "./products/useProductDelete";
 import { useProductEditor } from "./products/useProductEditor";
-import { ListBody } from "./shared/ListBody";
 import { ListError } from "./shared/ListError";
-import { ListFooter } from "./shared/ListFooter";
+import { PagedListBody } from "./shared/PagedListBody";
 import { ListToolRow } from "./shared/ListToolRow";
 import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 import { collectAllPaged } from "../core/api/collect";
@@ -56,12 +55,8 @@ export function ProdukPage() {
       <ListToolRow
         searchLabel="Cari produk"
         searchPlaceholder="Cari produk..."
-        search={list.search}
-        onSearchChange={list.setSearch}
-        exporting={exporter.exporting}
-        rowsRead={exporter.rowsRead}
-        exportUnavailable={list.loading || list.total === 0}
-        onExport={exporter.exportAs}
+        list={list}
+        exporter={exporter}
       >
         <Button onClick={editor.openNew}>
           <Plus aria-hidden="true" />
@@ -71,12 +66,14 @@ export function ProdukPage() {
 
       <ListError message={errorLine} onRetry={refresh} />
 
-      <ListBody
-        loading={list.loading}
-        empty={list.total === 0}
-        failed={list.error !== ""}
+      <PagedListBody
+        list={list}
+        pageSize={pageSize}
+        pageSizes={PRODUCT_PAGE_SIZES}
+        onPageSizeChange={setPageSize}
+        noun="produk"
         loadingLabel="Memuat produk"
-        emptyTitle={list.search.trim() ? "Tidak ada produk yang ditemukan" : "Belum ada produk"}
+        emptyTitle={search ? "Tidak ada produk yang ditemukan" : "Belum ada produk"}
       >
         {wide ? (
           <ProductTable
@@ -88,17 +85,7 @@ export function ProdukPage() {
         ) : (
           <ProductCards products={list.data} onEdit={edit} />
         )}
-        <ListFooter
-          pageSize={pageSize}
-          pageSizes={PRODUCT_PAGE_SIZES}
-          onPageSizeChange={setPageSize}
-          currentPage={list.currentPage}
-          totalPages={list.totalPages}
-          onPageChange={list.setCurrentPage}
-          total={list.total}
-          noun="produk"
-        />
-      </ListBody>
+      </PagedListBody>
 
       <ProductDialog
         open={editor.open}

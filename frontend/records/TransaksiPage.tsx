@@ -11,12 +11,10 @@ import { useOrganization, useRole } from "../core/organization/OrganizationProvi
 import { useSearchedServerPage } from "../core/paging/useSearchedServerPage";
 import { PageHeading } from "../core/shell/PageHeading";
 import { useWideLayout } from "../core/shell/useMediaQuery";
-import { EmptyState } from "../core/ui/EmptyState";
-import { Spinner } from "../core/ui/Spinner";
 import { useReportExport } from "./export/useReportExport";
 import { ListError } from "./shared/ListError";
-import { ListFooter } from "./shared/ListFooter";
 import { ListToolRow } from "./shared/ListToolRow";
+import { PagedListBody } from "./shared/PagedListBody";
 import { PeriodFilter } from "./shared/period/PeriodFilter";
 import { usePeriodFilter } from "./shared/period/usePeriodFilter";
 import { CorrectionDialog } from "./transactions/correction/CorrectionDialog";
@@ -108,55 +106,37 @@ export function TransaksiPage() {
       <ListToolRow
         searchLabel="Cari transaksi"
         searchPlaceholder="Cari transaksi..."
-        search={list.search}
-        onSearchChange={list.setSearch}
-        exporting={exporter.exporting}
-        rowsRead={exporter.rowsRead}
-        exportUnavailable={list.loading || list.total === 0}
-        onExport={exporter.exportAs}
+        list={list}
+        exporter={exporter}
       />
 
       <ListError message={errorLine} onRetry={list.refresh} />
 
-      {list.loading ? (
-        <div className="flex justify-center py-12">
-          <Spinner size="lg" label="Memuat transaksi" />
-        </div>
-      ) : list.total === 0 ? (
-        list.error ? null : (
-          <EmptyState
-            title={search ? "Tidak ada transaksi yang ditemukan" : "Belum ada transaksi"}
+      <PagedListBody
+        list={list}
+        pageSize={pageSize}
+        pageSizes={TRANSACTION_PAGE_SIZES}
+        onPageSizeChange={setPageSize}
+        noun="transaksi"
+        loadingLabel="Memuat transaksi"
+        emptyTitle={search ? "Tidak ada transaksi yang ditemukan" : "Belum ada transaksi"}
+      >
+        {wide ? (
+          <SaleTable
+            sales={list.data}
+            isAdmin={isAdmin}
+            printingId={printing.printingId}
+            {...handlers}
           />
-        )
-      ) : (
-        <>
-          {wide ? (
-            <SaleTable
-              sales={list.data}
-              isAdmin={isAdmin}
-              printingId={printing.printingId}
-              {...handlers}
-            />
-          ) : (
-            <SaleCards
-              sales={list.data}
-              isAdmin={isAdmin}
-              printingId={printing.printingId}
-              {...handlers}
-            />
-          )}
-          <ListFooter
-            pageSize={pageSize}
-            pageSizes={TRANSACTION_PAGE_SIZES}
-            onPageSizeChange={setPageSize}
-            currentPage={list.currentPage}
-            totalPages={list.totalPages}
-            onPageChange={list.setCurrentPage}
-            total={list.total}
-            noun="transaksi"
+        ) : (
+          <SaleCards
+            sales={list.data}
+            isAdmin={isAdmin}
+            printingId={printing.printingId}
+            {...handlers}
           />
-        </>
-      )}
+        )}
+      </PagedListBody>
 
       <SaleDetailDialog
         saleId={shown.detailId}

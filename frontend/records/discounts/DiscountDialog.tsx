@@ -1,4 +1,3 @@
-import { useState, type FormEvent } from "react";
 import {
   createDiscount,
   updateDiscount,
@@ -8,7 +7,13 @@ import {
 import { Field } from "../../core/ui/Field";
 import { Input } from "../../core/ui/Input";
 import { Select } from "../../core/ui/Select";
-import { RecordDialog, saveRecord, SaveFooter, type SavingState } from "../shared/RecordDialog";
+import {
+  RecordDialog,
+  SaveFooter,
+  submitRecord,
+  useRecordForm,
+  type SavingState,
+} from "../shared/RecordDialog";
 import {
   DISCOUNT_TYPES,
   discountChanges,
@@ -73,31 +78,25 @@ function DiscountFormBody({
   onCancel,
   onSaved,
 }: DiscountFormBodyProps) {
-  const [form, setForm] = useState<DiscountForm>(() =>
+  const { form, set, setForm } = useRecordForm<DiscountForm>(() =>
     discount ? discountFormOf(discount) : NEW_DISCOUNT_FORM,
   );
-  const set = <Key extends keyof DiscountForm>(key: Key, value: DiscountForm[Key]) =>
-    setForm((previous) => ({ ...previous, [key]: value }));
   useChosenProductName(discount?.type === "individual_item" ? discount.product_id : null, (named) =>
     setForm((previous) =>
       previous.product?.id === named.id ? { ...previous, product: named } : previous,
     ),
   );
 
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    if (saving) return;
-    void saveRecord({
-      refusal: discountRefusal(form),
-      save: () =>
-        discount
-          ? updateDiscount(discount.id, discountChanges(discount, form))
-          : createDiscount(discountInput(form)),
-      failure: SAVE_FAILED,
-      setSaving,
-      onSaved,
-    });
-  };
+  const submit = submitRecord(saving, () => ({
+    refusal: discountRefusal(form),
+    save: () =>
+      discount
+        ? updateDiscount(discount.id, discountChanges(discount, form))
+        : createDiscount(discountInput(form)),
+    failure: SAVE_FAILED,
+    setSaving,
+    onSaved,
+  }));
 
   return (
     <form className="flex flex-col gap-4" onSubmit={submit} noValidate>

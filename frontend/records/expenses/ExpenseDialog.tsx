@@ -1,10 +1,15 @@
-import { useState, type FormEvent } from "react";
 import { createExpense, updateExpense, type Expense } from "../../core/api/expenses";
 import { CurrencyInput } from "../../core/ui/CurrencyInput";
 import { Field } from "../../core/ui/Field";
 import { Input } from "../../core/ui/Input";
 import { Select } from "../../core/ui/Select";
-import { RecordDialog, saveRecord, SaveFooter, type SavingState } from "../shared/RecordDialog";
+import {
+  RecordDialog,
+  SaveFooter,
+  submitRecord,
+  useRecordForm,
+  type SavingState,
+} from "../shared/RecordDialog";
 import {
   EXPENSE_CATEGORIES,
   EXPENSE_PAYMENT_METHODS,
@@ -55,26 +60,20 @@ interface ExpenseFormBodyProps extends SavingState {
 }
 
 function ExpenseFormBody({ expense, saving, setSaving, onCancel, onSaved }: ExpenseFormBodyProps) {
-  const [form, setForm] = useState<ExpenseForm>(() =>
+  const { form, set } = useRecordForm<ExpenseForm>(() =>
     expense ? expenseFormOf(expense) : newExpenseForm(),
   );
-  const set = <Key extends keyof ExpenseForm>(key: Key, value: ExpenseForm[Key]) =>
-    setForm((previous) => ({ ...previous, [key]: value }));
 
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    if (saving) return;
-    void saveRecord({
-      refusal: isExpenseComplete(form) ? "" : REQUIRED_FIELDS_MISSING,
-      save: () =>
-        expense
-          ? updateExpense(expense.id, expenseChanges(expense, form))
-          : createExpense(expenseInput(form)),
-      failure: SAVE_FAILED,
-      setSaving,
-      onSaved,
-    });
-  };
+  const submit = submitRecord(saving, () => ({
+    refusal: isExpenseComplete(form) ? "" : REQUIRED_FIELDS_MISSING,
+    save: () =>
+      expense
+        ? updateExpense(expense.id, expenseChanges(expense, form))
+        : createExpense(expenseInput(form)),
+    failure: SAVE_FAILED,
+    setSaving,
+    onSaved,
+  }));
 
   return (
     <form className="flex flex-col gap-4" onSubmit={submit} noValidate>

@@ -1,4 +1,4 @@
-import { useState, type ReactNode } from "react";
+import { useState, type FormEvent, type ReactNode } from "react";
 import { Button } from "../../core/ui/Button";
 import {
   Dialog,
@@ -73,8 +73,26 @@ interface RecordSave {
   onSaved: () => void;
 }
 
-/** Checks, saves and reports a record form the way every list screen does. */
-export async function saveRecord({ refusal, save, failure, setSaving, onSaved }: RecordSave) {
+/** A record form's values and a setter for one field. */
+export function useRecordForm<Form>(initial: () => Form) {
+  const [form, setForm] = useState<Form>(initial);
+  const set = <Key extends keyof Form>(key: Key, value: Form[Key]) =>
+    setForm((previous) => ({ ...previous, [key]: value }));
+  return { form, set, setForm };
+}
+
+/**
+ * The submit handler of a record form: checks, saves and reports the way every list screen
+ * does, and ignores a second submit while the first save runs.
+ */
+export function submitRecord(saving: boolean, request: () => RecordSave) {
+  return (event: FormEvent) => {
+    event.preventDefault();
+    if (!saving) void saveRecord(request());
+  };
+}
+
+async function saveRecord({ refusal, save, failure, setSaving, onSaved }: RecordSave) {
   if (refusal) {
     window.alert(refusal);
     return;
