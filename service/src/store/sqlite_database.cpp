@@ -15,6 +15,8 @@ constexpr int kBusyTimeoutMs = 10000;
 // Sleeps between tries while another process writes, as SQLite's own busy timeout spaces them.
 constexpr int kBusySleepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
 constexpr std::size_t kMaxIdleConnections = 16;
+// A group commits after this many writers even while more wait, so none waits long.
+constexpr int kMaxGroupWriters = 32;
 
 struct StatementCloser {
   void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -127,6 +129,14 @@ class SqliteConnection final : public Connection {
 
 }  // namespace
 
+struct SqliteDatabase::Group {
+  SqliteHandle handle;
+  int writers = 0;
+  bool ended = false;
+  std::expected<void, std::string> outcome;
+  std::condition_variable ended_signal;  // waited on with write_turn_
+};
+
 void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 SqliteDatabase::SqliteDatabase(std::filesystem::path file) : file_(std::move(file)) {}
@@ -189,30 +199,102 @@ void SqliteDatabase::give_back(SqliteHandle handle) {
   if (idle_.size() < kMaxIdleConnections) idle_.push_back(std::move(handle));
 }
 
-std::expected<void, std::string> SqliteDatabase::run(Access access,
-                                                     const std::function<bool(Connection&)>& work) {
-  std::unique_lock turn(write_turn_, std::defer_lock);
-  if (access == Access::write) turn.lock();
+std::expected<std::shared_ptr<SqliteDatabase::Group>, std::string> SqliteDatabase::join_group() {
+  if (group_) return group_;
   auto handle = borrow();
   if (!handle) return std::unexpected(handle.error());
-  sqlite3* db = handle->get();
-  // Writers take the write lock up front so that two writers never deadlock on an upgrade.
-  if (auto begun = exec(db, access == Access::write ? "BEGIN IMMEDIATE" : "BEGIN"); !begun) {
+  // The write lock is taken up front so that a writer never deadlocks on an upgrade.
+  if (auto begun = exec(handle->get(), "BEGIN IMMEDIATE"); !begun) {
+    give_back(std::move(*handle));
     return std::unexpected(begun.error());
+  }
+  group_ = std::make_shared<Group>();
+  group_->handle = std::move(*handle);
+  return group_;
+}
+
+std::expected<void, std::string> SqliteDatabase::finish_group(std::unique_lock<std::mutex>& turn,
+                                                              Group& group, bool wait_for_commit) {
+  sqlite3* db = group.handle.get();
+  // Some failures (a full disk, an I/O error) end the whole transaction on their own; what the
+  // group wrote is gone and it must not be reported as committed.
+  bool intact = sqlite3_get_autocommit(db) == 0;
+  if (intact && writers_waiting_ > 0 && group.writers < kMaxGroupWriters) {
+    if (!wait_for_commit) return {};
+    group.ended_signal.wait(turn, [&] { return group.ended; });
+    return group.outcome;
+  }
+  auto ended = intact ? exec(db, "COMMIT")
+                      : std::expected<void, std::string>(std::unexpected(
+                            "SQLite: the transaction was rolled back by a failure"));
+  if (ended) {
+    ++commits_;
+  } else {
+    (void)exec(db, "ROLLBACK");
+  }
+  group.outcome = ended;
+  group.ended = true;
+  give_back(std::move(group.handle));
+  group_.reset();
+  group.ended_signal.notify_all();
+  return ended;
+}
+
+std::expected<void, std::string> SqliteDatabase::run(Access access,
+                                                     const std::function<bool(Connection&)>& work) {
+  if (access == Access::read) {
+    auto handle = borrow();
+    if (!handle) return std::unexpected(handle.error());
+    sqlite3* db = handle->get();
+    if (auto begun = exec(db, "BEGIN"); !begun) return std::unexpected(begun.error());
+    SqliteConnection connection(db);
+    bool keep = false;
+    try {
+      keep = work(connection);
+    } catch (...) {
+      (void)exec(db, "ROLLBACK");
+      give_back(std::move(*handle));
+      throw;
+    }
+    auto ended = exec(db, keep ? "COMMIT" : "ROLLBACK");
+    if (!ended) (void)exec(db, "ROLLBACK");
+    give_back(std::move(*handle));
+    return ended;
+  }
+
+  ++writers_waiting_;
+  std::unique_lock turn(write_turn_);
+  --writers_waiting_;
+  auto joined = join_group();
+  if (!joined) return std::unexpected(joined.error());
+  auto group = std::move(*joined);
+  ++group->writers;
+  sqlite3* db = group->handle.get();
+  if (auto saved = exec(db, "SAVEPOINT writer"); !saved) {
+    (void)finish_group(turn, *group, false);
+    return std::unexpected(saved.error());
   }
   SqliteConnection connection(db);
   bool keep = false;
   try {
     keep = work(connection);
   } catch (...) {
-    (void)exec(db, "ROLLBACK");
-    give_back(std::move(*handle));
+    (void)exec(db, "ROLLBACK TO writer");
+    (void)exec(db, "RELEASE writer");
+    (void)finish_group(turn, *group, false);
     throw;
   }
-  auto ended = exec(db, keep ? "COMMIT" : "ROLLBACK");
-  if (!ended) (void)exec(db, "ROLLBACK");
-  give_back(std::move(*handle));
-  return ended;
+  if (!keep) (void)exec(db, "ROLLBACK TO writer");
+  auto released = exec(db, "RELEASE writer");
+  if (!released) {
+    // A writer told of a failure must leave nothing for the group's COMMIT to store.
+    (void)exec(db, "ROLLBACK TO writer");
+    (void)exec(db, "RELEASE writer");
+  }
+  // Work rolled back has nothing to wait for; the group is still committed by someone.
+  auto finished = finish_group(turn, *group, keep && released.has_value());
+  if (!released) return released;
+  return finished;
 }
 
 }  // namespace tavelo::store

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,12 @@ using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 // tries. Writers of this process therefore queue on a mutex for their turn and never meet a
 // busy file; the busy handler (which sleeps and gives up after a timeout) only serves writers of
 // other processes.
+//
+// Writers that arrive while another writes share its transaction (group commit): each one's
+// work runs in a savepoint of it, and the last writer of the group commits them all with one
+// sync to disk. A writer returns only after the COMMIT that made its work durable, so an
+// answer never acknowledges a change a crash could still take back; when that COMMIT fails,
+// every writer of the group gets the failure. A writer alone commits at once.
 class SqliteDatabase final : public Database {
  public:
   static std::expected<std::unique_ptr<SqliteDatabase>, std::string> open(
@@ -38,8 +45,15 @@ class SqliteDatabase final : public Database {
 
   // How often a connection of this database found the file locked and had to sleep.
   std::uint64_t busy_waits() const { return busy_waits_; }
+  // How many write transactions were committed, each holding one or more writers' work.
+  std::uint64_t commits() const { return commits_; }
 
  private:
+  struct Group;
+  std::expected<std::shared_ptr<Group>, std::string> join_group();
+  std::expected<void, std::string> finish_group(std::unique_lock<std::mutex>& turn, Group& group,
+                                                bool wait_for_commit);
+
   static int wait_when_busy(void* self, int attempt);
   std::expected<SqliteHandle, std::string> connect();
   std::expected<SqliteHandle, std::string> borrow();
@@ -49,7 +63,11 @@ class SqliteDatabase final : public Database {
   std::mutex mutex_;
   std::vector<SqliteHandle> idle_;
   std::mutex write_turn_;
+  // Writers blocked on write_turn_: while there are any, a writer leaves the commit to them.
+  std::atomic<int> writers_waiting_{0};
+  std::shared_ptr<Group> group_;  // the open shared transaction; guarded by write_turn_
   std::atomic<std::uint64_t> busy_waits_{0};
+  std::atomic<std::uint64_t> commits_{0};
 };
 
 }  // namespace tavelo::store
