@@ -11,6 +11,7 @@ import {
   switchOfflineStore,
 } from "../core/offline/storeStatus";
 import { downloadSnapshot } from "../core/offline/sync/downloadSnapshot";
+import { resolveRefused } from "../core/offline/sync/resolveRefused";
 import { synchronise } from "../core/offline/sync/synchronise";
 import { writeLocally } from "../core/offline/writeLocally";
 import { SAVED_ACCOUNTS_KEY, SESSION_TOKEN_KEY } from "../core/session/tokenStore";
@@ -252,6 +253,64 @@ describe("synchronisation against the service", { timeout: 60_000 }, () => {
     expect(discounts.map((row) => [row.code, row.percentage])).toEqual([["BARU", 10]]);
     expect(offlineStatus()).toMatchObject({ pending: 0, error: null });
   });
+
+  it.each([
+    { choice: "drop" as const, price: 5500 },
+    { choice: "redo" as const, price: 6000 },
+  ])(
+    "goes on past a change refused for a changed row when the user chooses $choice",
+    async ({ choice, price }) => {
+      const device = await openDevice();
+      await setForceOffline(true);
+      await writeLocally("products", "PATCH", device.kopi, { price: 6000 });
+      await queue("transactions", {
+        items: [{ product_id: device.kopi, quantity: 2 }],
+        payment_method: "cash",
+      });
+      await queue("expenses", { amount: 9000, description: "Es batu", category: "tagihan" });
+      // Meanwhile another till changes the price, and the name, which the device left alone.
+      await device.rest("PATCH", `/products/${device.kopi}`, { price: 5500, name: "Kopi Tubruk" });
+      await setForceOffline(false);
+
+      await expect(synchronise()).rejects.toThrow("harga (price) pada produk");
+      const queued = (await device.snapshot()).queue;
+      expect(queued.map((entry) => entry.resource)).toEqual([
+        "products",
+        "transactions",
+        "expenses",
+      ]);
+      expect(offlineStatus().refused).toEqual({
+        key: queued[0]?.key,
+        resource: "products",
+        method: "PATCH",
+        id: device.kopi,
+        label: "Kopi",
+        canRedo: true,
+      });
+      // A second attempt stops at the same change: without a choice the queue stays blocked.
+      await expect(synchronise()).rejects.toThrow("harga (price) pada produk");
+      expect(await device.rest<Json[]>("GET", "/transactions")).toEqual([]);
+
+      await resolveRefused(queued[0]?.key ?? "", choice);
+      expect(offlineStatus()).toMatchObject({ refused: null, error: null });
+      expect(await synchronise()).toBe(choice === "drop" ? 2 : 3);
+
+      const kopi = await device.rest<Json>("GET", `/products/${device.kopi}`);
+      expect([kopi.name, kopi.price, kopi.stock]).toEqual(["Kopi Tubruk", price, 18]);
+      const sales = await device.rest<Json[]>("GET", "/transactions");
+      // Priced by the service from its own price at the time the sale arrived.
+      expect(sales.map((sale) => sale.total_amount)).toEqual([2 * price]);
+      const expenses = await device.rest<Json[]>("GET", "/expenses");
+      expect(expenses.map((row) => row.description)).toEqual(["Es batu"]);
+      const snapshot = await device.snapshot();
+      expect(snapshot.queue).toEqual([]);
+      expect(snapshot.rows.products.map((row) => [row.name, row.price, row.stock])).toEqual([
+        ["Kopi Tubruk", price, 18],
+      ]);
+      expect(await synchronise()).toBe(0);
+      expect(await device.rest<Json[]>("GET", "/transactions")).toHaveLength(1);
+    },
+  );
 
   it("gives a member who may not list sales a snapshot without them", async () => {
     const owner = await openDevice();

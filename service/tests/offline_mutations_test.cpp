@@ -90,6 +90,8 @@ TEST_F(OfflineMutations, EachResourceIsCreatedChangedAndDeleted) {
     EXPECT_NE(stale.body["error"].get<std::string>().find("(" + c.changed_member + ")"),
               std::string::npos)
         << stale.body.dump();
+    // The refusal carries the row the service holds, so the device can settle it in place.
+    EXPECT_EQ(stale.body["conflict"]["current"], changed.body["result"]);
     EXPECT_EQ(store.get(path).body, changed.body["result"]);
     auto stale_delete =
         send(store, c.resource + "-hapus-basi", c.resource, "DELETE", id, Json::object(), row);
@@ -105,6 +107,8 @@ TEST_F(OfflineMutations, EachResourceIsCreatedChangedAndDeleted) {
     EXPECT_EQ(gone.status, 409);
     EXPECT_NE(gone.body["error"].get<std::string>().find("sudah dihapus di server"),
               std::string::npos);
+    EXPECT_TRUE(gone.body["conflict"].contains("current"));
+    EXPECT_TRUE(gone.body["conflict"]["current"].is_null());
   }
   EXPECT_EQ(store.stock(product_id), 3);
 }
@@ -132,6 +136,7 @@ TEST_F(OfflineMutations, RepeatedKeyReturnsTheStoredResultWithoutApplyingAgain) 
   auto reused = send(store, "kunci-1", "expenses", "DELETE", id, Json::object());
   EXPECT_EQ(reused.status, 409);
   EXPECT_EQ(reused.body["error"], "Kunci perubahan sudah dipakai untuk perubahan lain.");
+  EXPECT_FALSE(reused.body.contains("conflict"));
 
   // Keys belong to their store.
   auto other = fresh_store();

@@ -1,4 +1,4 @@
-import type { ChangeEntry, Row } from "./records";
+import type { ChangeConflict, ChangeEntry, Row } from "./records";
 import type { StoreContext } from "./storeContext";
 
 /**
@@ -24,4 +24,10 @@ export function changeSender(): ChangeSender | null {
 export function failureStatus(error: unknown): number | undefined {
   const status = (error as { status?: unknown } | null)?.status;
   return typeof status === "number" ? status : undefined;
+}
+
+/** The conflict a failed send carries when the service's row changed meanwhile, if any. */
+export function failureConflict(error: unknown): ChangeConflict | undefined {
+  const conflict = (error as { conflict?: ChangeConflict } | null)?.conflict;
+  return conflict ?? undefined;
 }

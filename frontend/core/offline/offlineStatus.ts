@@ -1,6 +1,20 @@
 // The offline status every part of the client observes (the settings section, the
 // synchronisation controller, the routing). Held in memory; subscribers hear of every change.
 
+import type { ChangeMethod, ResourceName } from "./records";
+
+/** The change at the head of the queue that the service refused because its row changed there. */
+export interface RefusedChange {
+  key: string;
+  resource: ResourceName;
+  method: ChangeMethod;
+  id: number;
+  /** The row's name (or an expense's description) on the device, when it has one. */
+  label: string | null;
+  /** Whether the service still holds the row, so the change can be redone over it. */
+  canRedo: boolean;
+}
+
 export interface OfflineStatus {
   connected: boolean;
   forceOffline: boolean;
@@ -11,6 +25,7 @@ export interface OfflineStatus {
   readyAt: string | null;
   lastSync: string | null;
   error: string | null;
+  refused: RefusedChange | null;
 }
 
 type Listener = (status: OfflineStatus) => void;
@@ -27,6 +42,7 @@ let status: OfflineStatus = {
   readyAt: null,
   lastSync: null,
   error: null,
+  refused: null,
 };
 const listeners = new Set<Listener>();
 
@@ -58,6 +74,7 @@ export const EMPTY_STORE_STATUS = {
   readyAt: null,
   lastSync: null,
   error: null,
+  refused: null,
 } as const satisfies Partial<OfflineStatus>;
 
 /** Offline mode chosen by the user, the service unreachable, or the web view offline. */

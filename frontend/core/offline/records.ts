@@ -30,6 +30,13 @@ export interface ChangeEntry {
   /** The row on the device after the change (for a deletion, the row that was removed). */
   result: Row;
   error?: string;
+  /** Set when the service refused the change because the row changed there meanwhile. */
+  conflict?: ChangeConflict;
+}
+
+export interface ChangeConflict {
+  /** The row the service holds, or null when it was deleted there. */
+  current: Row | null;
 }
 
 export interface CompletedSale {

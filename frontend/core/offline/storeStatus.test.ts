@@ -12,6 +12,7 @@ import {
   setForceOffline,
   switchOfflineStore,
 } from "./storeStatus";
+import { resolveRefused } from "./sync/resolveRefused";
 import { writeLocally } from "./writeLocally";
 
 beforeEach(() => openDevice(shopRows(), { queue: [] }));
@@ -47,7 +48,35 @@ describe("the offline account on the device", () => {
     );
   });
 
+  it("shows the change the service refused for a changed row, for the active store only", async () => {
+    await writeLocally("products", "PATCH", 4, { price: 13000 });
+    await writeLocally("expenses", "POST", undefined, { amount: 2 });
+    expect(offlineStatus().refused).toBeNull();
+    await updateRecord(SNAPSHOT_KEY, defaultSnapshot, (snapshot) => {
+      const head = snapshot.queue[0] as ChangeEntry;
+      head.error = "Konflik data: harga (price) pada produk #4 sudah berubah di server.";
+      head.conflict = { current: { id: 4, name: "Gula", price: 12500 } };
+      return snapshot;
+    });
+    await refreshOfflineStatus();
+    expect(offlineStatus().refused).toEqual({
+      key: expect.any(String) as string,
+      resource: "products",
+      method: "PATCH",
+      id: 4,
+      label: "Gula",
+      canRedo: true,
+    });
+    await switchOfflineStore("store-2");
+    expect(offlineStatus()).toMatchObject({ refused: null, error: null, pending: 0 });
+  });
+
   it.each<[string, () => Promise<unknown>, string]>([
+    [
+      "settling a refused change",
+      () => resolveRefused("any", "drop"),
+      "Tunggu proses data selesai.",
+    ],
     [
       "switching the store",
       () => switchOfflineStore("store-2"),

@@ -12,6 +12,7 @@ import {
   offlineStatus,
   setOfflineStatus,
   type OfflineStatus,
+  type RefusedChange,
 } from "./offlineStatus";
 import { defaultSnapshot, storeSnapshotKey, type StoreSnapshot } from "./records";
 
@@ -20,15 +21,32 @@ export const WAIT_FOR_DATA_WORK = "Tunggu proses data selesai.";
 export const OFFLINE_DATA_NOT_READY =
   "Data offline belum siap. Unduh data saat online terlebih dahulu.";
 
+function refusedChange(snapshot: StoreSnapshot): RefusedChange | null {
+  const head = snapshot.queue[0];
+  if (!head?.conflict) return null;
+  const { name, description } = head.result;
+  const label =
+    typeof name === "string" ? name : typeof description === "string" ? description : null;
+  return {
+    key: head.key,
+    resource: head.resource,
+    method: head.method,
+    id: head.localId,
+    label,
+    canRedo: head.conflict.current !== null,
+  };
+}
+
 /** The status members that follow the snapshot. */
 export function snapshotStatus(
   snapshot: StoreSnapshot,
-): Pick<OfflineStatus, "pending" | "readyAt" | "lastSync" | "error"> {
+): Pick<OfflineStatus, "pending" | "readyAt" | "lastSync" | "error" | "refused"> {
   return {
     pending: snapshot.queue.length,
     readyAt: snapshot.readyAt,
     lastSync: snapshot.lastSync,
     error: snapshot.queue.find((entry) => entry.error)?.error ?? null,
+    refused: refusedChange(snapshot),
   };
 }
 

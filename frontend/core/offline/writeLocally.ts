@@ -1,5 +1,5 @@
 import { applyChange, type ChangeRequest } from "./applyChange";
-import { changeSender, failureStatus } from "./changeSender";
+import { changeSender, failureConflict, failureStatus } from "./changeSender";
 import { updateRecord } from "./deviceStore";
 import { localResponse } from "./localResponse";
 import { isDataBusy, isLocalMode, setOfflineStatus } from "./offlineStatus";
@@ -45,17 +45,27 @@ function recordChange(context: StoreContext, request: ChangeRequest): Promise<Re
   }).then(() => recorded as unknown as Recorded);
 }
 
-/** Records the text of a failed send with its queue entry, which stays queued. */
-export async function keepSendError(
+/**
+ * Records a failed send with its queue entry, which stays queued: the text to show and, for a
+ * change the service refused because its row changed meanwhile, the service's row. Returns the
+ * text.
+ */
+export async function keepSendFailure(
   context: StoreContext,
   key: string,
-  text: string,
-): Promise<void> {
+  error: unknown,
+): Promise<string> {
+  const text = error instanceof Error && error.message ? error.message : SEND_FAILED;
+  const conflict = failureConflict(error);
   await updateRecord(context.snapshotKey, defaultSnapshot, (snapshot) => {
     const entry = snapshot.queue.find((candidate) => candidate.key === key);
-    if (entry) entry.error = text;
+    if (!entry) return snapshot;
+    entry.error = text;
+    if (conflict) entry.conflict = conflict;
+    else delete entry.conflict;
     return snapshot;
   });
+  return text;
 }
 
 /**
@@ -71,8 +81,7 @@ async function sendAlone(context: StoreContext, entry: ChangeEntry): Promise<Res
     const status = successStatus(entry.method);
     return localResponse(entry.method === "DELETE" ? entry.result : row, status);
   } catch (error) {
-    const text = error instanceof Error && error.message ? error.message : SEND_FAILED;
-    await keepSendError(context, entry.key, text);
+    const text = await keepSendFailure(context, entry.key, error);
     await refreshOfflineStatus();
     const status = failureStatus(error);
     if (status !== undefined && status < 500) {

@@ -1,4 +1,5 @@
 import { useId } from "react";
+import { RefusedChangeActions } from "../../core/offline/controller/RefusedChangeActions";
 import { useSyncController } from "../../core/offline/controller/syncControllerContext";
 import { formatDateTime } from "../../core/format/dateTime";
 import { Button } from "../../core/ui/Button";
@@ -61,6 +62,13 @@ export function SyncPanel() {
               Menggunakan data perangkat. Foto, kelola akun/toko, dan pembatalan transaksi
               membutuhkan internet.
             </p>
+          ) : null}
+          {status.refused ? (
+            <RefusedChangeActions
+              refused={status.refused}
+              disabled={busy}
+              onSettle={(choice) => void sync.settle(choice)}
+            />
           ) : null}
           {message ? (
             <p role="status" className="rounded-md bg-muted px-3 py-2">

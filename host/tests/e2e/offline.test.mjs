@@ -111,14 +111,34 @@ async function sell(taps, code) {
 
 const dialogText = () => driver.run("return document.querySelector('[role=dialog]')?.innerText ?? '';");
 
-/** Confirms the offered synchronisation and answers with the text of its result. */
-async function confirmSync() {
-  await seeText('Koneksi tersedia — sinkronkan data?', 60000);
-  await clickButton('Konfirmasi & sync');
+/** Waits for the synchronisation's result dialog, closes it and answers with its text. */
+async function syncResult() {
   await seeText('Hasil sinkronisasi', 60000);
   const result = (await dialogText()).replace('Hasil sinkronisasi', '').replace('Tutup', '').trim();
   await clickButton('Tutup');
   return result;
+}
+
+/** Confirms the offered synchronisation and answers with the text of its result. */
+async function confirmSync() {
+  await seeText('Koneksi tersedia — sinkronkan data?', 60000);
+  await clickButton('Konfirmasi & sync');
+  return syncResult();
+}
+
+async function editPrice(name, price, shown) {
+  await open('Produk', '/produk');
+  await driver.click(await visible(`//tr[.//td[normalize-space(.)='${name}']]//button[normalize-space(.)='Edit']`, `the edit button of ${name}`));
+  await fill('Harga', price);
+  await clickButton('Simpan');
+  await seeText(shown);
+}
+
+const backupFile = () => path.join(downloads, `tavelo-offline-${owner.storeId}.json`);
+async function readBackup() {
+  const file = backupFile();
+  await waitFor(() => fs.existsSync(file) && fs.readFileSync(file, 'utf8').endsWith('}'), { what: 'the backup file' });
+  return JSON.parse(fs.readFileSync(file, 'utf8'));
 }
 
 before(async () => {
@@ -235,11 +255,7 @@ describe('offline selling in the desktop host', () => {
 
     await open('Kasir', '/kasir');
     await sell(['Kopi Susu']);
-    await open('Produk', '/produk');
-    await driver.click(await visible("//tr[.//td[normalize-space(.)='Teh Manis']]//button[normalize-space(.)='Edit']", 'the edit button of Teh Manis'));
-    await fill('Harga', '9000');
-    await clickButton('Simpan');
-    await seeText('Rp 9.000');
+    await editPrice('Teh Manis', '9000', 'Rp 9.000');
     await open('Kasir', '/kasir');
     await sell(['Teh Manis']);
     // Meanwhile another till changes the same price.
@@ -252,9 +268,7 @@ describe('offline selling in the desktop host', () => {
     await seeText('Online · 2 perubahan menunggu sync');
 
     await clickButton('Cadangan');
-    const file = path.join(downloads, `tavelo-offline-${owner.storeId}.json`);
-    await waitFor(() => fs.existsSync(file) && fs.readFileSync(file, 'utf8').endsWith('}'), { what: 'the backup file' });
-    const backup = JSON.parse(fs.readFileSync(file, 'utf8'));
+    const backup = await readBackup();
     const me = await owner.api('GET', '/users/me');
     assert.equal(backup.user_id, me.id);
     assert.equal(backup.organization_id, owner.storeId);
@@ -281,5 +295,48 @@ describe('offline selling in the desktop host', () => {
     const sales = await owner.api('GET', '/transactions');
     assert.deepEqual(sales.map((sale) => sale.total_amount), [5000, 12000, 13000, 7200, 10000]);
     assert.equal((await owner.api('GET', `/products/${catalogue.teh}`)).price, 8500);
+  });
+
+  it('drops the refused change after saving the whole queue; the rest is sent', async () => {
+    await openSyncSettings();
+    await seeText(`Perubahan ditolak server: Ubah produk #${catalogue.teh} (Teh Manis)`);
+    fs.rmSync(backupFile());
+    await clickButton('Buang perubahan');
+    const backup = await readBackup();
+    assert.deepEqual(
+      backup.data.queue.map((entry) => [entry.resource, entry.method, entry.error !== undefined]),
+      [['products', 'PATCH', true], ['transactions', 'POST', false]],
+    );
+    assert.equal(await syncResult(), 'Sync selesai. 1 perubahan dikirim; data offline diperbarui.');
+    await seeText('Online · 0 perubahan menunggu sync');
+
+    assert.equal((await owner.api('GET', `/products/${catalogue.teh}`)).price, 8500);
+    const sales = await owner.api('GET', '/transactions');
+    // The queued sale once, priced by the service at the price it kept.
+    assert.deepEqual(sales.map((sale) => sale.total_amount), [8500, 5000, 12000, 13000, 7200, 10000]);
+  });
+
+  it('redoes a refused change over the service\'s row from the sync dialog', async () => {
+    await openSyncSettings();
+    await driver.click(await visible("//button[@aria-label='Mode online']", 'the online switch'));
+    await seeText('Mode offline aktif. Perubahan akan disimpan lokal.');
+    await editPrice('Teh Manis', '9500', 'Rp 9.500');
+    await open('Kasir', '/kasir');
+    await sell(['Teh Manis']);
+    await owner.api('PATCH', `/products/${catalogue.teh}`, { price: 8800 });
+
+    await openSyncSettings();
+    await driver.click(await visible("//button[@aria-label='Mode online']", 'the online switch'));
+    const refusal = await confirmSync();
+    assert.match(refusal, /^Konflik data: harga \(price\) pada produk #\d+ sudah berubah di server\./);
+    await clickButton('Sync manual');
+    await seeText('Koneksi tersedia — sinkronkan data?');
+    await driver.click(await visible("//*[@role='dialog']//button[normalize-space(.)='Ulangi di data server']", 'the redo button in the dialog'));
+    assert.equal(await syncResult(), 'Sync selesai. 2 perubahan dikirim; data offline diperbarui.');
+    await seeText('Online · 0 perubahan menunggu sync');
+
+    assert.equal((await owner.api('GET', `/products/${catalogue.teh}`)).price, 9500);
+    const sales = await owner.api('GET', '/transactions');
+    assert.deepEqual(sales.map((sale) => sale.total_amount), [9500, 8500, 5000, 12000, 13000, 7200, 10000]);
   });
 });

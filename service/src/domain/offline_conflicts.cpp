@@ -73,12 +73,12 @@ std::optional<std::string> conflict_with(const std::string& resource, std::int64
   }
   if (changed.empty()) return std::nullopt;
   return "Konflik data: " + changed + " pada " + noun_of(resource) + " #" + std::to_string(id) +
-         " sudah berubah di server. Unduh data terbaru lalu ulangi perubahan.";
+         " sudah berubah di server. Buang perubahan ini atau ulangi di atas data server.";
 }
 
 std::string deleted_meanwhile(const std::string& resource, std::int64_t id) {
   return std::string("Konflik data: ") + noun_of(resource) + " #" + std::to_string(id) +
-         " sudah dihapus di server.";
+         " sudah dihapus di server. Buang perubahan ini untuk melanjutkan sync.";
 }
 
 }  // namespace tavelo::domain

@@ -1,6 +1,7 @@
 #include "http/offline_mutations_routes.hpp"
 
 #include <functional>
+#include <variant>
 
 #include "domain/discounts.hpp"
 #include "domain/expenses.hpp"
@@ -144,11 +145,21 @@ struct Applied {
   std::optional<std::string> photo_to_remove;
 };
 
+// A refusal because the row changed or went away since the device saw it. `current` is the
+// row the service holds (null when deleted), sent along so the device can drop the change or
+// redo it over that row without a download, which its queue would block.
+struct Conflict {
+  std::string text;
+  Json current;
+};
+
+using Refusal = std::variant<HttpError, Conflict>;
+
 // Refuses a PATCH or DELETE whose `before` no longer matches; nullopt when the row is gone.
-std::expected<std::optional<Json>, HttpError> check_current(store::Connection& c,
-                                                            const ResourceOps& ops,
-                                                            const Actor& actor,
-                                                            const Change& change) {
+std::expected<std::optional<Json>, Refusal> check_current(store::Connection& c,
+                                                          const ResourceOps& ops,
+                                                          const Actor& actor,
+                                                          const Change& change) {
   auto current = ops.load(c, actor.organization_id, change.id);
   if (!current) {
     if (current.error().kind != Failure::Kind::not_found) {
@@ -157,13 +168,13 @@ std::expected<std::optional<Json>, HttpError> check_current(store::Connection& c
     return std::optional<Json>{};
   }
   if (auto conflict = domain::conflict_with(change.resource, change.id, change.before, *current)) {
-    return std::unexpected(HttpError{409, *conflict, {}});
+    return std::unexpected(Conflict{*conflict, std::move(*current)});
   }
   return std::optional<Json>{std::move(*current)};
 }
 
-std::expected<Applied, HttpError> apply(store::Connection& c, const ResourceOps& ops,
-                                        const Actor& actor, const Change& change) {
+std::expected<Applied, Refusal> apply(store::Connection& c, const ResourceOps& ops,
+                                      const Actor& actor, const Change& change) {
   if (change.method == "POST") {
     auto created = ops.create(c, actor, change.body);
     if (!created) return std::unexpected(failure_reply(created.error()));
@@ -175,7 +186,7 @@ std::expected<Applied, HttpError> apply(store::Connection& c, const ResourceOps&
     // A row deleted meanwhile: the deletion's aim already holds; a change cannot apply.
     if (change.method == "DELETE") return Applied{nullptr, std::nullopt};
     return std::unexpected(
-        HttpError{409, domain::deleted_meanwhile(change.resource, change.id), {}});
+        Conflict{domain::deleted_meanwhile(change.resource, change.id), nullptr});
   }
   if (change.method == "PATCH") {
     auto changed = ops.change(c, actor, change.id, change.body);
@@ -210,6 +221,7 @@ Result apply_change(const Request& req, Services& services) {
   auto ops = ops_for(req, services, change->resource);
   auto fingerprint = change_request(*change);
   std::optional<std::string> photo_to_remove;
+  std::optional<Conflict> conflict;
   auto answer = store::transact(
       services.db, store::Access::write,
       [&](store::Connection& c) -> std::expected<Json, HttpError> {
@@ -223,7 +235,13 @@ Result apply_change(const Request& req, Services& services) {
           return Json::parse((*earlier)->result);
         }
         auto applied = apply(c, ops, actor, *change);
-        if (!applied) return std::unexpected(applied.error());
+        if (!applied) {
+          if (auto* refused = std::get_if<HttpError>(&applied.error())) {
+            return std::unexpected(std::move(*refused));
+          }
+          conflict = std::get<Conflict>(std::move(applied.error()));
+          return std::unexpected(HttpError{409, conflict->text, {}});
+        }
         std::optional<std::int64_t> row_id;
         if (applied->result.is_object()) row_id = applied->result.value("id", std::int64_t{0});
         if (change->method != "POST") row_id = change->id;
@@ -234,6 +252,11 @@ Result apply_change(const Request& req, Services& services) {
         photo_to_remove = applied->photo_to_remove;
         return std::move(applied->result);
       });
+  if (!answer && conflict) {
+    return Reply::json(
+        {{"error", conflict->text}, {"conflict", {{"current", std::move(conflict->current)}}}},
+        409);
+  }
   if (!answer) return std::unexpected(answer.error());
   if (photo_to_remove) remove_uploaded_image(services, *photo_to_remove);
   return Reply::json({{"result", std::move(*answer)}});

@@ -7,6 +7,7 @@ import { probeConnection } from "../connection";
 import { setForceOffline } from "../storeStatus";
 import { downloadSnapshot } from "../sync/downloadSnapshot";
 import { failureText } from "../sync/syncFailure";
+import { resolveRefused, type RefusalChoice } from "../sync/resolveRefused";
 import { synchronise } from "../sync/synchronise";
 import { ConfirmSyncDialog, SyncResultDialog } from "./SyncDialogs";
 import { SyncControllerContext, type SyncControllerValue } from "./syncControllerContext";
@@ -67,6 +68,30 @@ function HostSyncController({ children }: { children: ReactNode }) {
     }
   }, [status.forceOffline]);
 
+  const refusedKey = status.refused?.key;
+  const settle = useCallback(
+    async (choice: RefusalChoice) => {
+      if (!refusedKey) return;
+      setDialogOpen(false);
+      try {
+        // Whatever is dropped stays in the file the user keeps.
+        if (choice === "drop") offerDownload(await makeBackup());
+      } catch (error) {
+        setNotice(failureText(error, texts.BACKUP_FAILED));
+        return;
+      }
+      try {
+        await resolveRefused(refusedKey, choice);
+      } catch (error) {
+        setNotice(failureText(error, texts.REFUSAL_UNSETTLED));
+        return;
+      }
+      if (local) setNotice(choice === "drop" ? texts.DROPPED_NOTICE : texts.REDONE_NOTICE);
+      else await confirm();
+    },
+    [refusedKey, local, confirm],
+  );
+
   const manual = useCallback(async () => {
     if (await probeConnection().catch(() => false)) setDialogOpen(true);
     else setNotice(texts.MANUAL_UNREACHABLE_NOTICE);
@@ -95,8 +120,8 @@ function HostSyncController({ children }: { children: ReactNode }) {
   }, []);
 
   const value = useMemo<SyncControllerValue>(
-    () => ({ status, notice, busy, local, manual, toggle, backup }),
-    [status, notice, busy, local, manual, toggle, backup],
+    () => ({ status, notice, busy, local, manual, toggle, backup, settle }),
+    [status, notice, busy, local, manual, toggle, backup, settle],
   );
 
   return (
@@ -108,6 +133,8 @@ function HostSyncController({ children }: { children: ReactNode }) {
         pending={status.pending}
         forceOffline={status.forceOffline}
         error={status.error}
+        refused={status.refused}
+        onSettle={(choice) => void settle(choice)}
         onLater={() => setDialogOpen(false)}
         onConfirm={() => void confirm()}
       />

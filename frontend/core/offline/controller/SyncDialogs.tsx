@@ -1,4 +1,7 @@
 import { Button } from "../../ui/Button";
+import type { RefusedChange } from "../offlineStatus";
+import type { RefusalChoice } from "../sync/resolveRefused";
+import { RefusedChangeActions } from "./RefusedChangeActions";
 import {
   Dialog,
   DialogContent,
@@ -14,6 +17,8 @@ interface ConfirmSyncDialogProps {
   pending: number;
   forceOffline: boolean;
   error: string | null;
+  refused: RefusedChange | null;
+  onSettle(choice: RefusalChoice): void;
   onLater(): void;
   onConfirm(): void;
 }
@@ -39,6 +44,9 @@ export function ConfirmSyncDialog(props: ConfirmSyncDialogProps) {
           <p role="alert" className="rounded-md bg-danger/10 px-3 py-2 text-sm text-danger">
             {props.error}
           </p>
+        ) : null}
+        {props.refused ? (
+          <RefusedChangeActions refused={props.refused} onSettle={props.onSettle} />
         ) : null}
         <DialogFooter>
           <Button variant="outline" onClick={props.onLater}>

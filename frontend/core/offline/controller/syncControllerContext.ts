@@ -1,5 +1,6 @@
 import { createContext, useContext } from "react";
 import type { OfflineStatus } from "../offlineStatus";
+import type { RefusalChoice } from "../sync/resolveRefused";
 
 /** What the settings section reads of the synchronisation controller. */
 export interface SyncControllerValue {
@@ -12,6 +13,8 @@ export interface SyncControllerValue {
   manual(): Promise<void>;
   toggle(online: boolean): Promise<void>;
   backup(): Promise<void>;
+  /** Drops or redoes the change the service refused, then goes on with the queue when online. */
+  settle(choice: RefusalChoice): Promise<void>;
 }
 
 export const SyncControllerContext = createContext<SyncControllerValue | null>(null);

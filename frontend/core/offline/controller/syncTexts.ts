@@ -12,3 +12,30 @@ export const BACKUP_FAILED = "Cadangan belum dapat dibuat.";
 export function syncedText(count: number): string {
   return `Sync selesai. ${count} perubahan dikirim; data offline diperbarui.`;
 }
+
+export const REFUSED_TITLE = "Perubahan ditolak server";
+export const REFUSED_HINT =
+  "Buang perubahan ini (data server dipakai; cadangan antrean diunduh lebih dulu) atau ulangi di atas data server. Sisa antrean lalu dikirim berurutan.";
+export const REFUSED_GONE_HINT =
+  "Buang perubahan ini (cadangan antrean diunduh lebih dulu). Sisa antrean lalu dikirim berurutan.";
+export const DROP_CHANGE = "Buang perubahan";
+export const REDO_CHANGE = "Ulangi di data server";
+export const DROPPED_NOTICE =
+  "Perubahan dibuang; data server dipakai. Sisa antrean dikirim saat sync berikutnya.";
+export const REDONE_NOTICE =
+  "Perubahan akan dikirim ulang di atas data server saat sync berikutnya.";
+export const REFUSAL_UNSETTLED = "Perubahan belum dapat diselesaikan.";
+
+const NOUNS = { products: "produk", discounts: "diskon", expenses: "pengeluaran" } as const;
+
+/** "Ubah produk #7 (Teh)": which change the service refused, as the user knows it. */
+export function refusedChangeText(change: {
+  resource: string;
+  method: string;
+  id: number;
+  label: string | null;
+}): string {
+  const action = change.method === "DELETE" ? "Hapus" : "Ubah";
+  const noun = NOUNS[change.resource as keyof typeof NOUNS] ?? change.resource;
+  return `${action} ${noun} #${change.id}${change.label ? ` (${change.label})` : ""}`;
+}

@@ -1,6 +1,6 @@
 import { apiUrl } from "../../http/apiUrl";
 import { networkFetch } from "../connection";
-import type { ChangeEntry, Row } from "../records";
+import type { ChangeConflict, ChangeEntry, Row } from "../records";
 import { syncHeaders } from "./syncHeaders";
 import { SyncFailure } from "./syncFailure";
 import { isJsonObject } from "./jsonObject";
@@ -32,6 +32,14 @@ async function readJson(response: Response): Promise<unknown> {
   }
 }
 
+function conflictOf(status: number, answer: unknown): ChangeConflict | undefined {
+  if (status !== 409 || !isJsonObject(answer) || !isJsonObject(answer.conflict)) return undefined;
+  const { current } = answer.conflict;
+  if (current === null) return { current: null };
+  if (isJsonObject(current) && Number.isInteger(current.id)) return { current: current as Row };
+  return undefined;
+}
+
 /**
  * Sends one queued change to the service: a sale as an ordinary sale, anything else as an
  * offline change. Returns the service's stored row, or null for a deletion.
@@ -53,6 +61,7 @@ export async function sendChange(
     throw new SyncFailure(
       error || `Sync gagal (${response.status}). Data lokal tetap tersimpan.`,
       response.status,
+      conflictOf(response.status, answer),
     );
   }
   const row =

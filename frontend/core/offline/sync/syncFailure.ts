@@ -1,8 +1,14 @@
-/** A failed synchronisation request; `status` is absent when no answer arrived. */
+import type { ChangeConflict } from "../records";
+
+/**
+ * A failed synchronisation request; `status` is absent when no answer arrived, `conflict` is
+ * set when the service refused the change because its row changed there meanwhile.
+ */
 export class SyncFailure extends Error {
   constructor(
     message: string,
     readonly status?: number,
+    readonly conflict?: ChangeConflict,
   ) {
     super(message);
     this.name = "SyncFailure";

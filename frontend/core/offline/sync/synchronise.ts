@@ -5,11 +5,10 @@ import type { StoreSnapshot } from "../records";
 import { currentStoreContext, isContextCurrent } from "../storeContext";
 import { withStoreLock } from "../storeLock";
 import { refreshOfflineStatus } from "../storeStatus";
-import { keepSendError } from "../writeLocally";
+import { keepSendFailure } from "../writeLocally";
 import { acceptChange } from "./acceptChange";
 import { downloadSnapshot } from "./downloadSnapshot";
 import { oneAtATime } from "./oneAtATime";
-import { failureText } from "./syncFailure";
 
 export const CHOOSE_ONLINE_FIRST = "Pilih mode online sebelum sync. Antrean lokal tetap tersimpan.";
 export const NO_CONNECTION_YET = "Koneksi belum tersedia. Antrean lokal tetap tersimpan.";
@@ -32,8 +31,7 @@ async function sendQueue(): Promise<number> {
           await acceptChange(entry, context);
         } catch (error) {
           // The entry stays at the head of the queue; the next synchronisation starts there.
-          const text = failureText(error);
-          await keepSendError(context, entry.key, text);
+          const text = await keepSendFailure(context, entry.key, error);
           await refreshOfflineStatus();
           throw error instanceof Error ? error : new Error(text);
         }
