@@ -155,7 +155,7 @@ Result mcp(const Request& req, Services& services) {
   }
   auto message = Json::parse(req.raw.body, nullptr, false);
   if (message.is_discarded()) return rpc_error(400, nullptr, kParseError, "Parse error");
-  if (!message.is_object() || message.value("jsonrpc", "") != "2.0" ||
+  if (!message.is_object() || !message.contains("jsonrpc") || message["jsonrpc"] != "2.0" ||
       !message.contains("method") || !message["method"].is_string() || !valid_id(message)) {
     return rpc_error(400, nullptr, kInvalidRequest, "Invalid Request");
   }

@@ -228,6 +228,18 @@ const std::vector<Case>& cases() {
          return s.app.mcp(s.reader.access, R"({"jsonrpc":"1.0","id":1,"method":"ping"})");
        },
        {400, "-32600"}},
+      {"version that is not a text",
+       [](const ServiceProcess&, Scene& s) {
+         return s.app.mcp(s.reader.access, R"({"jsonrpc":2,"id":1,"method":"ping"})");
+       },
+       {400, "-32600"}},
+      {"arguments that are not an object",
+       [](const ServiceProcess&, Scene& s) {
+         return s.app.mcp(
+             s.reader.access,
+             R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_products","arguments":[1]}})");
+       },
+       {200, "-32602"}},
       {"unknown method",
        [](const ServiceProcess&, Scene& s) {
          return s.app.mcp(s.reader.access, rpc("resources/list").dump());
