@@ -27,7 +27,7 @@ describe("liveTicket", () => {
     ],
     [
       "a payload without a signature",
-      ticket({ exp: NOW + 1 }).split(".")[0],
+      ticket({ exp: NOW + 1 }).split(".")[0] ?? "",
       { exp: NOW + 1, clientName: null, scope: null },
     ],
     ["no ticket", null, null],

@@ -24,7 +24,7 @@ export function readTicket(ticket: string | null): TicketPayload | null {
   if (!ticket) return null;
   let payload: unknown;
   try {
-    payload = JSON.parse(decodeBase64Url(ticket.split(".")[0]));
+    payload = JSON.parse(decodeBase64Url(ticket.split(".", 1)[0] ?? ""));
   } catch {
     return null;
   }
