@@ -1,13 +1,7 @@
 import { describe, expect, it } from "vitest";
+import { serviceAnswer as answer } from "../../test/serviceAnswer";
 import type { CallOutcome } from "../mcp/serviceCall";
 import { offeredStore, readDecision, readEligibleStores } from "./approvalCalls";
-
-const answer = (status: number, body: unknown): CallOutcome => ({
-  kind: "answer",
-  ok: status >= 200 && status < 300,
-  status,
-  body,
-});
 
 describe("readEligibleStores", () => {
   it.each<[string, CallOutcome, unknown]>([

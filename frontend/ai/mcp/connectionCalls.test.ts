@@ -1,13 +1,7 @@
 import { describe, expect, it } from "vitest";
+import { serviceAnswer as answer } from "../../test/serviceAnswer";
 import { readActivity, readConnections } from "./connectionCalls";
 import type { CallOutcome } from "./serviceCall";
-
-const answer = (status: number, body: unknown): CallOutcome => ({
-  kind: "answer",
-  ok: status >= 200 && status < 300,
-  status,
-  body,
-});
 
 describe("readConnections", () => {
   it.each<[string, CallOutcome, string]>([
