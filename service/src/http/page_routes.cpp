@@ -106,28 +106,35 @@ Result page(const Request& req, Services& services, Resource resource) {
   if (!access) return std::unexpected(access.error());
   auto query = read_page_query(req, access->organization_id);
   if (!query) return std::unexpected(query.error());
+  auto answer = page_json(req, services, resource, *query);
+  if (!answer) return std::unexpected(answer.error());
+  return Reply::json(std::move(*answer));
+}
+
+}  // namespace
+
+std::expected<Json, HttpError> page_json(const Request& req, Services& services,
+                                         Resource resource, const RecordQuery& query) {
   auto data = store::transact(services.db, store::Access::read,
                               [&](store::Connection& c) -> std::expected<PageData, std::string> {
-                                auto rows = store::page_rows(c, resource, query->filter,
-                                                             query->offset, query->limit);
+                                auto rows = store::page_rows(c, resource, query.filter,
+                                                             query.offset, query.limit);
                                 if (!rows) return std::unexpected(rows.error());
-                                auto totals = store::page_totals(c, resource, query->filter);
+                                auto totals = store::page_totals(c, resource, query.filter);
                                 if (!totals) return std::unexpected(totals.error());
                                 return PageData{std::move(*rows), std::move(*totals)};
                               });
   if (!data) return std::unexpected(HttpError::internal(data.error()));
   Json rows = Json::array();
   for (const auto& row : data->rows) {
-    rows.push_back(row_json(req, services, resource, row, query->view));
+    rows.push_back(row_json(req, services, resource, row, query.view));
   }
-  return Reply::json({{"data", std::move(rows)},
-                      {"total", static_cast<std::int64_t>(data->totals->real("matched"))},
-                      {"offset", query->offset},
-                      {"limit", query->limit},
-                      {"summary", summary_json(resource, *data->totals, query->view)}});
+  return Json{{"data", std::move(rows)},
+              {"total", static_cast<std::int64_t>(data->totals->real("matched"))},
+              {"offset", query.offset},
+              {"limit", query.limit},
+              {"summary", summary_json(resource, *data->totals, query.view)}};
 }
-
-}  // namespace
 
 void register_page_routes(Router& router, Services& services) {
   const std::pair<const char*, Resource> resources[] = {

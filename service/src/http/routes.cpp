@@ -1,10 +1,13 @@
 #include "http/routes.hpp"
 
 #include "http/ai_chat_routes.hpp"
+#include "http/ai_connect_routes.hpp"
 #include "http/discounts_routes.hpp"
 #include "http/expenses_routes.hpp"
 #include "http/inventory_routes.hpp"
 #include "http/list_routes.hpp"
+#include "http/mcp_routes.hpp"
+#include "http/oauth_routes.hpp"
 #include "http/offline_mutations_routes.hpp"
 #include "http/page_routes.hpp"
 #include "http/products_routes.hpp"
@@ -44,6 +47,11 @@ void register_routes(Router& router, Services& services) {
   register_summary_routes(router, services);
   register_offline_mutation_routes(router, services);
   register_ai_chat_routes(router, services);
+  register_oauth_routes(router, services);
+  register_oauth_approve_routes(router, services);
+  register_oauth_token_routes(router, services);
+  register_ai_connect_routes(router, services);
+  register_mcp_routes(router, services);
 }
 
 }  // namespace tavelo::http

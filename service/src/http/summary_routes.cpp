@@ -57,7 +57,21 @@ Json product_json(const store::ProductFigures& p) {
           {"total_revenue", canonical_number(p.total_revenue)}};
 }
 
-Json summary_json(const store::StoreFigures& figures) {
+Result summary(const Request& req, Services& services) {
+  auto access = require_store(req, services, Need::admin);
+  if (!access) return std::unexpected(access.error());
+  auto period = read_period(req, access->organization_id);
+  if (!period) return std::unexpected(period.error());
+  auto figures = store::transact(services.db, store::Access::read, [&](store::Connection& c) {
+    return store::store_figures(c, period->filter, period->utc_offset_minutes);
+  });
+  if (!figures) return std::unexpected(HttpError::internal(figures.error()));
+  return Reply::json(store_summary_json(*figures));
+}
+
+}  // namespace
+
+Json store_summary_json(const store::StoreFigures& figures) {
   Json chart = Json::array();
   for (const auto& day : figures.days) {
     chart.push_back({{"date", day.date},
@@ -85,20 +99,6 @@ Json summary_json(const store::StoreFigures& figures) {
           {"top_5_products", std::move(top)},
           {"underperforming_products", std::move(under)}};
 }
-
-Result summary(const Request& req, Services& services) {
-  auto access = require_store(req, services, Need::admin);
-  if (!access) return std::unexpected(access.error());
-  auto period = read_period(req, access->organization_id);
-  if (!period) return std::unexpected(period.error());
-  auto figures = store::transact(services.db, store::Access::read, [&](store::Connection& c) {
-    return store::store_figures(c, period->filter, period->utc_offset_minutes);
-  });
-  if (!figures) return std::unexpected(HttpError::internal(figures.error()));
-  return Reply::json(summary_json(*figures));
-}
-
-}  // namespace
 
 void register_summary_routes(Router& router, Services& services) {
   router.rest(Method::get, "/summary",

@@ -1,0 +1,128 @@
+#include <chrono>
+#include <regex>
+
+#include "auth/crypto.hpp"
+#include "clock.hpp"
+#include "http/oauth_routes.hpp"
+#include "http/oauth_wire.hpp"
+#include "store/ai_connect_store.hpp"
+
+namespace tavelo::http {
+namespace {
+
+constexpr auto kAccessLifetime = std::chrono::hours(1);
+constexpr auto kRefreshLifetime = std::chrono::days(30);
+
+// A refused token request; storage failures become server_error and are logged.
+struct Refusal {
+  Reply reply;
+  static Refusal internal(std::string detail) {
+    HttpError::internal(std::move(detail));
+    return {oauth_error(500, "server_error", "Internal error")};
+  }
+};
+
+Refusal refusal(int status, const std::string& error, const std::string& description) {
+  return {oauth_error(status, error, description)};
+}
+
+Refusal invalid_grant(const std::string& description) {
+  return refusal(400, "invalid_grant", description);
+}
+
+using Issued = std::expected<Json, Refusal>;
+
+// A new access token and refresh token for the connection (RFC 6749 5.1).
+Issued issue_tokens(store::Connection& c, const store::Grant& grant) {
+  auto now = std::chrono::system_clock::now();
+  auto access = auth::random_token();
+  auto refresh = auth::random_token();
+  auto a = store::insert_token(c, auth::token_digest(access), grant.connection_id,
+                               store::TokenKind::access, iso_utc(now + kAccessLifetime));
+  if (!a) return std::unexpected(Refusal::internal(a.error()));
+  auto r = store::insert_token(c, auth::token_digest(refresh), grant.connection_id,
+                               store::TokenKind::refresh, iso_utc(now + kRefreshLifetime));
+  if (!r) return std::unexpected(Refusal::internal(r.error()));
+  return Json{{"access_token", access},
+              {"token_type", "Bearer"},
+              {"expires_in", std::chrono::seconds(kAccessLifetime).count()},
+              {"refresh_token", refresh},
+              {"scope", grant.scope}};
+}
+
+bool is_pkce_verifier(const std::string& text) {
+  static const std::regex kVerifier(R"(^[A-Za-z0-9\-._~]{43,128}$)");
+  return std::regex_match(text, kVerifier);
+}
+
+Issued exchange_code(Services& services, const std::string& client_id, const Request& req) {
+  auto code = req.query("code");
+  auto redirect_uri = req.query("redirect_uri");
+  auto verifier = req.query("code_verifier");
+  if (!code || !redirect_uri || !verifier) {
+    return std::unexpected(
+        refusal(400, "invalid_request", "code, redirect_uri and code_verifier are required"));
+  }
+  if (!is_pkce_verifier(*verifier)) {
+    return std::unexpected(refusal(400, "invalid_request", "Malformed code_verifier"));
+  }
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Issued {
+    auto grant = store::take_code(c, auth::token_digest(*code), now_iso_utc());
+    if (!grant) return std::unexpected(Refusal::internal(grant.error()));
+    if (!*grant || (*grant)->client_id != client_id) {
+      return std::unexpected(invalid_grant("Unknown, used or expired code"));
+    }
+    if ((*grant)->redirect_uri != *redirect_uri) {
+      return std::unexpected(invalid_grant("redirect_uri does not match"));
+    }
+    if (!auth::pkce_s256_matches(*verifier, (*grant)->code_challenge)) {
+      return std::unexpected(invalid_grant("code_verifier does not match"));
+    }
+    return issue_tokens(c, **grant);
+  });
+}
+
+// Refresh tokens rotate: each is good for one exchange, which also issues the next one.
+Issued refresh(Services& services, const std::string& client_id, const Request& req) {
+  auto token = req.query("refresh_token");
+  if (!token) {
+    return std::unexpected(refusal(400, "invalid_request", "refresh_token is required"));
+  }
+  auto digest = auth::token_digest(*token);
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Issued {
+    auto grant = store::find_token(c, digest, store::TokenKind::refresh, now_iso_utc());
+    if (!grant) return std::unexpected(Refusal::internal(grant.error()));
+    if (!*grant || (*grant)->client_id != client_id) {
+      return std::unexpected(invalid_grant("Unknown, used, expired or revoked refresh token"));
+    }
+    auto used = store::use_token(c, digest);
+    if (!used) return std::unexpected(Refusal::internal(used.error()));
+    if (!*used) return std::unexpected(invalid_grant("Refresh token already used"));
+    return issue_tokens(c, **grant);
+  });
+}
+
+Result token(const Request& req, Services& services) {
+  auto grant_type = req.query("grant_type").value_or("");
+  auto client_id = req.query("client_id");
+  Issued issued = std::unexpected(
+      refusal(400, "unsupported_grant_type", "Use authorization_code or refresh_token"));
+  if (grant_type == "authorization_code" || grant_type == "refresh_token") {
+    if (!client_id) return oauth_error(401, "invalid_client", "client_id is required");
+    issued = grant_type == "authorization_code" ? exchange_code(services, *client_id, req)
+                                                : refresh(services, *client_id, req);
+  }
+  if (!issued) return issued.error().reply;
+  auto reply = Reply::json(std::move(*issued));
+  reply.headers.emplace_back("Cache-Control", "no-store");
+  return reply;
+}
+
+}  // namespace
+
+void register_oauth_token_routes(Router& router, Services& services) {
+  router.rest(Method::post, "/oauth/token",
+              [&services](const Request& req) { return token(req, services); });
+}
+
+}  // namespace tavelo::http
