@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "clock.hpp"
+
 namespace tavelo::store {
 namespace {
 
@@ -40,15 +42,15 @@ Stored<std::optional<OAuthClient>> find_oauth_client(Connection& c, const std::s
 }
 
 Stored<void> insert_pending_approval(Connection& c, const PendingApproval& a) {
+  // Requests nobody decided are of no use once expired.
+  auto swept = c.execute("DELETE FROM oauth_requests WHERE expires_at <= ?", {now_iso_utc()});
+  if (!swept) return std::unexpected(swept.error());
   auto done = c.execute(
       "INSERT INTO oauth_requests (ticket_digest, client_id, payload, redirect_uri, state, "
       "code_challenge, scope, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
       {a.ticket_digest, a.client_id, a.payload, a.redirect_uri, nullable(a.state),
        a.code_challenge, a.scope, a.expires_at});
   if (!done) return std::unexpected(done.error());
-  // Requests nobody decided are of no use once expired.
-  auto swept = c.execute("DELETE FROM oauth_requests WHERE expires_at <= ?", {a.expires_at});
-  if (!swept) return std::unexpected(swept.error());
   return {};
 }
 
@@ -118,8 +120,8 @@ Stored<void> insert_token(Connection& c, const std::string& digest,
 Stored<std::optional<Grant>> find_token(Connection& c, const std::string& digest, TokenKind kind,
                                         const std::string& now) {
   auto rows = c.query(
-      "SELECT t.connection_id, x.organization_id, x.user_id, x.client_id, x.scope "
-      "FROM oauth_tokens t JOIN ai_connections x ON x.id = t.connection_id "
+      "SELECT t.connection_id, x.organization_id, x.user_id, x.client_id, x.scope, "
+      "NULL AS redirect_uri, NULL AS code_challenge FROM oauth_tokens t JOIN ai_connections x ON x.id = t.connection_id "
       "WHERE t.digest = ? AND t.kind = ? AND t.used_at IS NULL AND t.expires_at > ? "
       "AND x.revoked_at IS NULL",
       {digest, std::string(kind_text(kind)), now});

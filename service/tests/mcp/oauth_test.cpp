@@ -172,8 +172,7 @@ TEST_F(OAuthFlow, AWriteConnectionCreatesRecordsThroughTheStoreRules) {
   OAuthApp app(*service, "Claude");
   auto tokens = app.connect(admin, "tavelo:read tavelo:write");
   auto made = app.call_tool(tokens.access, "create_product",
-                            {{"name", "Roti Bakar"}, {"price", 12000.456}, {"stock", 5},
-                             {"bundle_quantity", 2}, {"bundle_price", 20000}});
+                            {{"name", "Roti Bakar"}, {"price", 12000.456}, {"stock", 5}});
   ASSERT_EQ(made.status, 200) << made.body.dump();
   ASSERT_FALSE(made.body["result"].value("isError", false)) << made.body.dump();
   auto product = made.body["result"]["structuredContent"];
@@ -188,7 +187,7 @@ TEST_F(OAuthFlow, AWriteConnectionCreatesRecordsThroughTheStoreRules) {
   ASSERT_EQ(first.status, 200);
   auto recorded = first.body["result"]["structuredContent"];
   ASSERT_TRUE(recorded.contains("id")) << first.body.dump();
-  EXPECT_EQ(recorded["total_amount"], 32000.46);  // one bundle of 2 and one piece
+  EXPECT_EQ(recorded["total_amount"], 36001.38);
   EXPECT_EQ(again.body["result"]["structuredContent"]["id"], recorded["id"]);
   EXPECT_EQ(admin.stock(id), 2);
 

@@ -230,7 +230,7 @@ const std::vector<Case>& cases() {
 }
 
 TEST_F(Refusals, EachIsAnsweredWithTheStandardErrorAndWritesNothing) {
-  auto scene = make_scene(*service, fresh_store(), fresh_store());
+  auto scene = make_scene(*service, fresh_store(), StoreClient(*service, "lain"));
   for (const auto& c : cases()) {
     SCOPED_TRACE(c.name);
     auto before = footprint(*service);
