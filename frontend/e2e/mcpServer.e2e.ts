@@ -1,5 +1,8 @@
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
-import { UnauthorizedError, type OAuthClientProvider } from "@modelcontextprotocol/sdk/client/auth.js";
+import {
+  UnauthorizedError,
+  type OAuthClientProvider,
+} from "@modelcontextprotocol/sdk/client/auth.js";
 import { StreamableHTTPClientTransport } from "@modelcontextprotocol/sdk/client/streamableHttp.js";
 import type {
   OAuthClientInformationMixed,
@@ -187,7 +190,7 @@ describe("MCP server with the official MCP client", () => {
       await client.callTool({
         name: "record_sale",
         arguments: {
-          items: [{ product_id: rows[0].id, quantity: 3 }],
+          items: [{ product_id: rows[0]?.id, quantity: 3 }],
           payment_method: "qris",
           idempotency_key: "e2e-mcp-sale",
         },
@@ -200,9 +203,11 @@ describe("MCP server with the official MCP client", () => {
 
     // An expired or lost access token is renewed with the refresh token, which rotates.
     const firstRefresh = provider.saved?.refresh_token;
-    provider.saved = { ...provider.saved!, access_token: "kedaluwarsa" };
+    const issued = provider.saved;
+    if (!issued) throw new Error("no tokens");
+    provider.saved = { ...issued, access_token: "kedaluwarsa" };
     const afterRefresh = toolJson(await client.callTool({ name: "list_products", arguments: {} }));
-    expect((afterRefresh.data as { stock: number }[])[0].stock).toBe(37);
+    expect((afterRefresh.data as { stock: number }[])[0]?.stock).toBe(37);
     expect(provider.saved?.refresh_token).toBeTruthy();
     expect(provider.saved?.refresh_token).not.toBe(firstRefresh);
 
@@ -215,7 +220,7 @@ describe("MCP server with the official MCP client", () => {
     expect(connections.map((c) => [c.name, c.organization_name])).toEqual([
       ["Claude", "Warung Kopi Senja"],
     ]);
-    expect(connections[0].last_used_at).toBeTruthy();
+    expect(connections[0]?.last_used_at).toBeTruthy();
     const activity = await json<{ client_name: string; tool: string }[]>(
       await asAdmin(service, admin, `/ai-connect/activity?organization_id=${admin.storeId}`),
       "activity",
@@ -230,14 +235,14 @@ describe("MCP server with the official MCP client", () => {
     const cut = await asAdmin(
       service,
       admin,
-      `/ai-connect/connections/${connections[0].id}?organization_id=${admin.storeId}`,
+      `/ai-connect/connections/${connections[0]?.id ?? ""}?organization_id=${admin.storeId}`,
       { method: "DELETE" },
     );
     expect(cut.status).toBe(200);
     provider.authorizationUrl = undefined;
-    await expect(
-      client.callTool({ name: "list_products", arguments: {} }),
-    ).rejects.toBeInstanceOf(UnauthorizedError);
+    await expect(client.callTool({ name: "list_products", arguments: {} })).rejects.toBeInstanceOf(
+      UnauthorizedError,
+    );
     // The refresh token died with the connection, so the client had to ask for a new approval.
     expect(provider.authorizationUrl).toBeDefined();
     await client.close();

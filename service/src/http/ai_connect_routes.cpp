@@ -20,7 +20,8 @@ std::expected<StoreAccess, HttpError> administered(const Request& req, Services&
 }
 
 template <class Read>
-Result rows_of(const Request& req, Services& services, Read read, Json (*shape)(const store::Row&)) {
+Result rows_of(const Request& req, Services& services, Read read,
+               Json (*shape)(const store::Row&)) {
   auto access = administered(req, services);
   if (!access) return std::unexpected(access.error());
   auto rows = store::transact(services.db, store::Access::read, [&](store::Connection& c) {

@@ -11,8 +11,7 @@ namespace tavelo::http {
 namespace {
 
 constexpr const char* kLatestProtocol = "2025-06-18";
-constexpr const char* kKnownProtocols[] = {"2025-11-25", "2025-06-18", "2025-03-26",
-                                           "2024-11-05"};
+constexpr const char* kKnownProtocols[] = {"2025-11-25", "2025-06-18", "2025-03-26", "2024-11-05"};
 
 // JSON-RPC 2.0 error codes.
 constexpr int kParseError = -32700;
@@ -32,7 +31,8 @@ Reply rpc_result(const Json& id, Json result) {
 // 401 with the pointer to the resource metadata (RFC 9728), through which an application finds
 // the authorization server.
 Reply unauthorized(const Request& req, const Services& services, bool token_given) {
-  std::string challenge = "Bearer resource_metadata=\"" + resource_metadata_url(req, services) + "\"";
+  std::string challenge =
+      "Bearer resource_metadata=\"" + resource_metadata_url(req, services) + "\"";
   if (token_given) challenge += ", error=\"invalid_token\"";
   auto reply = oauth_error(401, token_given ? "invalid_token" : "invalid_request",
                            token_given ? "The access token is not valid" : "Bearer token required");
@@ -49,17 +49,17 @@ std::expected<store::Grant, Reply> bearer_grant(const Request& req, Services& se
     return std::unexpected(unauthorized(req, services, false));
   }
   auto token = header.substr(kBearer.size());
-  auto grant = store::transact(
-      services.db, store::Access::read,
-      [&](store::Connection& c) -> store::Stored<std::optional<store::Grant>> {
-        auto found = store::find_token(c, auth::token_digest(token), store::TokenKind::access,
-                                       now_iso_utc());
-        if (!found || !*found) return found;
-        auto role = store::role_in(c, (*found)->organization_id, (*found)->user_id);
-        if (!role) return std::unexpected(role.error());
-        if (!*role || **role != "admin") return std::optional<store::Grant>{};
-        return found;
-      });
+  auto grant =
+      store::transact(services.db, store::Access::read,
+                      [&](store::Connection& c) -> store::Stored<std::optional<store::Grant>> {
+                        auto found = store::find_token(c, auth::token_digest(token),
+                                                       store::TokenKind::access, now_iso_utc());
+                        if (!found || !*found) return found;
+                        auto role = store::role_in(c, (*found)->organization_id, (*found)->user_id);
+                        if (!role) return std::unexpected(role.error());
+                        if (!*role || **role != "admin") return std::optional<store::Grant>{};
+                        return found;
+                      });
   if (!grant) {
     auto failure = HttpError::internal(grant.error());
     return std::unexpected(rpc_error(500, nullptr, -32603, failure.message));
@@ -105,8 +105,8 @@ Json tools_result(const store::Grant& grant) {
   return {{"tools", std::move(tools)}};
 }
 
-Result call_tool(const Request& req, Services& services, const store::Grant& grant,
-                 const Json& id, const Json& params) {
+Result call_tool(const Request& req, Services& services, const store::Grant& grant, const Json& id,
+                 const Json& params) {
   auto name = params.find("name");
   if (name == params.end() || !name->is_string()) {
     return rpc_error(200, id, kInvalidParams, "params.name must be a tool name");
@@ -121,11 +121,10 @@ Result call_tool(const Request& req, Services& services, const store::Grant& gra
   const Json& arguments = args == params.end() || args->is_null() ? kNoArguments : *args;
   if (tool->writes && !has_scope(grant.scope, kWriteScope)) {
     auto reply = rpc_error(403, id, kInvalidRequest, "This connection may only read the store");
-    reply.headers.emplace_back(
-        "WWW-Authenticate", "Bearer error=\"insufficient_scope\", scope=\"" +
-                                std::string(kReadScope) + " " + kWriteScope +
-                                "\", resource_metadata=\"" + resource_metadata_url(req, services) +
-                                "\"");
+    reply.headers.emplace_back("WWW-Authenticate", "Bearer error=\"insufficient_scope\", scope=\"" +
+                                                       std::string(kReadScope) + " " + kWriteScope +
+                                                       "\", resource_metadata=\"" +
+                                                       resource_metadata_url(req, services) + "\"");
     return reply;
   }
   auto outcome = tool->run({req, services, {grant.organization_id, grant.user_id}, arguments});
@@ -148,8 +147,7 @@ Result mcp(const Request& req, Services& services) {
   auto grant = bearer_grant(req, services);
   if (!grant) return grant.error();
   // A token belongs to one store; a request that names another is not answered for it.
-  if (auto named = req.header("X-Tavelo-Organization");
-      named && *named != grant->organization_id) {
+  if (auto named = req.header("X-Tavelo-Organization"); named && *named != grant->organization_id) {
     return rpc_error(403, nullptr, kInvalidRequest, "The token belongs to another store");
   }
   if (req.raw.body.size() > kMaxMcpBody) {
@@ -163,7 +161,8 @@ Result mcp(const Request& req, Services& services) {
   }
   auto method = message["method"].get<std::string>();
   auto params = message.value("params", Json::object());
-  if (!params.is_object()) return rpc_error(400, message.value("id", Json()), kInvalidParams, "params must be an object");
+  if (!params.is_object())
+    return rpc_error(400, message.value("id", Json()), kInvalidParams, "params must be an object");
   if (!message.contains("id")) {
     // Notifications and answers from the application need no reply.
     if (auto logged = record(services, *grant, std::nullopt); !logged) return logged;

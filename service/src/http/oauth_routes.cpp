@@ -46,7 +46,8 @@ Json protected_resource_metadata(const Request& req, Services& services) {
 // the private-use schemes of native applications (RFC 8252); never a fragment, never a scheme
 // that runs or reads something in the browser.
 bool acceptable_redirect_uri(const std::string& uri) {
-  static const std::regex kLoopback(R"(^http://(127\.0\.0\.1|localhost|\[::1\])(:\d{1,5})?(/.*)?$)");
+  static const std::regex kLoopback(
+      R"(^http://(127\.0\.0\.1|localhost|\[::1\])(:\d{1,5})?(/.*)?$)");
   static const std::regex kHttps(R"(^https://[A-Za-z0-9.\-]+(:\d{1,5})?(/.*)?$)");
   static const std::regex kNative(R"(^([a-z][a-z0-9+.\-]*):/?/?[^\s]*$)");
   if (uri.empty() || uri.size() > kMaxUriLength || uri.find('#') != std::string::npos) {
@@ -58,8 +59,8 @@ bool acceptable_redirect_uri(const std::string& uri) {
   if (std::regex_match(uri, kLoopback) || std::regex_match(uri, kHttps)) return true;
   std::smatch match;
   if (!std::regex_match(uri, match, kNative)) return false;
-  static const char* kRefused[] = {"http",  "https", "javascript", "data", "file",
-                                   "blob",  "about", "vbscript",   "ftp",  "ws", "wss"};
+  static const char* kRefused[] = {"http",  "https",    "javascript", "data", "file", "blob",
+                                   "about", "vbscript", "ftp",        "ws",   "wss"};
   for (const char* scheme : kRefused) {
     if (match[1] == scheme) return false;
   }
@@ -71,7 +72,8 @@ Reply registration_error(const std::string& error, const std::string& descriptio
 }
 
 // Every member must hold only values from `allowed` when given.
-bool only_allowed(const Json& body, const char* member, std::initializer_list<const char*> allowed) {
+bool only_allowed(const Json& body, const char* member,
+                  std::initializer_list<const char*> allowed) {
   auto it = body.find(member);
   if (it == body.end() || it->is_null()) return true;
   if (!it->is_array()) return false;
@@ -94,8 +96,7 @@ Result register_client(const Request& req, Services& services) {
     return registration_error("invalid_client_metadata", "Body must be a JSON object");
   }
   auto uris = body.find("redirect_uris");
-  if (uris == body.end() || !uris->is_array() || uris->empty() ||
-      uris->size() > kMaxRedirectUris) {
+  if (uris == body.end() || !uris->is_array() || uris->empty() || uris->size() > kMaxRedirectUris) {
     return registration_error("invalid_redirect_uri", "redirect_uris must list 1 to 10 URIs");
   }
   store::OAuthClient client{auth::new_uuid(), kDefaultClientName, {}, now_iso_utc()};
@@ -174,8 +175,8 @@ Result authorize(const Request& req, Services& services) {
   }
   auto state = req.query("state");
   auto refuse = [&](const std::string& error, const std::string& description) -> Result {
-    std::vector<std::pair<std::string, std::string>> params = {
-        {"error", error}, {"error_description", description}};
+    std::vector<std::pair<std::string, std::string>> params = {{"error", error},
+                                                               {"error_description", description}};
     if (state) params.emplace_back("state", *state);
     return Reply::redirect(with_query(*redirect_uri, params));
   };
@@ -189,9 +190,9 @@ Result authorize(const Request& req, Services& services) {
   if (state && state->size() > kMaxState) return refuse("invalid_request", "state too long");
   auto scope = granted_scope(req.query("scope"));
   if (!scope) return refuse("invalid_scope", "Unknown scope");
-  if (auto resource = req.query("resource");
-      resource && *resource != services.api_origin + "/mcp" &&
-      *resource != services.web_origin + "/api/mcp") {
+  if (auto resource = req.query("resource"); resource &&
+                                             *resource != services.api_origin + "/mcp" &&
+                                             *resource != services.web_origin + "/api/mcp") {
     return refuse("invalid_target", "Unknown resource");
   }
 
@@ -201,15 +202,20 @@ Result authorize(const Request& req, Services& services) {
   Json payload = {{"exp", exp_ms}, {"client_name", (*client)->name}, {"scope", *scope}};
   auto readable = auth::base64url(payload.dump());
   auto ticket = readable + "." + auth::random_token();
-  store::PendingApproval approval{auth::token_digest(ticket), (*client)->id, readable,
-                                  *redirect_uri,              state,         challenge,
-                                  *scope,                     iso_utc(expires)};
+  store::PendingApproval approval{auth::token_digest(ticket),
+                                  (*client)->id,
+                                  readable,
+                                  *redirect_uri,
+                                  state,
+                                  challenge,
+                                  *scope,
+                                  iso_utc(expires)};
   auto stored = store::transact(services.db, store::Access::write, [&](store::Connection& c) {
     return store::insert_pending_approval(c, approval);
   });
   if (!stored) return std::unexpected(HttpError::internal(stored.error()));
-  return Reply::redirect(with_query(services.web_origin + "/ai-connect/authorize",
-                                    {{"ticket", ticket}}));
+  return Reply::redirect(
+      with_query(services.web_origin + "/ai-connect/authorize", {{"ticket", ticket}}));
 }
 
 }  // namespace
@@ -225,8 +231,7 @@ void register_oauth_routes(Router& router, Services& services) {
   router.on(Origin::api, Method::get, "/.well-known/oauth-authorization-server", as_metadata);
   router.on(Origin::web, Method::get, "/.well-known/oauth-authorization-server/api", as_metadata);
   router.on(Origin::api, Method::get, "/.well-known/oauth-protected-resource(/mcp)?", pr_metadata);
-  router.on(Origin::web, Method::get, "/.well-known/oauth-protected-resource/api/mcp",
-            pr_metadata);
+  router.on(Origin::web, Method::get, "/.well-known/oauth-protected-resource/api/mcp", pr_metadata);
   router.rest(Method::post, "/oauth/register",
               [&services](const Request& req) { return register_client(req, services); });
   router.rest(Method::get, "/oauth/authorize",

@@ -113,8 +113,8 @@ Result page(const Request& req, Services& services, Resource resource) {
 
 }  // namespace
 
-std::expected<Json, HttpError> page_json(const Request& req, Services& services,
-                                         Resource resource, const RecordQuery& query) {
+std::expected<Json, HttpError> page_json(const Request& req, Services& services, Resource resource,
+                                         const RecordQuery& query) {
   auto data = store::transact(services.db, store::Access::read,
                               [&](store::Connection& c) -> std::expected<PageData, std::string> {
                                 auto rows = store::page_rows(c, resource, query.filter,

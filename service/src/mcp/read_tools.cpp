@@ -27,8 +27,7 @@ std::expected<std::int64_t, HttpError> integer_argument(const Json& args, const 
                                                         std::int64_t max) {
   auto it = args.find(name);
   if (it == args.end() || it->is_null()) return fallback;
-  if (!it->is_number_integer() || it->get<std::int64_t>() < min ||
-      it->get<std::int64_t>() > max) {
+  if (!it->is_number_integer() || it->get<std::int64_t>() < min || it->get<std::int64_t>() > max) {
     return std::unexpected(invalid(std::string(name) + " harus bilangan bulat " +
                                    std::to_string(min) + "-" + std::to_string(max) + "."));
   }
@@ -52,8 +51,8 @@ struct Period {
 };
 
 std::expected<Period, HttpError> period_argument(const Json& args) {
-  auto offset = integer_argument(args, "utc_offset", kDefaultUtcOffset, -kMaxUtcOffset,
-                                 kMaxUtcOffset);
+  auto offset =
+      integer_argument(args, "utc_offset", kDefaultUtcOffset, -kMaxUtcOffset, kMaxUtcOffset);
   if (!offset) return std::unexpected(offset.error());
   auto start = text_argument(args, "start_date", 40);
   if (!start) return std::unexpected(start.error());
@@ -118,8 +117,9 @@ Json period_properties() {
             {"description", "Last day, YYYY-MM-DD (or an ISO 8601 time); open when absent."}}},
           {"utc_offset",
            {{"type", "integer"},
-            {"description", "Minutes east of UTC of the calendar the days are in (default 420, "
-                            "Western Indonesia)."}}}};
+            {"description",
+             "Minutes east of UTC of the calendar the days are in (default 420, "
+             "Western Indonesia)."}}}};
 }
 
 Json object_schema(Json properties) {
@@ -144,9 +144,9 @@ std::vector<Tool> read_tools() {
        "profit and average of the sales that were not voided.",
        object_schema(sales), false,
        [](const ToolCall& call) { return page_tool(call, Resource::transactions); }},
-      {"list_expenses",
-       "Expenses of the store in a period with their total and average.", object_schema(sales),
-       false, [](const ToolCall& call) { return page_tool(call, Resource::expenses); }},
+      {"list_expenses", "Expenses of the store in a period with their total and average.",
+       object_schema(sales), false,
+       [](const ToolCall& call) { return page_tool(call, Resource::expenses); }},
       {"store_summary",
        "The store's figures for a period: revenue, profit, sales count, average sale, expenses, "
        "figures per day, best and weakest selling products.",

@@ -65,12 +65,8 @@ ToolResult record_sale(const ToolCall& call) {
   return http::transaction_json(sale->transaction);
 }
 
-Json text(const char* description) {
-  return {{"type", "string"}, {"description", description}};
-}
-Json number(const char* description) {
-  return {{"type", "number"}, {"description", description}};
-}
+Json text(const char* description) { return {{"type", "string"}, {"description", description}}; }
+Json number(const char* description) { return {{"type", "number"}, {"description", description}}; }
 Json integer(const char* description) {
   return {{"type", "integer"}, {"description", description}};
 }

@@ -26,8 +26,8 @@ Stored<void> insert_oauth_client(Connection& c, const OAuthClient& client) {
 }
 
 Stored<std::optional<OAuthClient>> find_oauth_client(Connection& c, const std::string& id) {
-  auto rows = c.query("SELECT id, name, redirect_uris, created_at FROM oauth_clients WHERE id = ?",
-                      {id});
+  auto rows =
+      c.query("SELECT id, name, redirect_uris, created_at FROM oauth_clients WHERE id = ?", {id});
   if (!rows) return std::unexpected(rows.error());
   if (rows->empty()) return std::optional<OAuthClient>{};
   const auto& r = rows->front();
@@ -48,8 +48,8 @@ Stored<void> insert_pending_approval(Connection& c, const PendingApproval& a) {
   auto done = c.execute(
       "INSERT INTO oauth_requests (ticket_digest, client_id, payload, redirect_uri, state, "
       "code_challenge, scope, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {a.ticket_digest, a.client_id, a.payload, a.redirect_uri, nullable(a.state),
-       a.code_challenge, a.scope, a.expires_at});
+      {a.ticket_digest, a.client_id, a.payload, a.redirect_uri, nullable(a.state), a.code_challenge,
+       a.scope, a.expires_at});
   if (!done) return std::unexpected(done.error());
   return {};
 }
@@ -79,9 +79,9 @@ Stored<void> insert_connection(Connection& c, const AiConnection& x) {
   return {};
 }
 
-Stored<void> insert_code(Connection& c, const std::string& digest,
-                         const std::string& connection_id, const std::string& redirect_uri,
-                         const std::string& code_challenge, const std::string& expires_at) {
+Stored<void> insert_code(Connection& c, const std::string& digest, const std::string& connection_id,
+                         const std::string& redirect_uri, const std::string& code_challenge,
+                         const std::string& expires_at) {
   auto done = c.execute(
       "INSERT INTO oauth_codes (digest, connection_id, redirect_uri, code_challenge, expires_at) "
       "VALUES (?, ?, ?, ?, ?)",
@@ -121,7 +121,8 @@ Stored<std::optional<Grant>> find_token(Connection& c, const std::string& digest
                                         const std::string& now) {
   auto rows = c.query(
       "SELECT t.connection_id, x.organization_id, x.user_id, x.client_id, x.scope, "
-      "NULL AS redirect_uri, NULL AS code_challenge FROM oauth_tokens t JOIN ai_connections x ON x.id = t.connection_id "
+      "NULL AS redirect_uri, NULL AS code_challenge FROM oauth_tokens t JOIN ai_connections x ON "
+      "x.id = t.connection_id "
       "WHERE t.digest = ? AND t.kind = ? AND t.used_at IS NULL AND t.expires_at > ? "
       "AND x.revoked_at IS NULL",
       {digest, std::string(kind_text(kind)), now});
@@ -132,7 +133,8 @@ Stored<std::optional<Grant>> find_token(Connection& c, const std::string& digest
 
 Stored<bool> use_token(Connection& c, const std::string& digest) {
   // A refresh token is good for one exchange.
-  auto rows = c.query("DELETE FROM oauth_tokens WHERE digest = ? RETURNING connection_id", {digest});
+  auto rows =
+      c.query("DELETE FROM oauth_tokens WHERE digest = ? RETURNING connection_id", {digest});
   if (!rows) return std::unexpected(rows.error());
   if (rows->empty()) return false;
   return true;

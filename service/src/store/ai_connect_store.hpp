@@ -62,9 +62,9 @@ Stored<std::optional<PendingApproval>> take_pending_approval(Connection& c,
 
 Stored<void> insert_connection(Connection& c, const AiConnection& connection);
 
-Stored<void> insert_code(Connection& c, const std::string& digest,
-                         const std::string& connection_id, const std::string& redirect_uri,
-                         const std::string& code_challenge, const std::string& expires_at);
+Stored<void> insert_code(Connection& c, const std::string& digest, const std::string& connection_id,
+                         const std::string& redirect_uri, const std::string& code_challenge,
+                         const std::string& expires_at);
 // Marks the code used and returns its grant, once, while neither it nor its connection has
 // expired or been revoked.
 Stored<std::optional<Grant>> take_code(Connection& c, const std::string& digest,

@@ -55,7 +55,8 @@ Pkce new_pkce() {
 OAuthApp::OAuthApp(const ServiceProcess& service, std::string name, std::string redirect_uri)
     : service_(&service), name_(std::move(name)), redirect_uri_(std::move(redirect_uri)) {
   auto registered = register_client({{"client_name", name_}, {"redirect_uris", {redirect_uri_}}});
-  if (registered.status != 201) throw std::runtime_error("cannot register: " + registered.body.dump());
+  if (registered.status != 201)
+    throw std::runtime_error("cannot register: " + registered.body.dump());
   client_id_ = registered.body["client_id"];
 }
 

@@ -60,7 +60,16 @@ TEST_F(OAuthFlow, DiscoveryLeadsFromAnUnauthorisedCallToTheAuthorizationServer) 
   EXPECT_EQ(server["code_challenge_methods_supported"], Json::array({"S256"}));
 
   // The web edition serves the same server under "/api".
+  auto web_refused = service->web().Post("/api/mcp", "{}", "application/json");
+  ASSERT_TRUE(web_refused);
+  EXPECT_EQ(web_refused->status, 401);
+  auto web_pointer = service->web_origin() + "/.well-known/oauth-protected-resource/api/mcp";
+  EXPECT_NE(web_refused->get_header_value("WWW-Authenticate").find(web_pointer), std::string::npos);
+  auto web_resource = body_of(service->web().Get("/.well-known/oauth-protected-resource/api/mcp"));
+  EXPECT_EQ(web_resource["resource"], service->web_origin() + "/api/mcp");
+  EXPECT_EQ(web_resource["authorization_servers"], Json::array({service->web_origin() + "/api"}));
   auto web = body_of(service->web().Get("/.well-known/oauth-authorization-server/api"));
+  EXPECT_EQ(web["issuer"], service->web_origin() + "/api");
   EXPECT_EQ(web["token_endpoint"], service->web_origin() + "/api/oauth/token");
 }
 
@@ -88,7 +97,8 @@ TEST_F(OAuthFlow, ConnectReadRefreshAndDisconnect) {
   OAuthApp app(*service, "ChatGPT");
 
   auto pkce = new_pkce();
-  auto approved = app.approve(admin, app.ticket("tavelo:read", pkce), true, admin.organization_id());
+  auto approved =
+      app.approve(admin, app.ticket("tavelo:read", pkce), true, admin.organization_id());
   ASSERT_EQ(approved.status, 200) << approved.body.dump();
   std::string redirect = approved.body["redirect"];
   EXPECT_EQ(redirect.rfind(app.redirect_uri() + "?code=", 0), 0u) << redirect;
@@ -114,7 +124,8 @@ TEST_F(OAuthFlow, ConnectReadRefreshAndDisconnect) {
   EXPECT_EQ(rows[0]["name"], "Kopi Susu");
   EXPECT_EQ(rows[0]["stock"], 12);
 
-  auto connections = admin.get("/ai-connect/connections?organization_id=" + admin.organization_id());
+  auto connections =
+      admin.get("/ai-connect/connections?organization_id=" + admin.organization_id());
   ASSERT_EQ(connections.status, 200);
   ASSERT_EQ(connections.body.size(), 1u);
   EXPECT_EQ(connections.body[0]["name"], "ChatGPT");

@@ -24,10 +24,12 @@ std::string footprint(const ServiceProcess& service) {
     out += std::string(table) + "=" +
            std::to_string(count_rows(service, std::string("SELECT COUNT(*) FROM ") + table)) + " ";
   }
-  out += "decided=" + std::to_string(count_rows(
-                          service, "SELECT COUNT(*) FROM oauth_requests WHERE used_at IS NOT NULL"));
-  out += " used_codes=" + std::to_string(count_rows(
-                              service, "SELECT COUNT(*) FROM oauth_codes WHERE used_at IS NOT NULL"));
+  out +=
+      "decided=" + std::to_string(count_rows(
+                       service, "SELECT COUNT(*) FROM oauth_requests WHERE used_at IS NOT NULL"));
+  out +=
+      " used_codes=" + std::to_string(count_rows(
+                           service, "SELECT COUNT(*) FROM oauth_codes WHERE used_at IS NOT NULL"));
   return out;
 }
 
@@ -64,10 +66,17 @@ Scene make_scene(const ServiceProcess& service, StoreClient admin, StoreClient o
   OAuthApp app(service, "ChatGPT");
   auto reader = app.connect(admin);
   auto cashier = admin.member("user");
-  Scene scene{std::move(admin), std::move(other),         std::move(cashier),
-              std::move(app),   OAuthApp(service, "Pencuri"), reader,
-              new_pkce(),       {},                       {},
-              {},               {}};
+  Scene scene{std::move(admin),
+              std::move(other),
+              std::move(cashier),
+              std::move(app),
+              OAuthApp(service, "Pencuri"),
+              reader,
+              new_pkce(),
+              {},
+              {},
+              {},
+              {}};
   auto approved = scene.app.approve(scene.admin, scene.app.ticket("tavelo:read", scene.pkce), true,
                                     scene.admin.organization_id());
   scene.code = query_param(approved.body["redirect"], "code");
@@ -93,7 +102,9 @@ Json rpc(const char* method) { return {{"jsonrpc", "2.0"}, {"id", 1}, {"method",
 const std::vector<Case>& cases() {
   static const std::vector<Case> list = {
       {"unknown code",
-       [](const ServiceProcess&, Scene& s) { return s.app.exchange("bukan-kode", s.pkce.verifier); },
+       [](const ServiceProcess&, Scene& s) {
+         return s.app.exchange("bukan-kode", s.pkce.verifier);
+       },
        {400, "invalid_grant"}},
       {"reused code",
        [](const ServiceProcess&, Scene& s) { return s.app.exchange(s.used_code, s.pkce.verifier); },
@@ -109,7 +120,8 @@ const std::vector<Case>& cases() {
       {"code of another client",
        [](const ServiceProcess&, Scene& s) { return s.thief.exchange(s.code, s.pkce.verifier); },
        {400, "invalid_grant"}},
-      {"plain PKCE", [](const ServiceProcess&, Scene& s) {
+      {"plain PKCE",
+       [](const ServiceProcess&, Scene& s) {
          auto sent = s.app.authorize(s.app.client_id(), s.app.redirect_uri(), s.pkce.challenge,
                                      "tavelo:read", "plain");
          return HttpAnswer{sent.status, {{"error", query_param(sent.location, "error")}}, "", ""};
@@ -117,8 +129,8 @@ const std::vector<Case>& cases() {
        {302, "invalid_request"}},
       {"redirect URI not registered",
        [](const ServiceProcess&, Scene& s) {
-         return s.app.authorize(s.app.client_id(), "https://penyerang.example/cb",
-                                s.pkce.challenge, "tavelo:read");
+         return s.app.authorize(s.app.client_id(), "https://penyerang.example/cb", s.pkce.challenge,
+                                "tavelo:read");
        },
        {400, "invalid_request"}},
       {"unknown client",
@@ -139,8 +151,9 @@ const std::vector<Case>& cases() {
        {400, "Permintaan kedaluwarsa. Ulangi koneksi dari aplikasi AI."}},
       {"expired ticket",
        [](const ServiceProcess& service, Scene& s) {
-         execute_sql(service, "UPDATE oauth_requests SET expires_at = '2020-01-01T00:00:00.000Z' "
-                              "WHERE used_at IS NULL");
+         execute_sql(service,
+                     "UPDATE oauth_requests SET expires_at = '2020-01-01T00:00:00.000Z' "
+                     "WHERE used_at IS NULL");
          return s.app.approve(s.admin, s.ticket, true, s.admin.organization_id());
        },
        {400, "Permintaan kedaluwarsa. Ulangi koneksi dari aplikasi AI."}},
@@ -167,10 +180,10 @@ const std::vector<Case>& cases() {
        {403, "-32600"}},
       {"disconnecting from another store",
        [](const ServiceProcess&, Scene& s) {
-         auto id = s.admin.get("/ai-connect/connections?organization_id=" +
-                               s.admin.organization_id())
-                       .body[0]["id"]
-                       .get<std::string>();
+         auto id =
+             s.admin.get("/ai-connect/connections?organization_id=" + s.admin.organization_id())
+                 .body[0]["id"]
+                 .get<std::string>();
          auto cut = s.other.del("/ai-connect/connections/" + id +
                                 "?organization_id=" + s.other.organization_id());
          return HttpAnswer{cut.status, cut.body, "", ""};
@@ -236,7 +249,8 @@ TEST_F(Refusals, EachIsAnsweredWithTheStandardErrorAndWritesNothing) {
     auto before = footprint(*service);
     auto answer = c.send(*service, scene);
     EXPECT_EQ(answer.status, c.expected.status) << answer.body.dump();
-    if (!c.expected.error.empty()) EXPECT_EQ(error_of(answer), c.expected.error) << answer.body.dump();
+    if (!c.expected.error.empty())
+      EXPECT_EQ(error_of(answer), c.expected.error) << answer.body.dump();
     EXPECT_EQ(footprint(*service), before);
   }
   // The refusals spent nothing: the approved code still turns into tokens with its verifier.
