@@ -4,6 +4,7 @@ import { useAuth } from "../core/session";
 import { PageHeading } from "../core/shell/PageHeading";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "../core/ui/Tabs";
 import { AiChat } from "./chat/AiChat";
+import { McpTab } from "./mcp/McpTab";
 
 const DESCRIPTIONS = {
   chat: "Chat tentang penjualan, stok, dan perkembangan toko dengan API key Anda.",
@@ -31,7 +32,13 @@ export function AiConnectPage() {
           />
         </TabsContent>
         <TabsContent value="mcp" forceMount hidden={tab !== "mcp"} className="mt-4">
-          <p className="text-sm text-muted-foreground">Koneksi MCP sedang disiapkan.</p>
+          <McpTab
+            // Another store starts with none of the previous store's connections, notes or errors.
+            key={`${currentOrganization?.id ?? ""}:${organizationChangeKey}`}
+            active={tab === "mcp"}
+            storeId={currentOrganization?.id ?? null}
+            storeName={currentOrganization?.name ?? ""}
+          />
         </TabsContent>
       </Tabs>
     </>

@@ -1,5 +1,4 @@
-import { isNativeHost } from "../../core/environment/isNativeHost";
-import { openUrl } from "../../core/native";
+import { openOutsidePage } from "../openOutsidePage";
 import { Button } from "../../core/ui/Button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../core/ui/Dialog";
 import { Field } from "../../core/ui/Field";
@@ -63,12 +62,8 @@ export function AiSettingsDialog({
 
   const openKeyPage = async () => {
     if (!provider.keyPage) return;
-    if (!isNativeHost()) {
-      window.open(provider.keyPage, "_blank", "noopener,noreferrer");
-      return;
-    }
     try {
-      await openUrl(provider.keyPage);
+      await openOutsidePage(provider.keyPage);
     } catch {
       setLinkError("Halaman API key belum dapat dibuka. Buka situs penyedia melalui browser Anda.");
     }
