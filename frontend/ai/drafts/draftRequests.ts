@@ -1,6 +1,6 @@
 import { apiUrl } from "../../core/http/apiUrl";
 import { authHeaders, STORE_HEADER } from "../../core/http/authHeaders";
-import type { Draft } from "./normaliseDrafts";
+import { isObject, type Draft } from "./normaliseDrafts";
 
 /** The service's price check of a sale: the total and each item's price from the catalogue. */
 export interface DraftReceipt {
@@ -27,10 +27,6 @@ function statusMessage(status: number): string {
   if (status === 403) return ADMIN_GONE;
   if (status === 409) return PRICES_CHANGED;
   return NOT_SAVED;
-}
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 
 async function send(path: string, request: DraftRequest, confirmed: boolean): Promise<unknown> {

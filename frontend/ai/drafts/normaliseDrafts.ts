@@ -50,7 +50,8 @@ export type DraftKind = Draft["kind"];
 
 type Values = Record<string, unknown>;
 
-function isObject(value: unknown): value is Values {
+/** A JSON object: not null, not a list. */
+export function isObject(value: unknown): value is Values {
   return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 
