@@ -19,6 +19,7 @@ async function adminOfStore(): Promise<{ page: Page; headers: Record<string, str
   const page = await context.newPage();
   await page.goto("/login");
   await signUpDirectly(page, newAccount("draf"));
+  await createStoreDirectly(page, "Toko Lain");
   const storeId = await createStoreDirectly(page, STORE);
   const headers = { "x-tavelo-organization": storeId };
   const product = await page.request.post("/api/products", {
@@ -43,6 +44,13 @@ async function askForDrafts(page: Page) {
 async function choose(form: Locator, label: string, option: string) {
   await form.getByRole("combobox", { name: label }).click();
   await form.page().getByRole("option", { name: option, exact: true }).click();
+}
+
+async function switchStore(page: Page, name: string) {
+  const picker = page.getByTestId("store-picker");
+  await picker.getByRole("button", { expanded: false }).click();
+  await picker.getByRole("button", { name: new RegExp(name) }).click();
+  await expect.poll(() => picker.textContent(), { timeout: 15_000 }).toContain(name);
 }
 
 async function rows(page: Page, headers: Record<string, string>, list: string) {
@@ -113,5 +121,11 @@ describe("records the assistant proposes", { timeout: 180_000 }, () => {
     const products = await rows(page, headers, "products");
     expect(products).toHaveLength(1);
     expect(products[0]).toMatchObject({ name: "Kopi", stock: 18 });
+
+    // Another store's chat starts empty: no draft of this store is left on screen.
+    await switchStore(page, "Toko Lain");
+    await page.getByText("Ada yang ingin ditanyakan?").waitFor();
+    expect(await page.getByText(/Tinjau draf|Draf penjualan/).count()).toBe(0);
+    await page.context().close();
   });
 });
