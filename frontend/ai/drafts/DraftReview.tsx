@@ -2,7 +2,7 @@ import { useState } from "react";
 import { formatRupiah } from "../../core/format/money";
 import { Button } from "../../core/ui/Button";
 import { ExpenseFields, ProductFields, SaleFields } from "./DraftFields";
-import type { DraftReceipt } from "./draftRequests";
+import { sourceTotalDiffers, type DraftReceipt } from "./draftRequests";
 import type { Draft, SaleValues } from "./normaliseDrafts";
 import { SaleDraftItems } from "./SaleDraftItems";
 import { useDraftReview, type DraftReviewState } from "./useDraftReview";
@@ -38,7 +38,7 @@ function ReceiptView({
   receipt: DraftReceipt;
   sourceTotal: number | null;
 }) {
-  const differs = sourceTotal !== null && Math.abs(sourceTotal - receipt.total_amount) > 0.01;
+  const differs = sourceTotalDiffers(sourceTotal, receipt.total_amount);
   return (
     <div className="flex flex-col gap-1 rounded-md border bg-muted/40 p-3 text-sm">
       <p className="font-semibold">{`Total dari katalog: ${formatRupiah(receipt.total_amount)}`}</p>

@@ -8,6 +8,12 @@ export interface DraftReceipt {
   items: { quantity: number; price: number }[];
 }
 
+/** Whether the total printed on the source and the catalogue's total differ by more than 0.01. */
+export function sourceTotalDiffers(sourceTotal: number | null, catalogueTotal: number): boolean {
+  // In whole cents, so that a difference of exactly 0.01 never reads as a little more.
+  return sourceTotal !== null && Math.abs(Math.round((sourceTotal - catalogueTotal) * 100)) > 1;
+}
+
 export const ADMIN_GONE = "Akses admin toko ini tidak tersedia lagi.";
 export const PRICES_CHANGED = "Harga atau stok berubah. Hitung ulang dan tinjau transaksi lagi.";
 export const NOT_SAVED =
