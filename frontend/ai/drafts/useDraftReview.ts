@@ -5,8 +5,11 @@ import { isDraftComplete, normaliseDraft, type Draft } from "./normaliseDrafts";
 const SAVE_UNSURE =
   "Penyimpanan belum dapat dipastikan. Periksa daftar data sebelum mencoba kembali.";
 
+/** Our own failures carry the text to show; a broken connection (TypeError) does not. */
 function failureText(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
+  return error instanceof Error && !(error instanceof TypeError) && error.message
+    ? error.message
+    : fallback;
 }
 
 /**
