@@ -1,7 +1,7 @@
 import { Field } from "../../core/ui/Field";
 import { Input } from "../../core/ui/Input";
 import { Select } from "../../core/ui/Select";
-import type { ExpenseValues, ProductValues, SaleValues } from "./normaliseDrafts";
+import type { Draft, DraftKind } from "./normaliseDrafts";
 
 const MAX_TEXT = 1000;
 
@@ -20,13 +20,35 @@ const PAYMENT_OPTIONS = [
   { value: "kartu", label: "Kartu" },
 ];
 
-type Change = (values: Record<string, unknown>) => void;
+type FieldSpec = { key: string; label: string } & (
+  | { type: "text"; optional?: boolean }
+  | { type: "number"; whole?: boolean }
+  | { type: "date" }
+  | { type: "choice"; options: { value: string; label: string }[] }
+);
 
-interface FieldsProps<V> {
-  values: V;
-  onChange: Change;
-  disabled: boolean;
-}
+/** The fields of each kind in form order; a sale's items follow its own fields separately. */
+const FIELDS: Record<DraftKind, FieldSpec[]> = {
+  product: [
+    { key: "name", label: "Nama produk", type: "text" },
+    { key: "price", label: "Harga jual (Rp)", type: "number" },
+    { key: "cogs", label: "HPP (Rp)", type: "number" },
+    { key: "stock", label: "Stok awal", type: "number", whole: true },
+    { key: "description", label: "Deskripsi", type: "text", optional: true },
+  ],
+  expense: [
+    { key: "description", label: "Deskripsi pengeluaran", type: "text" },
+    { key: "amount", label: "Jumlah (Rp)", type: "number" },
+    { key: "date", label: "Tanggal (WIB)", type: "date" },
+    { key: "category", label: "Kategori", type: "choice", options: CATEGORY_OPTIONS },
+    { key: "payment_method", label: "Metode pembayaran", type: "choice", options: PAYMENT_OPTIONS },
+  ],
+  sale: [
+    { key: "date", label: "Tanggal penjualan (WIB)", type: "date" },
+    { key: "payment_method", label: "Metode pembayaran", type: "choice", options: PAYMENT_OPTIONS },
+    { key: "discount_amount", label: "Diskon total (Rp, isi 0 jika tidak ada)", type: "number" },
+  ],
+};
 
 /** An empty input is no number (null); anything else is the number typed. */
 export function NumberField({
@@ -35,22 +57,22 @@ export function NumberField({
   onChange,
   disabled,
   min = 0,
-  step,
+  whole = false,
 }: {
   label: string;
   value: number | null;
   onChange: (value: number | null) => void;
   disabled: boolean;
   min?: number;
-  step?: number;
+  whole?: boolean;
 }) {
   return (
     <Field label={label}>
       <Input
         type="number"
-        inputMode="decimal"
+        inputMode={whole ? "numeric" : "decimal"}
         min={min}
-        step={step ?? "any"}
+        step={whole ? 1 : "any"}
         required
         disabled={disabled}
         value={value ?? ""}
@@ -60,183 +82,78 @@ export function NumberField({
   );
 }
 
-function TextField({
-  label,
-  value,
-  onChange,
-  disabled,
-  required = true,
-}: {
-  label: string;
-  value: string;
-  onChange: (value: string) => void;
-  disabled: boolean;
-  required?: boolean;
-}) {
-  return (
-    <Field label={label}>
-      <Input
-        maxLength={MAX_TEXT}
-        required={required}
-        disabled={disabled}
-        value={value}
-        onChange={(e) => onChange(e.target.value)}
-      />
-    </Field>
-  );
-}
-
-function ChoiceField({
-  label,
-  value,
-  options,
-  onChange,
-  disabled,
-}: {
-  label: string;
-  value: string;
-  options: { value: string; label: string }[];
-  onChange: (value: string) => void;
-  disabled: boolean;
-}) {
-  return (
-    <Field label={label}>
-      <Select
-        value={value}
-        options={options}
-        placeholder="Pilih"
-        disabled={disabled}
-        onValueChange={onChange}
-      />
-    </Field>
-  );
-}
-
-function DateField({
-  label,
+function DraftField({
+  spec,
   value,
   onChange,
   disabled,
 }: {
-  label: string;
-  value: string;
-  onChange: (value: string) => void;
+  spec: FieldSpec;
+  value: unknown;
+  onChange: (value: unknown) => void;
   disabled: boolean;
 }) {
-  return (
-    <Field label={label}>
-      <Input
-        type="date"
-        required
-        disabled={disabled}
-        value={value}
-        onChange={(e) => onChange(e.target.value)}
-      />
-    </Field>
-  );
+  switch (spec.type) {
+    case "number":
+      return (
+        <NumberField
+          label={spec.label}
+          value={typeof value === "number" ? value : null}
+          whole={spec.whole}
+          onChange={onChange}
+          disabled={disabled}
+        />
+      );
+    case "choice":
+      return (
+        <Field label={spec.label}>
+          <Select
+            value={String(value ?? "")}
+            options={spec.options}
+            placeholder="Pilih"
+            disabled={disabled}
+            onValueChange={onChange}
+          />
+        </Field>
+      );
+    default:
+      return (
+        <Field label={spec.label}>
+          <Input
+            type={spec.type === "date" ? "date" : "text"}
+            maxLength={MAX_TEXT}
+            required={!(spec.type === "text" && spec.optional)}
+            disabled={disabled}
+            value={String(value ?? "")}
+            onChange={(e) => onChange(e.target.value)}
+          />
+        </Field>
+      );
+  }
 }
 
-export function ProductFields({ values, onChange, disabled }: FieldsProps<ProductValues>) {
+/** The draft's own fields; every change hands over the one changed value. */
+export function DraftFields({
+  draft,
+  onChange,
+  disabled,
+}: {
+  draft: Draft;
+  onChange: (values: Record<string, unknown>) => void;
+  disabled: boolean;
+}) {
+  const values = draft.values as unknown as Record<string, unknown>;
   return (
     <>
-      <TextField
-        label="Nama produk"
-        value={values.name}
-        onChange={(name) => onChange({ name })}
-        disabled={disabled}
-      />
-      <NumberField
-        label="Harga jual (Rp)"
-        value={values.price}
-        onChange={(price) => onChange({ price })}
-        disabled={disabled}
-      />
-      <NumberField
-        label="HPP (Rp)"
-        value={values.cogs}
-        onChange={(cogs) => onChange({ cogs })}
-        disabled={disabled}
-      />
-      <NumberField
-        label="Stok awal"
-        value={values.stock}
-        step={1}
-        onChange={(stock) => onChange({ stock })}
-        disabled={disabled}
-      />
-      <TextField
-        label="Deskripsi"
-        value={values.description}
-        required={false}
-        onChange={(description) => onChange({ description })}
-        disabled={disabled}
-      />
-    </>
-  );
-}
-
-export function ExpenseFields({ values, onChange, disabled }: FieldsProps<ExpenseValues>) {
-  return (
-    <>
-      <TextField
-        label="Deskripsi pengeluaran"
-        value={values.description}
-        onChange={(description) => onChange({ description })}
-        disabled={disabled}
-      />
-      <NumberField
-        label="Jumlah (Rp)"
-        value={values.amount}
-        onChange={(amount) => onChange({ amount })}
-        disabled={disabled}
-      />
-      <DateField
-        label="Tanggal (WIB)"
-        value={values.date}
-        onChange={(date) => onChange({ date })}
-        disabled={disabled}
-      />
-      <ChoiceField
-        label="Kategori"
-        value={values.category}
-        options={CATEGORY_OPTIONS}
-        onChange={(category) => onChange({ category })}
-        disabled={disabled}
-      />
-      <ChoiceField
-        label="Metode pembayaran"
-        value={values.payment_method}
-        options={PAYMENT_OPTIONS}
-        onChange={(payment_method) => onChange({ payment_method })}
-        disabled={disabled}
-      />
-    </>
-  );
-}
-
-/** The sale's own fields; its items follow separately. */
-export function SaleFields({ values, onChange, disabled }: FieldsProps<SaleValues>) {
-  return (
-    <>
-      <DateField
-        label="Tanggal penjualan (WIB)"
-        value={values.date}
-        onChange={(date) => onChange({ date })}
-        disabled={disabled}
-      />
-      <ChoiceField
-        label="Metode pembayaran"
-        value={values.payment_method}
-        options={PAYMENT_OPTIONS}
-        onChange={(payment_method) => onChange({ payment_method })}
-        disabled={disabled}
-      />
-      <NumberField
-        label="Diskon total (Rp, isi 0 jika tidak ada)"
-        value={values.discount_amount}
-        onChange={(discount_amount) => onChange({ discount_amount })}
-        disabled={disabled}
-      />
+      {FIELDS[draft.kind].map((spec) => (
+        <DraftField
+          key={spec.key}
+          spec={spec}
+          value={values[spec.key]}
+          onChange={(value) => onChange({ [spec.key]: value })}
+          disabled={disabled}
+        />
+      ))}
     </>
   );
 }

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { formatRupiah } from "../../core/format/money";
 import { Button } from "../../core/ui/Button";
-import { ExpenseFields, ProductFields, SaleFields } from "./DraftFields";
+import { DraftFields } from "./DraftFields";
 import { sourceTotalDiffers, type DraftReceipt } from "./draftRequests";
 import type { Draft, SaleValues } from "./normaliseDrafts";
 import { SaleDraftItems } from "./SaleDraftItems";
@@ -69,15 +69,7 @@ function DraftForm({ review, storeName }: { review: DraftReviewState; storeName:
         Draf ini membuat catatan baru.
       </p>
       <div className="grid gap-3 sm:grid-cols-2">
-        {draft.kind === "product" ? (
-          <ProductFields values={draft.values} onChange={review.change} disabled={locked} />
-        ) : null}
-        {draft.kind === "expense" ? (
-          <ExpenseFields values={draft.values} onChange={review.change} disabled={locked} />
-        ) : null}
-        {draft.kind === "sale" ? (
-          <SaleFields values={draft.values} onChange={review.change} disabled={locked} />
-        ) : null}
+        <DraftFields draft={draft} onChange={review.change} disabled={locked} />
       </div>
       {draft.kind === "sale" ? (
         <>

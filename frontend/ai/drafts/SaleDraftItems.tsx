@@ -102,7 +102,7 @@ function SaleItemRow({
         label={`Jumlah item ${number}`}
         value={item.quantity}
         min={1}
-        step={1}
+        whole
         disabled={disabled}
         onChange={(quantity) => onChange({ ...item, quantity })}
       />
@@ -123,15 +123,7 @@ export function SaleDraftItems({
   const products = useProductPage({ limit: 10, view: "selector" });
   return (
     <div className="flex flex-col gap-3">
-      <ProductSearchControls
-        search={products.search}
-        setSearch={products.setSearch}
-        currentPage={products.currentPage}
-        totalPages={products.totalPages}
-        total={products.total}
-        loading={products.loading}
-        setCurrentPage={products.setCurrentPage}
-      />
+      <ProductSearchControls {...products} />
       {products.error ? (
         <p role="alert" className="text-sm text-danger">
           Produk belum dapat dimuat. Coba cari lagi.
