@@ -56,7 +56,15 @@ function ReceiptView({
   );
 }
 
-function DraftForm({ review, storeName }: { review: DraftReviewState; storeName: string }) {
+function DraftForm({
+  review,
+  proposed,
+  storeName,
+}: {
+  review: DraftReviewState;
+  proposed: Draft;
+  storeName: string;
+}) {
   const { draft, locked } = review;
   return (
     <section
@@ -82,6 +90,9 @@ function DraftForm({ review, storeName }: { review: DraftReviewState; storeName:
           </p>
           <SaleDraftItems
             items={draft.values.items}
+            proposedIds={
+              proposed.kind === "sale" ? proposed.values.items.map((item) => item.product_id) : []
+            }
             disabled={locked}
             onChange={(items) => review.change({ items })}
           />
@@ -156,5 +167,5 @@ export function DraftReview({
       />
     );
   }
-  return <DraftForm review={review} storeName={storeName} />;
+  return <DraftForm review={review} proposed={draft} storeName={storeName} />;
 }

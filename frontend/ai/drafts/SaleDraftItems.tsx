@@ -32,12 +32,15 @@ function stockOf(variation: ProductVariation): string {
 
 function SaleItemRow({
   item,
+  proposedId,
   number,
   products,
   disabled,
   onChange,
 }: {
   item: SaleItem;
+  /** The product id the assistant proposed for this item. */
+  proposedId: number | null;
   number: number;
   products: ProductPage;
   disabled: boolean;
@@ -52,9 +55,7 @@ function SaleItemRow({
     <li className="flex flex-col gap-2 rounded-md border p-3">
       <p className="text-xs text-muted-foreground">
         {`Dari sumber: ${item.name || "Nama belum terbaca"}`}
-        {item.product_id !== null
-          ? ` · ID usulan ${item.product_id}`
-          : " · Belum cocok dengan katalog"}
+        {proposedId !== null ? ` · ID usulan ${proposedId}` : " · Belum cocok dengan katalog"}
       </p>
       {named ? (
         <p className="text-xs">
@@ -113,10 +114,12 @@ function SaleItemRow({
 /** The sale's items, each matched to a product of the store through one searched page. */
 export function SaleDraftItems({
   items,
+  proposedIds,
   disabled,
   onChange,
 }: {
   items: SaleItem[];
+  proposedIds: (number | null)[];
   disabled: boolean;
   onChange: (items: SaleItem[]) => void;
 }) {
@@ -134,6 +137,7 @@ export function SaleDraftItems({
           <SaleItemRow
             key={index}
             item={item}
+            proposedId={proposedIds[index] ?? null}
             number={index + 1}
             products={products}
             disabled={disabled}
