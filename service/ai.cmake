@@ -1,5 +1,5 @@
 # The AI assistant's provider gateway: POST /ai-chat, the outbound address check and the three
-# provider API formats.
+# provider API formats; the review and saving of the records it proposes.
 target_sources(tavelo_service_core PRIVATE
   src/ai/address_check.cpp
   src/ai/base_url.cpp
@@ -10,9 +10,13 @@ target_sources(tavelo_service_core PRIVATE
   src/ai/store_digest.cpp
   src/ai/answer_charts.cpp
   src/ai/answer_text.cpp
+  src/ai/draft_values.cpp
+  src/ai/answer_drafts.cpp
+  src/ai/draft_records.cpp
   src/ai/chat_session.cpp
   src/http/ai_chat_request.cpp
   src/http/ai_chat_routes.cpp
+  src/http/ai_draft_routes.cpp
 )
 
 if(GTest_FOUND)
@@ -24,6 +28,7 @@ if(GTest_FOUND)
     tests/ai/chat_stream.cpp
     tests/ai/ai_chat_test.cpp
     tests/ai/outbound_guard_test.cpp
+    tests/ai/ai_drafts_test.cpp
   )
   target_compile_definitions(tavelo_ai_tests PRIVATE
     TAVELO_SERVICE_BIN="$<TARGET_FILE:tavelo-service>")

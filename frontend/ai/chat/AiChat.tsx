@@ -11,13 +11,22 @@ const AiResponseChart = lazy(() =>
   import("../charts/AiResponseChart").then((m) => ({ default: m.AiResponseChart })),
 );
 
+const DraftReview = lazy(() =>
+  import("../drafts/DraftReview").then((m) => ({ default: m.DraftReview })),
+);
+
 const SUGGESTIONS = [
   "Bagaimana penjualan toko saya 30 hari terakhir?",
   "Produk apa yang stoknya menipis?",
   "Apa yang bisa saya lakukan untuk meningkatkan penjualan?",
 ];
 
-function MessageView({ message }: { message: ChatMessage }) {
+interface Store {
+  organizationId: string | null;
+  storeName: string;
+}
+
+function MessageView({ message, store }: { message: ChatMessage; store?: Store }) {
   const mine = message.role === "user";
   return (
     <article className={mine ? "ml-auto max-w-[85%]" : "mr-auto w-full max-w-[95%]"}>
@@ -41,6 +50,20 @@ function MessageView({ message }: { message: ChatMessage }) {
           <div className="mt-2 flex flex-col gap-3">
             {message.charts.map((chart) => (
               <AiResponseChart key={chart.id} chart={chart} />
+            ))}
+          </div>
+        </Suspense>
+      ) : null}
+      {store?.organizationId && message.drafts && message.drafts.length > 0 ? (
+        <Suspense fallback={<p className="mt-2 text-xs text-muted-foreground">Memuat draf…</p>}>
+          <div className="mt-2 flex flex-col gap-3">
+            {message.drafts.map((draft, index) => (
+              <DraftReview
+                key={index}
+                draft={draft}
+                organizationId={store.organizationId as string}
+                storeName={store.storeName}
+              />
             ))}
           </div>
         </Suspense>
@@ -117,7 +140,7 @@ export function AiChat({
           </div>
         ) : null}
         {chat.messages.map((message, index) => (
-          <MessageView key={index} message={message} />
+          <MessageView key={index} message={message} store={{ organizationId, storeName }} />
         ))}
         {chat.pending !== null ? (
           <>

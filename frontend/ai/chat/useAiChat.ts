@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { validateCharts, type ChartSpec } from "../charts/validateCharts";
+import { normaliseDrafts, type Draft } from "../drafts/normaliseDrafts";
 import { AiChatError } from "../stream/aiErrorMessage";
 import { PHASE_TEXTS, type ChatPhase } from "../stream/chatAnswer";
 import { askQuestion } from "./askQuestion";
@@ -13,6 +14,8 @@ export interface ChatMessage {
   content: string;
   files?: string[];
   charts?: ChartSpec[];
+  /** Proposed records of an answer in the live conversation. */
+  drafts?: Draft[];
 }
 
 const TIME_LIMIT_MS = 95_000;
@@ -92,7 +95,12 @@ export function useAiChat(organizationId: string | null) {
       setMessages((before) => [
         ...before,
         { role: "user", content: question, files: attachments.map((a) => a.name) },
-        { role: "assistant", content: result.message, charts: validateCharts(result.charts) },
+        {
+          role: "assistant",
+          content: result.message,
+          charts: validateCharts(result.charts),
+          drafts: normaliseDrafts(result.drafts),
+        },
       ]);
       setContext(contextLine(result.context));
       setInput("");

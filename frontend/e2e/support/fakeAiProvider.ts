@@ -13,11 +13,40 @@ const ANSWER = [
   "sales_trend]]\n",
   "Pertahankan stok kopi.",
 ];
+const SALE_DRAFT = {
+  kind: "sale",
+  values: {
+    date: "2026-03-05",
+    payment_method: "cash",
+    discount_amount: 0,
+    source_total: 30000,
+    items: [{ name: "Kopi susu", product_id: null, quantity: 2.5 }],
+  },
+};
+const EXPENSE_DRAFT = {
+  kind: "expense",
+  values: {
+    description: "Beli gula",
+    amount: 40000,
+    date: "2026-03-05",
+    category: "",
+    payment_method: "cash",
+  },
+};
+/** The answer under "/drafts/": it proposes a sale and an expense, each still to be corrected. */
+const DRAFTS_ANSWER = [
+  "Saya membaca struknya.\n",
+  `[[draf]]${JSON.stringify(SALE_DRAFT)}[[/draf]]\n`,
+  `[[draf]]${JSON.stringify(EXPENSE_DRAFT)}[[/draf]]\n`,
+  "Periksa draf sebelum disimpan.",
+];
 
 export interface FakeAiProvider {
   /** "127.0.0.1:<port>", the one address the service may reach in tests. */
   address: string;
   baseUrl: string;
+  /** A base URL whose answer proposes records. */
+  draftsBaseUrl: string;
   certificate: string;
   stop(): Promise<void>;
 }
@@ -63,14 +92,15 @@ export async function startFakeAiProvider(): Promise<FakeAiProvider> {
         return;
       }
       res.writeHead(200, { "content-type": "text/event-stream" });
+      const answer = req.url?.startsWith("/drafts/") ? DRAFTS_ANSWER : ANSWER;
       let sent = 0;
       const timer = setInterval(() => {
-        if (sent === ANSWER.length) {
+        if (sent === answer.length) {
           clearInterval(timer);
           res.end("data: [DONE]\n\n");
           return;
         }
-        const delta = { choices: [{ index: 0, delta: { content: ANSWER[sent] } }] };
+        const delta = { choices: [{ index: 0, delta: { content: answer[sent] } }] };
         res.write(`data: ${JSON.stringify(delta)}\n\n`);
         sent += 1;
       }, 400);
@@ -82,6 +112,7 @@ export async function startFakeAiProvider(): Promise<FakeAiProvider> {
   return {
     address: `127.0.0.1:${port}`,
     baseUrl: `https://127.0.0.1:${port}/v1`,
+    draftsBaseUrl: `https://127.0.0.1:${port}/drafts/v1`,
     certificate,
     stop: () =>
       new Promise<void>((resolve) => {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "text.hpp"
+
 namespace tavelo::ai {
 namespace {
 
@@ -76,12 +78,6 @@ bool is_public_ipv6(const std::uint8_t* b) {
   if (starts_with(b, {0x20, 0x01}) && b[2] < 0x02) return false;         // Teredo, ORCHID
   if (starts_with(b, {0x01, 0x00}) && all_zero(b + 2, 6)) return false;  // discard
   return true;
-}
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 // A label such as "1", "0177" or "0x7f" makes the host an IPv4 address in URL parsing.
@@ -201,7 +197,7 @@ std::expected<std::vector<IpAddress>, HostRefusal> resolve_public_host(
   if (numeric.malformed) return std::unexpected(HostRefusal::malformed);
   if (numeric.address) return checked({*numeric.address}, port, allowance);
 
-  auto name = lower(host);
+  auto name = lower_ascii(host);
   if (name.back() == '.') name.pop_back();
   bool name_chars = std::all_of(name.begin(), name.end(), [](unsigned char c) {
     return std::isalnum(c) != 0 || c == '-' || c == '.';

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "domain/numbers.hpp"
+#include "text.hpp"
 
 namespace tavelo::ai {
 namespace {
@@ -28,16 +29,9 @@ constexpr ChartKind kKinds[] = {
     {"low_stock", "produk yang stoknya menipis atau habis (grafik batang)"},
 };
 
-std::string cut(const std::string& text, std::size_t max) {
-  if (text.size() <= max) return text;
-  std::size_t end = max;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 json chart(const char* id, const char* type, const char* unit, const std::string& title,
            const std::string& description, std::vector<std::string> labels, json series) {
-  for (auto& label : labels) label = cut(label.empty() ? "-" : label, kMaxLabel);
+  for (auto& label : labels) label = utf8_prefix_bytes(label.empty() ? "-" : label, kMaxLabel);
   return {{"id", id},
           {"type", type},
           {"unit", unit},

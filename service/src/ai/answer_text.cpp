@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "ai/answer_charts.hpp"
+#include "text.hpp"
 
 namespace tavelo::ai {
 namespace {
@@ -12,11 +13,28 @@ const std::regex& marker() {
   return pattern;
 }
 
-std::size_t utf8_boundary(const std::string& text, std::size_t at) {
-  while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
-    --at;
+constexpr std::string_view kDraftOpen = "[[draf]]";
+constexpr std::string_view kDraftClose = "[[/draf]]";
+
+// The text without its draft blocks; each block's content goes to `blocks`. An unclosed block
+// runs to the end of the text (it is still being written, or was cut off).
+std::string without_drafts(const std::string& text, std::vector<std::string>* blocks) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    auto open = text.find(kDraftOpen, at);
+    if (open == std::string::npos) break;
+    out.append(text, at, open - at);
+    auto content = open + kDraftOpen.size();
+    auto close = text.find(kDraftClose, content);
+    if (close == std::string::npos) return out;
+    if (blocks != nullptr) blocks->push_back(text.substr(content, close - content));
+    at = close + kDraftClose.size();
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    if (at < text.size() && text[at] == '\n') ++at;
   }
-  return at;
+  if (at < text.size()) out.append(text, at);
+  return out;
 }
 
 }  // namespace
@@ -25,14 +43,14 @@ bool AnswerText::add(const std::string& piece) {
   if (full_) return false;
   raw_ += piece;
   if (raw_.size() > kMaxAnswerBytes) {
-    raw_.resize(utf8_boundary(raw_, kMaxAnswerBytes));
+    raw_ = utf8_prefix_bytes(raw_, kMaxAnswerBytes);
     full_ = true;
   }
   return !full_;
 }
 
 std::string AnswerText::visible() const {
-  auto text = std::regex_replace(raw_, marker(), "");
+  auto text = std::regex_replace(without_drafts(raw_, nullptr), marker(), "");
   auto open = text.rfind("[[");
   if (open != std::string::npos && text.find("]]", open) == std::string::npos &&
       text.size() - open < 40) {
@@ -42,7 +60,7 @@ std::string AnswerText::visible() const {
 }
 
 std::string AnswerText::message() const {
-  auto text = std::regex_replace(raw_, marker(), "");
+  auto text = std::regex_replace(without_drafts(raw_, nullptr), marker(), "");
   auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   auto last = text.find_last_not_of(" \t\r\n");
@@ -56,6 +74,12 @@ std::vector<std::string> AnswerText::chart_ids() const {
     if (is_chart_id(id)) ids.push_back(id);
   }
   return ids;
+}
+
+std::vector<std::string> AnswerText::draft_blocks() const {
+  std::vector<std::string> blocks;
+  without_drafts(raw_, &blocks);
+  return blocks;
 }
 
 std::string chart_marker_instructions() {

@@ -2,7 +2,8 @@
 
 // The answer as it streams in: the model asks for a chart by writing a marker line such as
 // "[[grafik:sales_trend]]"; the markers are taken out of the text the user sees and become
-// the chart ids.
+// the chart ids. Proposed records are written as blocks "[[draf]]{...}[[/draf]]", which are
+// taken out of the text too and become the drafts.
 
 #include <cstddef>
 #include <string>
@@ -24,6 +25,8 @@ class AnswerText {
   std::string message() const;
   // Ids named by complete markers, in order.
   std::vector<std::string> chart_ids() const;
+  // The contents of complete draft blocks, in order.
+  std::vector<std::string> draft_blocks() const;
 
  private:
   std::string raw_;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "text.hpp"
+
 namespace tavelo::ai {
 namespace {
 
@@ -19,10 +21,7 @@ bool path_char_allowed(unsigned char c) {
 
 std::expected<BaseUrl, std::string> parse_base_url(const std::string& text) {
   if (text.empty() || text.size() > kMaxUrlLength) return std::unexpected("empty or too long");
-  std::string lowered_scheme = text.substr(0, 8);
-  std::transform(lowered_scheme.begin(), lowered_scheme.end(), lowered_scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (lowered_scheme != "https://") return std::unexpected("scheme is not https");
+  if (lower_ascii(text.substr(0, 8)) != "https://") return std::unexpected("scheme is not https");
   auto rest = text.substr(8);
   if (rest.find_first_of("?#") != std::string::npos) return std::unexpected("query or fragment");
   auto slash = rest.find('/');

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "ai/answer_charts.hpp"
+#include "ai/answer_drafts.hpp"
 #include "ai/answer_text.hpp"
 #include "ai/event_lines.hpp"
 
@@ -18,7 +19,8 @@ std::string instructions(const StoreDigest& digest) {
          "bahasa Indonesia yang singkat dan jelas, hanya tentang toko ini dan usahanya. "
          "Gunakan hanya angka dari ringkasan data toko di bawah; katakan terus terang bila "
          "datanya tidak ada. Tulis uang sebagai Rupiah (Rp).\n" +
-         chart_marker_instructions() + "\nRingkasan data toko (JSON):\n" + digest_text(digest);
+         chart_marker_instructions() + "\n" + draft_instructions() +
+         "\nRingkasan data toko (JSON):\n" + digest_text(digest);
 }
 
 json status(const char* phase) { return {{"type", "status"}, {"phase", phase}}; }
@@ -123,6 +125,7 @@ void run_chat(const OutboundSettings& settings, const ChatQuestion& question,
   if (!emit(status("preparing_result"))) return;
   json result = {{"message", message},
                  {"charts", store_charts(relay.answer().chart_ids(), *digest)},
+                 {"drafts", answer_drafts(relay.answer().draft_blocks(), *digest)},
                  {"context",
                   {{"generated_at", digest->generated_at},
                    {"period_start", digest->period_start + "T00:00:00.000Z"},

@@ -28,18 +28,12 @@ std::expected<OutboundAllowance, std::string> parse_allowance(const std::string&
       port > 65535) {
     return std::unexpected("--ai-test-provider: bad port: " + port_text);
   }
-  IpAddress address;
-  std::string bare =
-      host.size() > 2 && host.front() == '[' ? host.substr(1, host.size() - 2) : host;
-  auto* v4 = reinterpret_cast<sockaddr_in*>(&address.storage);
-  auto* v6 = reinterpret_cast<sockaddr_in6*>(&address.storage);
-  if (inet_pton(AF_INET, bare.c_str(), &v4->sin_addr) == 1) {
-    v4->sin_family = AF_INET;
-  } else if (inet_pton(AF_INET6, bare.c_str(), &v6->sin6_addr) == 1) {
-    v6->sin6_family = AF_INET6;
-  } else {
+  // Only a plain numeric address: a name would need a lookup, and the allowance is exact.
+  auto numeric = parse_numeric_host(host);
+  if (!numeric.address) {
     return std::unexpected("--ai-test-provider: not a numeric address: " + host);
   }
+  const auto& address = *numeric.address;
   if (!is_loopback(address)) {
     return std::unexpected("--ai-test-provider: only a loopback address is allowed");
   }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "text.hpp"
+
 namespace tavelo::ai {
 namespace {
 
@@ -94,12 +96,6 @@ json gemini_body(const ChatAsk& ask) {
           {"contents", std::move(contents)}};
 }
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 std::optional<ChatFailure> failure_in(const json& event) {
   auto error = event.find("error");
   if (error == event.end() || error->is_null()) return std::nullopt;
@@ -107,7 +103,7 @@ std::optional<ChatFailure> failure_in(const json& event) {
   if (error->is_object()) {
     for (const char* key : {"type", "code", "status"}) {
       auto it = error->find(key);
-      if (it != error->end() && it->is_string()) kind += lower(it->get<std::string>()) + " ";
+      if (it != error->end() && it->is_string()) kind += lower_ascii(it->get<std::string>()) + " ";
     }
   }
   if (kind.find("rate") != std::string::npos || kind.find("exhausted") != std::string::npos) {
@@ -218,7 +214,7 @@ std::optional<ProviderEvent> read_provider_event(ApiFormat format, const std::st
 }
 
 ChatFailure provider_failure(int status, const std::string& body) {
-  auto text = lower(body);
+  auto text = lower_ascii(body);
   bool about_model = text.find("model") != std::string::npos;
   switch (status) {
     case 401:

@@ -74,16 +74,9 @@ Outcome<RecordedSale> attempt(store::Database& db, const Actor& actor, const Jso
         // till sold the last pieces meanwhile, and refusing it would block the device's queue.
         auto receipt = body.find("offline_receipt");
         bool made_offline = receipt != body.end() && receipt->is_object();
-        auto catalogue = load_catalogue(c, actor.organization_id, body);
-        if (!catalogue) return std::unexpected(catalogue.error());
-        auto priced = price_sale(*catalogue, body,
+        auto priced = quote_sale(c, actor.organization_id, body,
                                  made_offline ? StockCheck::allow_short : StockCheck::refuse_short);
-        if (!priced) {
-          auto kind = priced.error().fault == PricingFault::insufficient_stock
-                          ? Failure::Kind::conflict
-                          : Failure::Kind::invalid;
-          return std::unexpected(Failure{kind, service_message(priced.error())});
-        }
+        if (!priced) return std::unexpected(priced.error());
 
         store::Transaction sale;
         sale.organization_id = actor.organization_id;
@@ -140,6 +133,19 @@ Outcome<std::optional<std::string>> read_payment_method(const Json& body) {
     return std::unexpected(Failure::invalid("Metode pembayaran tidak valid."));
   }
   return std::optional<std::string>{it->get<std::string>()};
+}
+
+Outcome<PricedSale> quote_sale(store::Connection& c, const std::string& organization_id,
+                               const Json& body, StockCheck stock_check) {
+  auto catalogue = load_catalogue(c, organization_id, body);
+  if (!catalogue) return std::unexpected(catalogue.error());
+  auto priced = price_sale(*catalogue, body, stock_check);
+  if (!priced) {
+    auto kind = priced.error().fault == PricingFault::insufficient_stock ? Failure::Kind::conflict
+                                                                         : Failure::Kind::invalid;
+    return std::unexpected(Failure{kind, service_message(priced.error())});
+  }
+  return std::move(*priced);
 }
 
 Outcome<store::Transaction> load_sale(store::Connection& c, const std::string& organization_id,

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "domain/failure.hpp"
+#include "domain/pricing.hpp"
 #include "store/database.hpp"
 #include "store/transactions_store.hpp"
 
@@ -21,6 +22,12 @@ struct RecordedSale {
 // fails as a conflict when it is not.
 Outcome<RecordedSale> record_sale(store::Database& db, const Actor& actor,
                                   const nlohmann::json& body);
+
+// Prices a sale request from the store's own data exactly as record_sale does, without storing
+// anything: a short stock is a conflict, any other pricing fault invalid.
+Outcome<PricedSale> quote_sale(store::Connection& c, const std::string& organization_id,
+                               const nlohmann::json& body,
+                               StockCheck stock_check = StockCheck::refuse_short);
 
 // Marks the sale voided with the reason and gives its pieces back, once.
 Outcome<store::Transaction> void_sale(store::Database& db, const Actor& actor, std::int64_t id,

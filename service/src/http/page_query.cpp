@@ -4,6 +4,7 @@
 
 #include "http/date_range.hpp"
 #include "http/json_input.hpp"
+#include "text.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -41,13 +42,6 @@ std::expected<RecordQuery, HttpError> read_common(const Request& req,
 }
 
 }  // namespace
-
-std::string lower_ascii(std::string text) {
-  for (char& ch : text) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  return text;
-}
 
 std::expected<store::RecordFilter, HttpError> read_date_range(const Request& req,
                                                               const std::string& organization_id) {

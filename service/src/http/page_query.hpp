@@ -40,7 +40,4 @@ std::expected<RecordQuery, HttpError> read_list_query(const Request& req,
 std::expected<store::RecordFilter, HttpError> read_date_range(const Request& req,
                                                               const std::string& organization_id);
 
-// ASCII lower case, matching how the store compares search texts.
-std::string lower_ascii(std::string text);
-
 }  // namespace tavelo::http

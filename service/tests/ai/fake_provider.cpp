@@ -16,8 +16,7 @@ using nlohmann::json;
 
 enum class Format { openai, anthropic, gemini };
 
-std::vector<std::string> answer_pieces() {
-  std::string text = kFakeAnswer;
+std::vector<std::string> answer_pieces(const std::string& text) {
   std::vector<std::string> pieces;
   // Small pieces, so that a chart marker arrives split across several of them.
   for (std::size_t i = 0; i < text.size(); i += 7) pieces.push_back(text.substr(i, 7));
@@ -168,7 +167,8 @@ void FakeProvider::serve(const httplib::Request& req, httplib::Response& res) {
     std::string piece(1000, 'a');
     for (int i = 0; i < 40; ++i) events.push_back(event_for(format, piece));
   } else {
-    for (const auto& piece : answer_pieces()) events.push_back(event_for(format, piece));
+    auto text = scenario == "drafts" ? kFakeDraftsAnswer : kFakeAnswer;
+    for (const auto& piece : answer_pieces(text)) events.push_back(event_for(format, piece));
   }
   if (scenario == "overloaded") {
     events.push_back(

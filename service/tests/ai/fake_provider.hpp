@@ -21,6 +21,23 @@ constexpr const char* kFakeProviderKey = "sk-uji-benar-123";
 constexpr const char* kFakeAnswer =
     "Omzet toko naik minggu ini.\n[[grafik:sales_trend]]\nPertahankan stok kopi.";
 
+// What scenario "drafts" streams: an answer proposing records, with values the service must
+// correct before the client sees them (an unknown product id, a fractional quantity, a day
+// that does not exist, a price above the limit) and a block that is not JSON.
+constexpr const char* kFakeDraftsAnswer =
+    "Saya membaca struknya.\n"
+    "[[draf]]\n{\"kind\":\"sale\",\"values\":{\"date\":\"2026-03-05\","
+    "\"payment_method\":\"qris\",\"discount_amount\":0,\"source_total\":45000,"
+    "\"items\":[{\"name\":\"  Kopi susu  \",\"product_id\":987654,\"quantity\":3},"
+    "{\"name\":\"Roti\",\"product_id\":null,\"quantity\":2.5}]}}\n[[/draf]]\n"
+    "[[draf]]{\"kind\":\"expense\",\"values\":{\"description\":\"Listrik\","
+    "\"amount\":250000,\"date\":\"2026-02-30\",\"category\":\"tagihan\","
+    "\"payment_method\":\"tunai\"}}[[/draf]]\n"
+    "[[draf]]{\"kind\":\"product\",\"values\":{\"name\":\"Gula\","
+    "\"price\":1000000000001,\"cogs\":9000,\"stock\":4}}[[/draf]]\n"
+    "[[draf]]bukan json[[/draf]]\n"
+    "Periksa draf sebelum disimpan.";
+
 struct SeenRequest {
   std::string path;
   httplib::Headers headers;
