@@ -5,6 +5,7 @@
 #include "http/summary_routes.hpp"
 #include "mcp/tools.hpp"
 #include "store/summary_queries.hpp"
+#include "text.hpp"
 
 namespace tavelo::mcp {
 namespace {
@@ -75,7 +76,7 @@ ToolResult page_tool(const ToolCall& call, Resource resource) {
   if (resource == Resource::products) {
     auto search = text_argument(call.arguments, "search", kMaxSearch);
     if (!search) return std::unexpected(search.error());
-    query.filter.search = http::lower_ascii(search->value_or(""));
+    query.filter.search = lower_ascii(search->value_or(""));
   } else {
     auto period = period_argument(call.arguments);
     if (!period) return std::unexpected(period.error());
