@@ -7,10 +7,41 @@ namespace {
 
 // A column the search text may be part of. A whole-number column (ids) is digits only, never
 // null and the same in any case, so it is searched as it is, which costs a scan far less.
+// Sale numbers are searched through their endings kept in `transaction_number_endings`: the
+// text is part of a number exactly when it begins one of the number's endings.
+enum class SearchedAs { text, whole_number, number_endings };
+
 struct Searched {
   const char* column;
-  bool whole_number = false;
+  SearchedAs as = SearchedAs::text;
 };
+
+// "r.id IN (sales of the store with an ending that begins with the text)". Endings hold only
+// digits and "-", all below ":", so the endings that begin with the text are exactly those from
+// the text up to the text followed by ":".
+std::string number_ending_match(const char* column, const RecordFilter& filter, Params& params) {
+  params.emplace_back(filter.organization_id);
+  params.emplace_back(filter.search);
+  params.emplace_back(filter.search + ":");
+  return std::string(column) +
+         " IN (SELECT e.transaction_id FROM transaction_number_endings e "
+         "WHERE e.organization_id = ? AND e.ending >= ? AND e.ending < ?)";
+}
+
+std::string search_condition(const Searched& searched, const RecordFilter& filter, Params& params) {
+  const std::string column = searched.column;
+  switch (searched.as) {
+    case SearchedAs::number_endings:
+      return number_ending_match(searched.column, filter, params);
+    case SearchedAs::whole_number:
+      params.emplace_back(filter.search);
+      return "instr(" + column + ", ?) > 0";
+    case SearchedAs::text:
+      break;
+  }
+  params.emplace_back(filter.search);
+  return "instr(lower(COALESCE(CAST(" + column + " AS TEXT), '')), ?) > 0";
+}
 
 struct ResourceSql {
   const char* from;  // table with alias r
@@ -25,7 +56,7 @@ struct ResourceSql {
 const ResourceSql& sql_of(Resource resource) {
   static const ResourceSql products{
       "products r",
-      {{"r.name"}, {"r.description"}, {"r.id", true}},
+      {{"r.name"}, {"r.description"}, {"r.id", SearchedAs::whole_number}},
       nullptr,
       "r.id ASC",
       "r.id ASC",
@@ -50,7 +81,7 @@ const ResourceSql& sql_of(Resource resource) {
       "COUNT(*) AS matched, TOTAL(r.amount) AS total_amount"};
   static const ResourceSql transactions{
       "transactions r",
-      {{"r.id", true}},
+      {{"r.id", SearchedAs::number_endings}},
       "r.created_at",
       "r.created_at DESC, r.id DESC",
       "r.created_at DESC, r.id DESC",
@@ -84,12 +115,9 @@ std::string where_clause(const ResourceSql& sql, Resource resource, const Record
   }
   if (!filter.search.empty()) {
     std::string any;
-    for (const auto& [column, whole_number] : sql.searched) {
+    for (const auto& searched : sql.searched) {
       any += any.empty() ? "" : " OR ";
-      any += whole_number
-                 ? std::string("instr(") + column + ", ?) > 0"
-                 : std::string("instr(lower(COALESCE(CAST(") + column + " AS TEXT), '')), ?) > 0";
-      params.emplace_back(filter.search);
+      any += search_condition(searched, filter, params);
     }
     text += " AND (" + any + ")";
   }

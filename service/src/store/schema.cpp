@@ -2,6 +2,7 @@
 
 #include "store/schema_offline_mutations.hpp"
 #include "store/schema_sale_corrections.hpp"
+#include "store/schema_sale_figures.hpp"
 #include "store/schema_store_data.hpp"
 
 namespace tavelo::store {
@@ -68,6 +69,8 @@ std::vector<Migration> all_migrations() {
   list.insert(list.end(), offline_mutations.begin(), offline_mutations.end());
   auto sale_corrections = sale_correction_migrations();
   list.insert(list.end(), sale_corrections.begin(), sale_corrections.end());
+  auto sale_figures = sale_figure_migrations();
+  list.insert(list.end(), sale_figures.begin(), sale_figures.end());
   return list;
 }
 
