@@ -1,6 +1,6 @@
 // The summary document through the real service at 100,000 sales and 10,000 expenses, for all
-// time and for one month, against a bare SQLite scan that totals the same sales (the least any
-// summary must read), in the same run.
+// time and for one month, against a bare SQLite scan that totals the same sales (what a summary
+// that reads every sale would at least cost), in the same run.
 // usage: service_summary_bench [reads]
 
 #include <sqlite3.h>

@@ -4,9 +4,7 @@
 // expected answers.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,26 +13,13 @@
 #include "store/schema.hpp"
 #include "store/sqlite_database.hpp"
 #include "store/summary_queries.hpp"
+#include "temp_database_test.hpp"
 
 namespace tavelo::store {
 namespace {
 
-class SaleFiguresStore : public ::testing::Test {
+class SaleFiguresStore : public TempDatabaseTest {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tavelo-figures-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    auto opened = SqliteDatabase::open(dir / "test.sqlite3");
-    ASSERT_TRUE(opened) << opened.error();
-    db = std::move(*opened);
-  }
-  void TearDown() override {
-    db.reset();
-    std::filesystem::remove_all(dir);
-  }
-
   void run(const std::string& script) {
     auto done =
         transact(*db, Access::write, [&](Connection& c) { return c.execute_script(script); });
@@ -82,9 +67,6 @@ class SaleFiguresStore : public ::testing::Test {
     EXPECT_TRUE(rows) << rows.error();
     return rows ? rows->front().integer("n") : -1;
   }
-
-  std::filesystem::path dir;
-  std::unique_ptr<SqliteDatabase> db;
 };
 
 struct Day {
@@ -167,6 +149,13 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
   expect_days(all_time("a", 420), {{"2026-01-02", 7000, 5400}, {"2026-01-03", 3500, 2100}});
   expect_days(all_time("a", -60), {{"2026-01-01", 2000, 1200}, {"2026-01-02", 8500, 6300}});
   expect_days(all_time("b", 420), {{"2026-01-02", 9000, 8600}});
+
+  // Items are replaced, never changed in place, which the figures could not follow.
+  auto changed = transact(*db, Access::write, [](Connection& c) {
+    return c.execute("UPDATE transaction_items SET quantity = 9 WHERE transaction_id = 77");
+  });
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(all_time("a", 0).products[1].quantity_sold, 3);
 
   // Deleting a store takes its kept figures and endings along.
   run("DELETE FROM organizations WHERE id = 'b';");

@@ -91,20 +91,11 @@ CREATE TRIGGER store_product_sales_item_removed AFTER DELETE ON transaction_item
   WHERE product_id = OLD.product_id AND quantity = 0 AND organization_id =
     (SELECT organization_id FROM transactions WHERE id = OLD.transaction_id);
 END;
+-- Corrections replace a sale's items (delete, then insert); an item changed in place would
+-- slip past the figures above, so it is refused.
 CREATE TRIGGER store_product_sales_item_changed
-AFTER UPDATE OF transaction_id, product_id, quantity, price ON transaction_items BEGIN
-  UPDATE store_product_sales SET
-    quantity = quantity - OLD.quantity, revenue = revenue - OLD.price * OLD.quantity
-  WHERE product_id = OLD.product_id AND organization_id =
-    (SELECT organization_id FROM transactions WHERE id = OLD.transaction_id AND voided_at IS NULL);
-  DELETE FROM store_product_sales
-  WHERE product_id = OLD.product_id AND quantity = 0 AND organization_id =
-    (SELECT organization_id FROM transactions WHERE id = OLD.transaction_id);
-  INSERT INTO store_product_sales (organization_id, product_id, quantity, revenue)
-    SELECT t.organization_id, NEW.product_id, NEW.quantity, NEW.price * NEW.quantity
-    FROM transactions t WHERE t.id = NEW.transaction_id AND t.voided_at IS NULL
-    ON CONFLICT (organization_id, product_id) DO UPDATE SET
-      quantity = quantity + excluded.quantity, revenue = revenue + excluded.revenue;
+BEFORE UPDATE OF transaction_id, product_id, quantity, price ON transaction_items BEGIN
+  SELECT RAISE(ABORT, 'sale items are replaced, never changed in place');
 END;
 -- A sale that stops or starts counting (void, or a move to another store) takes its items
 -- out of or back into its store's product figures.
