@@ -7,6 +7,7 @@ target_sources(tavelo_service_core PRIVATE
   src/store/summary_queries.cpp
   src/store/expenses_store.cpp
   src/store/schema_offline_mutations.cpp
+  src/store/schema_sale_figures.cpp
   src/store/offline_mutations_store.cpp
   src/domain/expenses.cpp
   src/domain/offline_conflicts.cpp
@@ -23,6 +24,8 @@ if(GTest_FOUND)
     tests/store_data_client.cpp
     tests/record_pages_test.cpp
     tests/summary_test.cpp
+    tests/sale_figures_test.cpp
+    tests/sale_figures_store_test.cpp
     tests/expenses_test.cpp
     tests/offline_mutations_test.cpp
   )

@@ -20,60 +20,25 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "clock.hpp"
-#include "service_process.hpp"
 #include "store/migrations.hpp"
 #include "store/schema.hpp"
 #include "store/sqlite_database.hpp"
 
 namespace {
 
+using tavelo::bench::create_store;
+using tavelo::bench::Db;
+using tavelo::bench::exec;
+using tavelo::bench::open_durable;
+using tavelo::bench::Statement;
 using tavelo::testing::Json;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kProducts = 10'000;
 constexpr int kPageSales = 100'000;
 constexpr int kPageReads = 200;
-
-struct Closer {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Db = std::unique_ptr<sqlite3, Closer>;
-
-void exec(sqlite3* db, const std::string& sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string error = message != nullptr ? message : "?";
-    sqlite3_free(message);
-    throw std::runtime_error("SQLite: " + error + " in " + sql);
-  }
-}
-
-Db open_durable(const std::filesystem::path& file) {
-  sqlite3* raw = nullptr;
-  if (sqlite3_open(file.c_str(), &raw) != SQLITE_OK) throw std::runtime_error("cannot open db");
-  Db db(raw);
-  sqlite3_busy_timeout(raw, 10000);
-  exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
-  return db;
-}
-
-struct Statement {
-  sqlite3_stmt* stmt = nullptr;
-  Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-      throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(db));
-    }
-  }
-  ~Statement() { sqlite3_finalize(stmt); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  void run() {
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error("step failed");
-  }
-};
 
 // Products 1..kProducts of `org`, each with ample stock, written in one transaction.
 void seed_products(sqlite3* db, const std::string& org) {
@@ -108,12 +73,7 @@ struct Run {
   std::vector<double> latencies_ms;
   double seconds = 0;
   double per_second() const { return static_cast<double>(latencies_ms.size()) / seconds; }
-  double percentile(double p) const {
-    auto sorted = latencies_ms;
-    std::sort(sorted.begin(), sorted.end());
-    auto index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[index];
-  }
+  double percentile(double p) const { return tavelo::bench::percentile(latencies_ms, p); }
 };
 
 // Runs `work(client, i)` for i in [0, count) over `clients` threads; records each latency.
@@ -267,14 +227,6 @@ void report(const char* what, const Run& run) {
               run.percentile(0.50), run.percentile(0.99));
 }
 
-std::string create_store(const tavelo::testing::ServiceProcess& service, const std::string& token,
-                         const std::string& name) {
-  auto res = service.api().Post("/organizations", tavelo::testing::bearer(token),
-                                Json({{"name", name}}).dump(), "application/json");
-  if (!res || res->status != 201) throw std::runtime_error("cannot create a store");
-  return Json::parse(res->body)["id"];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -327,6 +279,7 @@ int main(int argc, char** argv) try {
   const std::pair<const char*, std::string> queries[] = {
       {"GET /transactions/page", ""},
       {"  with a 30-day range", range},
+      {"  with a search of one digit", "&search=7"},
       {"  with a search of two digits", "&search=77"},
       {"  with a search of a sale number", "&search=4321"},
       {"  with a 30-day range and a search", range + "&search=77"},

@@ -1,6 +1,6 @@
 // The summary document through the real service at 100,000 sales and 10,000 expenses, for all
-// time and for one month, against a bare SQLite scan that totals the same sales (the least any
-// summary must read), in the same run.
+// time and for one month, against a bare SQLite scan that totals the same sales (what a summary
+// that reads every sale would at least cost), in the same run.
 // usage: service_summary_bench [reads]
 
 #include <sqlite3.h>
@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "clock.hpp"
-#include "service_process.hpp"
 
 namespace {
 
+using tavelo::bench::exec;
+using tavelo::bench::Statement;
 using tavelo::testing::Json;
 using Clock = std::chrono::steady_clock;
 
@@ -25,112 +27,70 @@ constexpr int kSales = 100'000;
 constexpr int kExpenses = 10'000;
 constexpr int kProducts = 500;
 
-struct Closer {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Db = std::unique_ptr<sqlite3, Closer>;
-
-struct StatementCloser {
-  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-
-void exec(sqlite3* db, const std::string& sql) {
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db) + " in " + sql);
-  }
-}
-
-Statement prepare(sqlite3* db, const char* sql) {
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
-    throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(db));
-  }
-  return Statement(raw);
-}
-
-void step(sqlite3_stmt* stmt) {
-  int rc = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error("step failed");
-}
-
-Db open(const std::filesystem::path& file) {
-  sqlite3* raw = nullptr;
-  if (sqlite3_open(file.c_str(), &raw) != SQLITE_OK) throw std::runtime_error("cannot open db");
-  Db db(raw);
-  sqlite3_busy_timeout(raw, 10000);
-  return db;
-}
-
 // Products, a year of sales (one in twenty voided, one to three items each) and expenses.
 void seed(sqlite3* db, const std::string& org, std::chrono::system_clock::time_point now) {
   exec(db, "BEGIN");
-  auto product = prepare(db,
-                         "INSERT INTO products (organization_id, name, price, cogs, stock, "
-                         "created_at, updated_at) VALUES (?, ?, 1000, 600, 1000000, ?, ?)");
+  Statement product(db,
+                    "INSERT INTO products (organization_id, name, price, cogs, stock, "
+                    "created_at, updated_at) VALUES (?, ?, 1000, 600, 1000000, ?, ?)");
   auto stamp = tavelo::iso_utc(now);
   for (int i = 0; i < kProducts; ++i) {
     auto name = "Produk " + std::to_string(i);
-    sqlite3_bind_text(product.get(), 1, org.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(product.get(), 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(product.get(), 3, stamp.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(product.get(), 4, stamp.c_str(), -1, SQLITE_TRANSIENT);
-    step(product.get());
+    sqlite3_bind_text(product.stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(product.stmt, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(product.stmt, 3, stamp.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(product.stmt, 4, stamp.c_str(), -1, SQLITE_TRANSIENT);
+    product.run();
   }
   auto first_product = sqlite3_last_insert_rowid(db) - kProducts + 1;
-  auto sale = prepare(db,
-                      "INSERT INTO transactions (organization_id, total_amount, profit, "
-                      "payment_method, created_at, recorded_at, updated_at, voided_at) "
-                      "VALUES (?, ?, ?, 'cash', ?, ?, ?, ?)");
-  auto item = prepare(db,
-                      "INSERT INTO transaction_items (transaction_id, position, product_id, "
-                      "quantity, price, cost, product_name) VALUES (?, ?, ?, 1, 1000, 600, 'P')");
+  Statement sale(db,
+                 "INSERT INTO transactions (organization_id, total_amount, profit, "
+                 "payment_method, created_at, recorded_at, updated_at, voided_at) "
+                 "VALUES (?, ?, ?, 'cash', ?, ?, ?, ?)");
+  Statement item(db,
+                 "INSERT INTO transaction_items (transaction_id, position, product_id, "
+                 "quantity, price, cost, product_name) VALUES (?, ?, ?, 1, 1000, 600, 'P')");
   auto start = now - std::chrono::hours(24 * 365);
   auto step_size = std::chrono::hours(24 * 365) / kSales;
   for (int i = 0; i < kSales; ++i) {
     auto at = tavelo::iso_utc(start + step_size * i);
     int items = 1 + i % 3;
-    sqlite3_bind_text(sale.get(), 1, org.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(sale.get(), 2, 1000.0 * items);
-    sqlite3_bind_double(sale.get(), 3, 400.0 * items);
-    for (int p = 4; p <= 6; ++p) sqlite3_bind_text(sale.get(), p, at.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(sale.stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(sale.stmt, 2, 1000.0 * items);
+    sqlite3_bind_double(sale.stmt, 3, 400.0 * items);
+    for (int p = 4; p <= 6; ++p) sqlite3_bind_text(sale.stmt, p, at.c_str(), -1, SQLITE_TRANSIENT);
     if (i % 20 == 0) {
-      sqlite3_bind_text(sale.get(), 7, at.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(sale.stmt, 7, at.c_str(), -1, SQLITE_TRANSIENT);
     } else {
-      sqlite3_bind_null(sale.get(), 7);
+      sqlite3_bind_null(sale.stmt, 7);
     }
-    step(sale.get());
+    sale.run();
     auto id = sqlite3_last_insert_rowid(db);
     for (int k = 0; k < items; ++k) {
-      sqlite3_bind_int64(item.get(), 1, id);
-      sqlite3_bind_int(item.get(), 2, k);
-      sqlite3_bind_int64(item.get(), 3, first_product + (i * 7 + k) % kProducts);
-      step(item.get());
+      sqlite3_bind_int64(item.stmt, 1, id);
+      sqlite3_bind_int(item.stmt, 2, k);
+      sqlite3_bind_int64(item.stmt, 3, first_product + (i * 7 + k) % kProducts);
+      item.run();
     }
   }
-  auto expense = prepare(db,
-                         "INSERT INTO expenses (organization_id, amount, date, created_at, "
-                         "updated_at) VALUES (?, ?, ?, ?, ?)");
+  Statement expense(db,
+                    "INSERT INTO expenses (organization_id, amount, date, created_at, "
+                    "updated_at) VALUES (?, ?, ?, ?, ?)");
   for (int i = 0; i < kExpenses; ++i) {
     auto at = tavelo::iso_utc(start + std::chrono::hours(24 * 365) / kExpenses * i);
-    sqlite3_bind_text(expense.get(), 1, org.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(expense.get(), 2, 500 + i % 40 * 100);
+    sqlite3_bind_text(expense.stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(expense.stmt, 2, 500 + i % 40 * 100);
     for (int p = 3; p <= 5; ++p) {
-      sqlite3_bind_text(expense.get(), p, at.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(expense.stmt, p, at.c_str(), -1, SQLITE_TRANSIENT);
     }
-    step(expense.get());
+    expense.run();
   }
   exec(db, "COMMIT");
 }
 
 struct Latencies {
   std::vector<double> ms;
-  double at(double p) const {
-    auto sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5)];
-  }
+  double at(double p) const { return tavelo::bench::percentile(ms, p); }
 };
 
 template <typename Work>
@@ -154,12 +114,9 @@ int main(int argc, char** argv) try {
   int reads = argc > 1 ? std::stoi(argv[1]) : 100;
   tavelo::testing::ServiceProcess service;
   auto account = tavelo::testing::sign_up(service, "ringkasan@contoh.id");
-  auto created = service.api().Post("/organizations", tavelo::testing::bearer(account.token),
-                                    Json({{"name", "Toko ringkasan"}}).dump(), "application/json");
-  if (!created || created->status != 201) throw std::runtime_error("cannot create a store");
-  std::string org = Json::parse(created->body)["id"];
+  auto org = tavelo::bench::create_store(service, account.token, "Toko ringkasan");
   auto now = std::chrono::system_clock::now();
-  auto db = open(service.data_dir() / "tavelo.sqlite3");
+  auto db = tavelo::bench::open_durable(service.data_dir() / "tavelo.sqlite3");
   seed(db.get(), org, now);
 
   auto month_end = tavelo::iso_utc(now - std::chrono::hours(24 * 30)).substr(0, 10);
@@ -172,13 +129,13 @@ int main(int argc, char** argv) try {
       if (!res || res->status != 200) throw std::runtime_error("summary failed");
     };
   };
-  auto scan = prepare(db.get(),
-                      "SELECT COUNT(*), TOTAL(total_amount), TOTAL(profit) FROM transactions "
-                      "WHERE organization_id = ? AND voided_at IS NULL");
-  sqlite3_bind_text(scan.get(), 1, org.c_str(), -1, SQLITE_TRANSIENT);
+  Statement scan(db.get(),
+                 "SELECT COUNT(*), TOTAL(total_amount), TOTAL(profit) FROM transactions "
+                 "WHERE organization_id = ? AND voided_at IS NULL");
+  sqlite3_bind_text(scan.stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
 
   std::printf("summary at %d sales and %d expenses, %d reads each\n", kSales, kExpenses, reads);
-  auto bare = time_each(reads, [&] { step(scan.get()); });
+  auto bare = time_each(reads, [&] { scan.run(); });
   auto all = time_each(reads, summary(""));
   auto month = time_each(reads, summary("&start_date=" + month_start + "&end_date=" + month_end));
   report("bare SQLite total of all sales", bare);

@@ -9,26 +9,13 @@
 
 #include "store/migrations.hpp"
 #include "store/sqlite_database.hpp"
+#include "temp_database_test.hpp"
 
 namespace tavelo::store {
 namespace {
 
-class Storage : public ::testing::Test {
+class Storage : public TempDatabaseTest {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tavelo-storage-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    auto opened = SqliteDatabase::open(dir / "test.sqlite3");
-    ASSERT_TRUE(opened) << opened.error();
-    db = std::move(*opened);
-  }
-  void TearDown() override {
-    db.reset();
-    std::filesystem::remove_all(dir);
-  }
-
   std::string single_text(const std::string& sql, const std::string& column = "n") {
     auto value =
         transact(*db, Access::read, [&](Connection& c) -> std::expected<std::string, std::string> {
@@ -39,9 +26,6 @@ class Storage : public ::testing::Test {
     EXPECT_TRUE(value) << value.error();
     return value.value_or("");
   }
-
-  std::filesystem::path dir;
-  std::unique_ptr<SqliteDatabase> db;
 };
 
 const std::vector<Migration> kMigrations = {

@@ -20,6 +20,8 @@ struct ResourceSql {
   const char* list_order;
   const char* page_columns;
   const char* totals;
+  // Sale numbers also have their endings kept in `transaction_number_endings`.
+  bool number_endings = false;
 };
 
 const ResourceSql& sql_of(Resource resource) {
@@ -59,7 +61,8 @@ const ResourceSql& sql_of(Resource resource) {
       "WHERE i.transaction_id = r.id) AS item_count",
       "COUNT(*) AS matched, TOTAL(r.voided_at IS NULL) AS counted, "
       "ROUND(TOTAL(CASE WHEN r.voided_at IS NULL THEN r.total_amount END), 6) AS total_amount, "
-      "ROUND(TOTAL(CASE WHEN r.voided_at IS NULL THEN r.profit END), 6) AS total_profit"};
+      "ROUND(TOTAL(CASE WHEN r.voided_at IS NULL THEN r.profit END), 6) AS total_profit",
+      true};
   switch (resource) {
     case Resource::products:
       return products;
@@ -73,16 +76,50 @@ const ResourceSql& sql_of(Resource resource) {
   return transactions;
 }
 
+// Sales whose number holds the search text are those with an ending that begins with it.
+// Endings hold only digits and "-", all below ":", so those endings are exactly the ones from the
+// text up to the text followed by ":".
+constexpr const char* kSalesByNumberEnding =
+    " FROM (SELECT DISTINCT e.transaction_id AS id FROM transaction_number_endings e "
+    "WHERE e.organization_id = ? AND e.ending >= ? AND e.ending < ?) m "
+    "CROSS JOIN transactions r ON r.id = m.id";
+
+// Reading the matches through the endings costs a lookup per match, walking the store's sales
+// in order a step per sale: the endings win unless the text is in a large share of the numbers
+// (a single digit), so they are counted first, stopping at that share.
+Stored<bool> reads_number_endings(Connection& c, const ResourceSql& sql,
+                                  const RecordFilter& filter) {
+  if (!sql.number_endings || filter.search.empty()) return false;
+  constexpr std::int64_t kAlwaysFewEnough = 1000;
+  auto counted = c.query(
+      "SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM transaction_number_endings e "
+      "WHERE e.organization_id = ?1 AND e.ending >= ?2 AND e.ending < ?3 LIMIT "
+      "MAX(?4, (SELECT COALESCE(MAX(matched), 0) FROM store_sale_figures "
+      "WHERE organization_id = ?1) / 8) + 1)) AS endings, "
+      "MAX(?4, (SELECT COALESCE(MAX(matched), 0) FROM store_sale_figures "
+      "WHERE organization_id = ?1) / 8) AS few_enough",
+      {filter.organization_id, filter.search, filter.search + ":", kAlwaysFewEnough});
+  if (!counted) return std::unexpected(counted.error());
+  return counted->front().integer("endings") <= counted->front().integer("few_enough");
+}
+
 // " FROM ... WHERE ..." for the filter, appending its parameters.
 std::string where_clause(const ResourceSql& sql, Resource resource, const RecordFilter& filter,
-                         Params& params) {
-  std::string text = std::string(" FROM ") + sql.from + " WHERE r.organization_id = ?";
+                         bool number_endings, Params& params) {
+  std::string text;
+  if (number_endings) {
+    params.insert(params.end(), {filter.organization_id, filter.search, filter.search + ":"});
+    text = kSalesByNumberEnding;
+  } else {
+    text = std::string(" FROM ") + sql.from;
+  }
+  text += " WHERE r.organization_id = ?";
   params.emplace_back(filter.organization_id);
   if (resource == Resource::products && filter.product_id) {
     text += " AND r.id = ?";
     params.emplace_back(*filter.product_id);
   }
-  if (!filter.search.empty()) {
+  if (!filter.search.empty() && !number_endings) {
     std::string any;
     for (const auto& [column, whole_number] : sql.searched) {
       any += any.empty() ? "" : " OR ";
@@ -95,6 +132,14 @@ std::string where_clause(const ResourceSql& sql, Resource resource, const Record
   }
   if (sql.dated != nullptr) text += date_condition(sql.dated, filter, params);
   return text;
+}
+
+// where_clause for the filter, read the cheaper way.
+Stored<std::string> filtered(Connection& c, const ResourceSql& sql, Resource resource,
+                             const RecordFilter& filter, Params& params) {
+  auto endings = reads_number_endings(c, sql, filter);
+  if (!endings) return std::unexpected(endings.error());
+  return where_clause(sql, resource, filter, *endings, params);
 }
 
 }  // namespace
@@ -116,11 +161,15 @@ Stored<Rows> page_rows(Connection& c, Resource resource, const RecordFilter& fil
                        std::int64_t offset, std::int64_t limit) {
   const auto& sql = sql_of(resource);
   Params params;
-  auto where = where_clause(sql, resource, filter, params);
+  auto where = filtered(c, sql, resource, filter, params);
+  if (!where) return std::unexpected(where.error());
   params.emplace_back(limit);
   params.emplace_back(offset);
-  return c.query(std::string("SELECT ") + sql.page_columns + where + " ORDER BY " + sql.page_order +
-                     " LIMIT ? OFFSET ?",
+  // The page's ids first, so that columns computed per row (a sale's item count) are computed
+  // for the page only, never for every match waiting to be sorted.
+  return c.query(std::string("SELECT ") + sql.page_columns + " FROM " + sql.from +
+                     " WHERE r.id IN (SELECT r.id" + *where + " ORDER BY " + sql.page_order +
+                     " LIMIT ? OFFSET ?) ORDER BY " + sql.page_order,
                  params);
 }
 
@@ -139,8 +188,9 @@ Stored<Row> page_totals(Connection& c, Resource resource, const RecordFilter& fi
   }
   const auto& sql = sql_of(resource);
   Params params;
-  auto where = where_clause(sql, resource, filter, params);
-  auto rows = c.query(std::string("SELECT ") + sql.totals + where, params);
+  auto where = filtered(c, sql, resource, filter, params);
+  if (!where) return std::unexpected(where.error());
+  auto rows = c.query(std::string("SELECT ") + sql.totals + *where, params);
   if (!rows) return std::unexpected(rows.error());
   return rows->front();
 }
@@ -150,11 +200,12 @@ Stored<std::vector<std::int64_t>> list_ids(Connection& c, Resource resource,
                                            std::int64_t limit) {
   const auto& sql = sql_of(resource);
   Params params;
-  auto where = where_clause(sql, resource, filter, params);
+  auto where = filtered(c, sql, resource, filter, params);
+  if (!where) return std::unexpected(where.error());
   params.emplace_back(limit);
   params.emplace_back(offset);
   auto rows =
-      c.query("SELECT r.id" + where + " ORDER BY " + sql.list_order + " LIMIT ? OFFSET ?", params);
+      c.query("SELECT r.id" + *where + " ORDER BY " + sql.list_order + " LIMIT ? OFFSET ?", params);
   if (!rows) return std::unexpected(rows.error());
   std::vector<std::int64_t> ids;
   ids.reserve(rows->size());

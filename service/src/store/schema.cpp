@@ -3,6 +3,7 @@
 #include "store/schema_ai_connect.hpp"
 #include "store/schema_offline_mutations.hpp"
 #include "store/schema_sale_corrections.hpp"
+#include "store/schema_sale_figures.hpp"
 #include "store/schema_store_data.hpp"
 
 namespace tavelo::store {
@@ -71,6 +72,8 @@ std::vector<Migration> all_migrations() {
   list.insert(list.end(), sale_corrections.begin(), sale_corrections.end());
   auto ai_connect = ai_connect_migrations();
   list.insert(list.end(), ai_connect.begin(), ai_connect.end());
+  auto sale_figures = sale_figure_migrations();
+  list.insert(list.end(), sale_figures.begin(), sale_figures.end());
   return list;
 }
 

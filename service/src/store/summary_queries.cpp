@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <map>
 
 #include "clock.hpp"
@@ -38,6 +39,11 @@ struct LocalDays {
   }
 };
 
+// Sums of money carry rounding noise far below a Rupiah cent (0.1 + 0.2) that depends on the
+// order of the additions; kept figures and a fresh scan add in different orders, so both are
+// cut off alike.
+double without_noise(double money) { return std::round(money * 1e6) / 1e6; }
+
 // Sales of the period that count: same store, not voided, inside the bounds.
 std::string counted_sales(const RecordFilter& filter, Params& params) {
   params.emplace_back(filter.organization_id);
@@ -50,15 +56,31 @@ std::string period_expenses(const RecordFilter& filter, Params& params) {
   return " FROM expenses e WHERE e.organization_id = ?" + date_condition("e.date", filter, params);
 }
 
-Stored<void> add_sales_days(Connection& c, const RecordFilter& filter, const LocalDays& local,
-                            StoreFigures& figures, std::map<std::string, DayFigures>& days) {
+// All of a store's sales, from the hourly figures the database keeps with every write, when
+// each stored hour falls into one day of the client's calendar; else the sales themselves.
+bool reads_sale_hours(const RecordFilter& filter, const LocalDays& local) {
+  return !filter.start && !filter.end && local.utc_offset_minutes % 60 == 0;
+}
+
+Stored<Rows> sales_by_slot(Connection& c, const RecordFilter& filter, const LocalDays& local) {
+  if (reads_sale_hours(filter, local)) {
+    return c.query(
+        "SELECT hour AS slot, sales, revenue, profit FROM store_sale_hours "
+        "WHERE organization_id = ? ORDER BY hour",
+        {filter.organization_id});
+  }
   Params params;
   auto from = counted_sales(filter, params);
-  auto rows = c.query("SELECT " + local.group_key("t.created_at") +
-                          " AS slot, COUNT(*) AS sales, "
-                          "TOTAL(t.total_amount) AS revenue, TOTAL(t.profit) AS profit" +
-                          from + " GROUP BY slot",
-                      params);
+  return c.query("SELECT " + local.group_key("t.created_at") +
+                     " AS slot, COUNT(*) AS sales, "
+                     "TOTAL(t.total_amount) AS revenue, TOTAL(t.profit) AS profit" +
+                     from + " GROUP BY slot",
+                 params);
+}
+
+Stored<void> add_sales_days(Connection& c, const RecordFilter& filter, const LocalDays& local,
+                            StoreFigures& figures, std::map<std::string, DayFigures>& days) {
+  auto rows = sales_by_slot(c, filter, local);
   if (!rows) return std::unexpected(rows.error());
   for (const auto& r : *rows) {
     auto& day = days[local.day_of(r.text("slot"))];
@@ -86,22 +108,41 @@ Stored<void> add_expense_days(Connection& c, const RecordFilter& filter, const L
   return {};
 }
 
-Stored<std::vector<ProductFigures>> product_figures(Connection& c, const RecordFilter& filter) {
+// Per product: quantity_sold, total_revenue, and its name (current, else as on its sales).
+Stored<Rows> products_sold(Connection& c, const RecordFilter& filter) {
   Params params;
   auto from = counted_sales(filter, params);
-  auto rows = c.query(
+  if (!filter.start && !filter.end) {
+    // All of the store's sales: the figures kept with every write. The name as sold is read
+    // only for a product that no longer exists.
+    params.emplace_back(filter.organization_id);
+    return c.query(
+        "SELECT s.product_id, s.quantity AS quantity_sold, s.revenue AS total_revenue, "
+        "COALESCE((SELECT p.name FROM products p WHERE p.id = s.product_id), "
+        "(SELECT MIN(i.product_name) FROM transaction_items i WHERE i.product_id = s.product_id "
+        "AND i.transaction_id IN (SELECT t.id" +
+            from +
+            "))) AS name "
+            "FROM store_product_sales s WHERE s.organization_id = ? ORDER BY s.product_id",
+        params);
+  }
+  return c.query(
       "SELECT i.product_id, SUM(i.quantity) AS quantity_sold, "
-      "TOTAL(i.price * i.quantity) AS total_revenue, MIN(i.product_name) AS item_name, "
-      "(SELECT p.name FROM products p WHERE p.id = i.product_id) AS current_name "
+      "TOTAL(i.price * i.quantity) AS total_revenue, "
+      "COALESCE((SELECT p.name FROM products p WHERE p.id = i.product_id), "
+      "MIN(i.product_name)) AS name "
       "FROM transaction_items i WHERE i.transaction_id IN (SELECT t.id" +
           from + ") GROUP BY i.product_id",
       params);
+}
+
+Stored<std::vector<ProductFigures>> product_figures(Connection& c, const RecordFilter& filter) {
+  auto rows = products_sold(c, filter);
   if (!rows) return std::unexpected(rows.error());
   std::vector<ProductFigures> products;
   for (const auto& r : *rows) {
-    products.push_back({r.integer("product_id"),
-                        r.optional_text("current_name").value_or(r.text("item_name")),
-                        r.integer("quantity_sold"), r.real("total_revenue")});
+    products.push_back({r.integer("product_id"), r.text("name"), r.integer("quantity_sold"),
+                        without_noise(r.real("total_revenue"))});
   }
   std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
     if (a.total_revenue != b.total_revenue) return a.total_revenue > b.total_revenue;
@@ -125,7 +166,11 @@ Stored<StoreFigures> store_figures(Connection& c, const RecordFilter& filter,
   }
   for (auto& [date, day] : days) {
     day.date = date;
+    for (auto* money : {&day.revenue, &day.profit, &day.expenses}) *money = without_noise(*money);
     figures.days.push_back(day);
+  }
+  for (auto* money : {&figures.revenue, &figures.profit, &figures.expenses}) {
+    *money = without_noise(*money);
   }
   auto products = product_figures(c, filter);
   if (!products) return std::unexpected(products.error());

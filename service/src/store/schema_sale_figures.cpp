@@ -1,0 +1,162 @@
+#include "store/schema_sale_figures.hpp"
+
+namespace tavelo::store {
+
+// Triggers keep these tables right on every write of a sale or its items (recording, voiding,
+// correcting, deleting a store), so that no code path can forget them. Removal paths only
+// update or delete: while a store is deleted its figure rows may already be gone, and
+// inserting one then would break its foreign key.
+std::vector<Migration> sale_figure_migrations() {
+  return {
+      // Counted (not voided) sales per store and UTC hour of `created_at` ("YYYY-MM-DDTHH"),
+      // and per store and product, so that the all-time summary reads a few thousand hours
+      // and products instead of every sale and item. A client calendar whose offset is whole
+      // hours moves each hour to exactly one local day.
+      {800, "store sale hours and product sales", R"sql(
+CREATE TABLE store_sale_hours (
+  organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+  hour TEXT NOT NULL,
+  sales INTEGER NOT NULL,
+  revenue REAL NOT NULL,
+  profit REAL NOT NULL,
+  PRIMARY KEY (organization_id, hour)
+) WITHOUT ROWID;
+INSERT INTO store_sale_hours (organization_id, hour, sales, revenue, profit)
+  SELECT organization_id, substr(created_at, 1, 13), COUNT(*), TOTAL(total_amount), TOTAL(profit)
+  FROM transactions WHERE voided_at IS NULL
+  GROUP BY organization_id, substr(created_at, 1, 13);
+
+CREATE TRIGGER store_sale_hours_added AFTER INSERT ON transactions
+WHEN NEW.voided_at IS NULL BEGIN
+  INSERT INTO store_sale_hours (organization_id, hour, sales, revenue, profit)
+    VALUES (NEW.organization_id, substr(NEW.created_at, 1, 13), 1, NEW.total_amount,
+            COALESCE(NEW.profit, 0))
+    ON CONFLICT (organization_id, hour) DO UPDATE SET
+      sales = sales + 1, revenue = revenue + excluded.revenue, profit = profit + excluded.profit;
+END;
+CREATE TRIGGER store_sale_hours_removed AFTER DELETE ON transactions
+WHEN OLD.voided_at IS NULL BEGIN
+  UPDATE store_sale_hours SET
+    sales = sales - 1, revenue = revenue - OLD.total_amount,
+    profit = profit - COALESCE(OLD.profit, 0)
+  WHERE organization_id = OLD.organization_id AND hour = substr(OLD.created_at, 1, 13);
+  DELETE FROM store_sale_hours
+  WHERE organization_id = OLD.organization_id AND hour = substr(OLD.created_at, 1, 13)
+    AND sales = 0;
+END;
+CREATE TRIGGER store_sale_hours_changed
+AFTER UPDATE OF organization_id, created_at, total_amount, profit, voided_at ON transactions BEGIN
+  UPDATE store_sale_hours SET
+    sales = sales - 1, revenue = revenue - OLD.total_amount,
+    profit = profit - COALESCE(OLD.profit, 0)
+  WHERE OLD.voided_at IS NULL
+    AND organization_id = OLD.organization_id AND hour = substr(OLD.created_at, 1, 13);
+  DELETE FROM store_sale_hours
+  WHERE organization_id = OLD.organization_id AND hour = substr(OLD.created_at, 1, 13)
+    AND sales = 0;
+  INSERT INTO store_sale_hours (organization_id, hour, sales, revenue, profit)
+    SELECT NEW.organization_id, substr(NEW.created_at, 1, 13), 1, NEW.total_amount,
+           COALESCE(NEW.profit, 0)
+    WHERE NEW.voided_at IS NULL
+    ON CONFLICT (organization_id, hour) DO UPDATE SET
+      sales = sales + 1, revenue = revenue + excluded.revenue, profit = profit + excluded.profit;
+END;
+
+CREATE TABLE store_product_sales (
+  organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+  product_id INTEGER NOT NULL,
+  quantity INTEGER NOT NULL,
+  revenue REAL NOT NULL,
+  PRIMARY KEY (organization_id, product_id)
+) WITHOUT ROWID;
+INSERT INTO store_product_sales (organization_id, product_id, quantity, revenue)
+  SELECT t.organization_id, i.product_id, SUM(i.quantity), TOTAL(i.price * i.quantity)
+  FROM transaction_items i JOIN transactions t ON t.id = i.transaction_id
+  WHERE t.voided_at IS NULL
+  GROUP BY t.organization_id, i.product_id;
+
+CREATE TRIGGER store_product_sales_item_added AFTER INSERT ON transaction_items BEGIN
+  INSERT INTO store_product_sales (organization_id, product_id, quantity, revenue)
+    SELECT t.organization_id, NEW.product_id, NEW.quantity, NEW.price * NEW.quantity
+    FROM transactions t WHERE t.id = NEW.transaction_id AND t.voided_at IS NULL
+    ON CONFLICT (organization_id, product_id) DO UPDATE SET
+      quantity = quantity + excluded.quantity, revenue = revenue + excluded.revenue;
+END;
+CREATE TRIGGER store_product_sales_item_removed AFTER DELETE ON transaction_items BEGIN
+  UPDATE store_product_sales SET
+    quantity = quantity - OLD.quantity, revenue = revenue - OLD.price * OLD.quantity
+  WHERE product_id = OLD.product_id AND organization_id =
+    (SELECT organization_id FROM transactions WHERE id = OLD.transaction_id AND voided_at IS NULL);
+  DELETE FROM store_product_sales
+  WHERE product_id = OLD.product_id AND quantity = 0 AND organization_id =
+    (SELECT organization_id FROM transactions WHERE id = OLD.transaction_id);
+END;
+-- Corrections replace a sale's items (delete, then insert); an item changed in place would
+-- slip past the figures above, so it is refused.
+CREATE TRIGGER store_product_sales_item_changed
+BEFORE UPDATE OF transaction_id, product_id, quantity, price ON transaction_items BEGIN
+  SELECT RAISE(ABORT, 'sale items are replaced, never changed in place');
+END;
+-- A sale that stops or starts counting (void, or a move to another store) takes its items
+-- out of or back into its store's product figures.
+CREATE TRIGGER store_product_sales_sale_changed
+AFTER UPDATE OF organization_id, voided_at ON transactions
+WHEN (OLD.voided_at IS NULL) != (NEW.voided_at IS NULL)
+  OR OLD.organization_id != NEW.organization_id BEGIN
+  UPDATE store_product_sales SET
+    quantity = quantity - (SELECT SUM(i.quantity) FROM transaction_items i
+                           WHERE i.transaction_id = OLD.id
+                             AND i.product_id = store_product_sales.product_id),
+    revenue = revenue - (SELECT TOTAL(i.price * i.quantity) FROM transaction_items i
+                         WHERE i.transaction_id = OLD.id
+                           AND i.product_id = store_product_sales.product_id)
+  WHERE OLD.voided_at IS NULL AND organization_id = OLD.organization_id
+    AND product_id IN (SELECT product_id FROM transaction_items WHERE transaction_id = OLD.id);
+  DELETE FROM store_product_sales
+  WHERE organization_id = OLD.organization_id AND quantity = 0
+    AND product_id IN (SELECT product_id FROM transaction_items WHERE transaction_id = OLD.id);
+  INSERT INTO store_product_sales (organization_id, product_id, quantity, revenue)
+    SELECT NEW.organization_id, i.product_id, SUM(i.quantity), TOTAL(i.price * i.quantity)
+    FROM transaction_items i WHERE i.transaction_id = NEW.id AND NEW.voided_at IS NULL
+    GROUP BY i.product_id
+    ON CONFLICT (organization_id, product_id) DO UPDATE SET
+      quantity = quantity + excluded.quantity, revenue = revenue + excluded.revenue;
+END;
+-- Items leave while their sale is still there to say which store they counted for; the
+-- cascade that follows finds none left.
+CREATE TRIGGER store_product_sales_sale_removed BEFORE DELETE ON transactions BEGIN
+  DELETE FROM transaction_items WHERE transaction_id = OLD.id;
+END;
+)sql"},
+      // Every ending of each sale's number ("4321", "321", "21", "1"), so that a search for
+      // digits anywhere in the number is a prefix of some ending: an index range, not a scan.
+      {801, "sale number endings", R"sql(
+CREATE TABLE transaction_number_endings (
+  organization_id TEXT NOT NULL,
+  ending TEXT NOT NULL,
+  transaction_id INTEGER NOT NULL REFERENCES transactions(id) ON DELETE CASCADE,
+  PRIMARY KEY (organization_id, ending, transaction_id)
+) WITHOUT ROWID;
+CREATE INDEX transaction_number_endings_sale ON transaction_number_endings(transaction_id);
+CREATE VIEW number_positions (position) AS
+  VALUES (1), (2), (3), (4), (5), (6), (7), (8), (9), (10), (11), (12), (13), (14), (15), (16),
+         (17), (18), (19), (20);
+INSERT INTO transaction_number_endings (organization_id, ending, transaction_id)
+  SELECT t.organization_id, substr(CAST(t.id AS TEXT), p.position), t.id
+  FROM transactions t JOIN number_positions p ON p.position <= length(CAST(t.id AS TEXT));
+
+CREATE TRIGGER transaction_number_endings_added AFTER INSERT ON transactions BEGIN
+  INSERT INTO transaction_number_endings (organization_id, ending, transaction_id)
+    SELECT NEW.organization_id, substr(CAST(NEW.id AS TEXT), p.position), NEW.id
+    FROM number_positions p WHERE p.position <= length(CAST(NEW.id AS TEXT));
+END;
+CREATE TRIGGER transaction_number_endings_moved AFTER UPDATE OF organization_id ON transactions
+BEGIN
+  UPDATE transaction_number_endings SET organization_id = NEW.organization_id
+  WHERE transaction_id = NEW.id;
+END;
+)sql"},
+  };
+}
+
+}  // namespace tavelo::store

@@ -1,0 +1,175 @@
+// The kept sale figures and sale-number endings at the store level: rows written before the
+// migration are filled in by it, rows written after by the triggers; voids, deletions of a sale
+// and of a store leave nothing behind; the all-time summary and the number search give literal
+// expected answers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/migrations.hpp"
+#include "store/page_queries.hpp"
+#include "store/schema.hpp"
+#include "store/sqlite_database.hpp"
+#include "store/summary_queries.hpp"
+#include "temp_database_test.hpp"
+
+namespace tavelo::store {
+namespace {
+
+class SaleFiguresStore : public TempDatabaseTest {
+ protected:
+  void run(const std::string& script) {
+    auto done =
+        transact(*db, Access::write, [&](Connection& c) { return c.execute_script(script); });
+    ASSERT_TRUE(done) << done.error();
+  }
+  // A sale of one line with an id of our choosing; profit is price - 400 per piece.
+  static std::string sale(int id, const char* org, const char* at, int product, int quantity,
+                          double price) {
+    auto n = std::to_string(id);
+    auto total = std::to_string(price * quantity);
+    auto profit = std::to_string((price - 400) * quantity);
+    return "INSERT INTO transactions (id, organization_id, total_amount, profit, created_at, "
+           "recorded_at, updated_at) VALUES (" +
+           n + ", '" + org + "', " + total + ", " + profit + ", '" + at + "', '" + at + "', '" +
+           at + "');" + item(id, product, quantity, price, 0);
+  }
+  static std::string item(int sale, int product, int quantity, double price, int position) {
+    return "INSERT INTO transaction_items (transaction_id, position, product_id, quantity, price, "
+           "cost, product_name) VALUES (" +
+           std::to_string(sale) + ", " + std::to_string(position) + ", " + std::to_string(product) +
+           ", " + std::to_string(quantity) + ", " + std::to_string(price) + ", 400, 'P');";
+  }
+
+  std::vector<std::int64_t> found(const std::string& org, const std::string& search) {
+    RecordFilter filter{org, search, std::nullopt, std::nullopt, std::nullopt};
+    auto rows = transact(*db, Access::read, [&](Connection& c) {
+      return page_rows(c, Resource::transactions, filter, 0, 30);
+    });
+    EXPECT_TRUE(rows) << rows.error();
+    std::vector<std::int64_t> ids;
+    for (const auto& r : rows.value_or(Rows{})) ids.push_back(r.integer("id"));
+    return ids;
+  }
+
+  StoreFigures all_time(const std::string& org, int offset) {
+    RecordFilter filter{org, "", std::nullopt, std::nullopt, std::nullopt};
+    auto figures = transact(*db, Access::read,
+                            [&](Connection& c) { return store_figures(c, filter, offset); });
+    EXPECT_TRUE(figures) << figures.error();
+    return figures.value_or(StoreFigures{});
+  }
+
+  std::int64_t count(const std::string& sql) {
+    auto rows = transact(*db, Access::read, [&](Connection& c) { return c.query(sql); });
+    EXPECT_TRUE(rows) << rows.error();
+    return rows ? rows->front().integer("n") : -1;
+  }
+};
+
+struct Day {
+  const char* date;
+  double revenue, profit;
+};
+
+void expect_days(const StoreFigures& figures, const std::vector<Day>& days) {
+  ASSERT_EQ(figures.days.size(), days.size());
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    SCOPED_TRACE(days[i].date);
+    EXPECT_EQ(figures.days[i].date, days[i].date);
+    EXPECT_EQ(figures.days[i].revenue, days[i].revenue);
+    EXPECT_EQ(figures.days[i].profit, days[i].profit);
+    EXPECT_EQ(figures.days[i].expenses, 0);
+  }
+}
+
+TEST_F(SaleFiguresStore, FiguresAndEndingsHoldForRowsBeforeAndAfterTheMigration) {
+  std::vector<Migration> before;
+  for (auto& m : all_migrations()) {
+    if (m.version < 800) before.push_back(m);
+  }
+  ASSERT_TRUE(migrate(*db, before));
+  run(R"sql(
+INSERT INTO organizations (id, name, slug, created_at) VALUES
+  ('a', 'A', 'a', '2026-01-01T00:00:00.000Z'), ('b', 'B', 'b', '2026-01-01T00:00:00.000Z');
+INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at, updated_at)
+  VALUES (1, 'a', 'Kopi', 1000, 400, 100, 'x', 'x'), (2, 'a', 'Teh', 2500, 400, 100, 'x', 'x'),
+         (3, 'b', 'Lain', 9000, 400, 100, 'x', 'x');
+)sql");
+  run(sale(7, "a", "2026-01-05T10:00:00.000Z", 1, 1, 1000) +
+      sale(77, "a", "2026-01-01T23:30:00.000Z", 1, 2, 1000) +
+      sale(107, "a", "2026-01-02T01:00:00.000Z", 2, 1, 2500) +
+      sale(1770, "a", "2026-01-02T16:59:00.000Z", 2, 2, 2500) +
+      sale(4321, "b", "2026-01-02T12:00:00.000Z", 3, 1, 9000) +
+      "UPDATE transactions SET voided_at = '2026-01-06T00:00:00.000Z' WHERE id = 107;");
+  ASSERT_TRUE(migrate(*db, all_migrations()));
+  // After the migration: a sale of two lines whose total is set after its first line, a sale
+  // voided later, a sale deleted outright.
+  run(sale(14321, "a", "2026-01-02T17:00:00.000Z", 1, 1, 1000) + item(14321, 2, 1, 2500, 1) +
+      "UPDATE transactions SET total_amount = 3500, profit = 2100 WHERE id = 14321;" +
+      sale(770, "a", "2026-01-03T00:00:00.000Z", 1, 5, 1000) +
+      "UPDATE transactions SET voided_at = '2026-01-06T00:00:00.000Z' WHERE id = 770;"
+      "DELETE FROM transactions WHERE id = 7;");
+
+  using Ids = std::vector<std::int64_t>;
+  EXPECT_EQ(found("a", "77"), (Ids{770, 1770, 77}));
+  EXPECT_EQ(found("a", "1"), (Ids{14321, 1770, 107}));
+  EXPECT_EQ(found("a", "07"), (Ids{107}));
+  EXPECT_EQ(found("a", "4321"), (Ids{14321}));
+  EXPECT_EQ(found("b", "4321"), (Ids{4321}));
+  EXPECT_EQ(found("a", "7"), (Ids{770, 1770, 107, 77}));
+  for (const auto* nothing : {"771", "00", "x", "-", "7:", "%"}) {
+    SCOPED_TRACE(nothing);
+    EXPECT_EQ(found("a", nothing), Ids{});
+  }
+  RecordFilter searched{"a", "77", std::nullopt, std::nullopt, std::nullopt};
+  auto totals = transact(*db, Access::read, [&](Connection& c) {
+    return page_totals(c, Resource::transactions, searched);
+  });
+  ASSERT_TRUE(totals) << totals.error();
+  EXPECT_EQ(totals->integer("matched"), 3);
+  EXPECT_EQ(totals->integer("counted"), 2);
+  EXPECT_EQ(totals->real("total_amount"), 7000);
+
+  auto utc = all_time("a", 0);
+  EXPECT_EQ(utc.sales, 3);
+  EXPECT_EQ(utc.revenue, 10500);
+  EXPECT_EQ(utc.profit, 7500);
+  expect_days(utc, {{"2026-01-01", 2000, 1200}, {"2026-01-02", 8500, 6300}});
+  ASSERT_EQ(utc.products.size(), 2u);
+  EXPECT_EQ(utc.products[0].product_id, 2);
+  EXPECT_EQ(utc.products[0].product_name, "Teh");
+  EXPECT_EQ(utc.products[0].quantity_sold, 3);
+  EXPECT_EQ(utc.products[0].total_revenue, 7500);
+  EXPECT_EQ(utc.products[1].product_id, 1);
+  EXPECT_EQ(utc.products[1].quantity_sold, 3);
+  EXPECT_EQ(utc.products[1].total_revenue, 3000);
+  expect_days(all_time("a", 420), {{"2026-01-02", 7000, 5400}, {"2026-01-03", 3500, 2100}});
+  expect_days(all_time("a", -60), {{"2026-01-01", 2000, 1200}, {"2026-01-02", 8500, 6300}});
+  expect_days(all_time("b", 420), {{"2026-01-02", 9000, 8600}});
+
+  // Items are replaced, never changed in place, which the figures could not follow.
+  auto changed = transact(*db, Access::write, [](Connection& c) {
+    return c.execute("UPDATE transaction_items SET quantity = 9 WHERE transaction_id = 77");
+  });
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(all_time("a", 0).products[1].quantity_sold, 3);
+
+  // Deleting a store takes its kept figures and endings along.
+  run("DELETE FROM organizations WHERE id = 'b';");
+  EXPECT_EQ(count("SELECT COUNT(*) AS n FROM store_sale_hours WHERE organization_id = 'b'"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) AS n FROM store_product_sales WHERE organization_id = 'b'"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) AS n FROM transaction_number_endings "
+                  "WHERE organization_id = 'b'"),
+            0);
+  // Nothing stays behind for the deleted and voided sales of store a either.
+  EXPECT_EQ(count("SELECT COUNT(*) AS n FROM store_sale_hours"), 3);
+  EXPECT_EQ(count("SELECT COUNT(*) AS n FROM transaction_number_endings "
+                  "WHERE transaction_id = 7"),
+            0);
+}
+
+}  // namespace
+}  // namespace tavelo::store
