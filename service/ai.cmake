@@ -1,5 +1,5 @@
 # The AI assistant's provider gateway: POST /ai-chat, the outbound address check and the three
-# provider API formats.
+# provider API formats; the chat history kept per user and store.
 target_sources(tavelo_service_core PRIVATE
   src/ai/address_check.cpp
   src/ai/base_url.cpp
@@ -13,6 +13,10 @@ target_sources(tavelo_service_core PRIVATE
   src/ai/chat_session.cpp
   src/http/ai_chat_request.cpp
   src/http/ai_chat_routes.cpp
+  src/ai/history_messages.cpp
+  src/store/schema_ai_history.cpp
+  src/store/ai_history_store.cpp
+  src/http/ai_history_routes.cpp
 )
 
 if(GTest_FOUND)
@@ -24,6 +28,7 @@ if(GTest_FOUND)
     tests/ai/chat_stream.cpp
     tests/ai/ai_chat_test.cpp
     tests/ai/outbound_guard_test.cpp
+    tests/ai/ai_history_test.cpp
   )
   target_compile_definitions(tavelo_ai_tests PRIVATE
     TAVELO_SERVICE_BIN="$<TARGET_FILE:tavelo-service>")

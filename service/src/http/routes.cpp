@@ -1,6 +1,7 @@
 #include "http/routes.hpp"
 
 #include "http/ai_chat_routes.hpp"
+#include "http/ai_history_routes.hpp"
 #include "http/discounts_routes.hpp"
 #include "http/expenses_routes.hpp"
 #include "http/inventory_routes.hpp"
@@ -44,6 +45,7 @@ void register_routes(Router& router, Services& services) {
   register_summary_routes(router, services);
   register_offline_mutation_routes(router, services);
   register_ai_chat_routes(router, services);
+  register_ai_history_routes(router, services);
 }
 
 }  // namespace tavelo::http
