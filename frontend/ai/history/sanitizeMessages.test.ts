@@ -32,17 +32,17 @@ describe("sanitizeMessages", () => {
       ],
       "kunci-ku-77",
     );
-    expect(question.content).toBe(
+    expect(question?.content).toBe(
       `OpenAI ${HIDDEN}, Anthropic ${HIDDEN}, Google ${HIDDEN}, mine ${HIDDEN}`,
     );
-    expect(question.files).toEqual(["struk.pdf"]);
-    expect(answer.content).toBe(`Jangan bagikan ${HIDDEN}`);
-    const kept = answer.charts as (typeof chart)[];
-    expect(kept[0].title).toBe(`Tren ${HIDDEN}`);
-    expect(kept[0].series[0].name).toBe(`Omzet ${HIDDEN}`);
-    expect(kept[0].description).toBe(`${"d".repeat(219)} ${HIDDEN}`.slice(0, 240));
-    expect(kept[0].note).toBe(`${"n".repeat(479)} ${HIDDEN}`.slice(0, 500));
-    expect(kept[0].labels[1]).toBe(`${"l".repeat(179)} ${HIDDEN}`.slice(0, 200));
+    expect(question?.files).toEqual(["struk.pdf"]);
+    expect(answer?.content).toBe(`Jangan bagikan ${HIDDEN}`);
+    const kept = answer?.charts as (typeof chart)[];
+    expect(kept[0]?.title).toBe(`Tren ${HIDDEN}`);
+    expect(kept[0]?.series[0]?.name).toBe(`Omzet ${HIDDEN}`);
+    expect(kept[0]?.description).toBe(`${"d".repeat(219)} ${HIDDEN}`.slice(0, 240));
+    expect(kept[0]?.note).toBe(`${"n".repeat(479)} ${HIDDEN}`.slice(0, 500));
+    expect(kept[0]?.labels[1]).toBe(`${"l".repeat(179)} ${HIDDEN}`.slice(0, 200));
   });
 
   it.each([
@@ -51,7 +51,7 @@ describe("sanitizeMessages", () => {
     ["short content", "user" as const, 10, 10],
   ])("cuts %s", (_name, role, length, expected) => {
     const [message] = sanitizeMessages([{ role, content: "x".repeat(length) }]);
-    expect(message.content).toHaveLength(expected);
+    expect(message?.content).toHaveLength(expected);
   });
 
   it("keeps the last 40 messages, drops invalid charts and marks drafts", () => {
@@ -61,16 +61,16 @@ describe("sanitizeMessages", () => {
     }));
     const kept = sanitizeMessages(many);
     expect(kept).toHaveLength(40);
-    expect(kept[0].content).toBe("pesan 4");
+    expect(kept[0]?.content).toBe("pesan 4");
 
     const [withDrafts, hadThem, none] = sanitizeMessages([
       { role: "assistant" as const, content: "a", drafts: [{ kind: "expense" }], charts: [{}] },
       { role: "assistant" as const, content: "b", hadDrafts: true },
       { role: "assistant" as const, content: "c", drafts: [], hadDrafts: false },
     ]);
-    expect(withDrafts.hadDrafts).toBe(true);
+    expect(withDrafts?.hadDrafts).toBe(true);
     expect(withDrafts).not.toHaveProperty("charts");
-    expect(hadThem.hadDrafts).toBe(true);
+    expect(hadThem?.hadDrafts).toBe(true);
     expect(none).not.toHaveProperty("hadDrafts");
   });
 
@@ -81,6 +81,6 @@ describe("sanitizeMessages", () => {
     ]);
     const stored = storedMessages(shown);
     expect(stored[0]).toEqual({ role: "user", content: "Lihat lampiran" });
-    expect(Object.keys(stored[1]).sort()).toEqual(["charts", "content", "hadDrafts", "role"]);
+    expect(Object.keys(stored[1] ?? {}).sort()).toEqual(["charts", "content", "hadDrafts", "role"]);
   });
 });

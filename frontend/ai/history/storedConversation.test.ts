@@ -24,8 +24,8 @@ describe("readConversation", () => {
       { ...good, messages: [{ role: "user", content: "sk-ant-aaaaaaaaaaaaaaaa" }, pair[1]] },
       true,
     );
-    expect(read.messages?.[0].content).toBe("[kunci API disembunyikan]");
-    expect(read.messages?.[1].hadDrafts).toBe(true);
+    expect(read.messages?.[0]?.content).toBe("[kunci API disembunyikan]");
+    expect(read.messages?.[1]?.hadDrafts).toBe(true);
   });
 
   it.each([
@@ -71,7 +71,7 @@ describe("historyList", () => {
     ]);
     expect(list).toHaveLength(30);
     expect(list[0]).toMatchObject({ id: "id-0", title: "baru" });
-    expect(list[1].id).toBe("id-31");
+    expect(list[1]?.id).toBe("id-31");
     expect(list.some((c) => c.id === "id-1")).toBe(false);
   });
 });
