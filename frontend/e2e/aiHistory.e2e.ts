@@ -120,7 +120,9 @@ describe("AI chat history in the browser", { timeout: 180_000 }, () => {
     await ask(page, question);
     const shownQuestion = `Kunci OpenAI ${HIDDEN}, Claude ${HIDDEN}, Gemini ${HIDDEN}, yang aktif ${HIDDEN}. Bagaimana omzet?`;
     await page.getByText(shownQuestion).waitFor(UI_WAIT);
-    const row = page.getByRole("button", { name: `Buka chat: ${shownQuestion}` });
+    // The chat titles a conversation with the first 100 characters of its first question.
+    const title = shownQuestion.slice(0, 100);
+    const row = page.getByRole("button", { name: `Buka chat: ${title}` });
     await row.waitFor(UI_WAIT);
     await settled(page);
 
@@ -143,11 +145,11 @@ describe("AI chat history in the browser", { timeout: 180_000 }, () => {
 
     const other = await secondDevice(account, storeId);
     await other.page.goto("/ai-connect");
-    await other.page.getByRole("button", { name: `Buka chat: ${shownQuestion}` }).click();
+    await other.page.getByRole("button", { name: `Buka chat: ${title}` }).click();
     await other.page.getByText(shownQuestion).first().waitFor(UI_WAIT);
     await other.page.getByText(ANSWER).waitFor(UI_WAIT);
 
-    await other.page.getByRole("button", { name: `Hapus chat: ${shownQuestion}` }).click();
+    await other.page.getByRole("button", { name: `Hapus chat: ${title}` }).click();
     await other.page.getByText("Percakapan Anda akan muncul di sini.").waitFor(UI_WAIT);
     expect(await other.page.getByText(shownQuestion).count()).toBe(0);
     expect(await stored(page, storeId)).toEqual([]);
