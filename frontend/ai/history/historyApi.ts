@@ -1,4 +1,3 @@
-import { apiFetch } from "../../core/http/apiFetch";
 import { apiUrl } from "../../core/http/apiUrl";
 import { authHeaders } from "../../core/http/authHeaders";
 import { HistoryError } from "./historyError";
@@ -49,7 +48,8 @@ async function call(
   const small = new TextEncoder().encode(text ?? "").length <= KEEPALIVE_LIMIT_BYTES;
   let response: Response;
   try {
-    response = await apiFetch(url, {
+    // Plain fetch: the offline layer must neither answer nor keep the history on the device.
+    response = await fetch(url, {
       method,
       headers,
       body: text,
