@@ -277,4 +277,34 @@ describe("AI chat history in the browser", { timeout: 180_000 }, () => {
     expect(await page.getByText("Omzet warung pertama?").count()).toBe(0);
     await first.context.close();
   });
+
+  it("keeps the panel width chosen with the separator", async () => {
+    const { first } = await signedInAdmin("lebar", "Warung Lebar");
+    const { page } = first;
+    await page.goto("/ai-connect");
+    const panel = page.locator("aside", { hasText: "Riwayat chat" });
+    const separator = page.getByRole("separator", { name: "Ubah lebar riwayat chat" });
+    const width = async () => Math.round((await panel.boundingBox())?.width ?? 0);
+    await expect.poll(width, UI_WAIT).toBe(224);
+    await separator.focus();
+    await page.keyboard.press("Home");
+    await page.keyboard.press("ArrowRight");
+    await expect.poll(width, UI_WAIT).toBe(208);
+    await page.reload();
+    await expect.poll(width, UI_WAIT).toBe(208);
+
+    const box = await separator.boundingBox();
+    if (!box) throw new Error("separator not shown");
+    await page.mouse.move(box.x + 2, box.y + 20);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 62, box.y + 20);
+    await expect.poll(width, UI_WAIT).toBe(268);
+    await page.keyboard.press("Escape");
+    await expect.poll(width, UI_WAIT).toBe(208);
+    await page.mouse.up();
+    await separator.dblclick();
+    await expect.poll(width, UI_WAIT).toBe(224);
+    expect(await page.evaluate(() => localStorage.getItem("tavelo.ai.history.width"))).toBe("224");
+    await first.context.close();
+  });
 });

@@ -74,6 +74,7 @@ export function AiChat({
   const [settingsOpen, setSettingsOpen] = useState(false);
   const fileInput = useRef<HTMLInputElement>(null);
   const bottom = useRef<HTMLDivElement>(null);
+  const layout = useRef<HTMLDivElement>(null);
   const provider = providerByKey(chat.settings.provider);
 
   useEffect(() => {
@@ -89,8 +90,9 @@ export function AiChat({
   };
 
   return (
-    <div className="flex min-h-[60vh] flex-col gap-3 lg:flex-row">
+    <div ref={layout} className="flex min-h-[60vh] flex-col gap-3 lg:flex-row">
       <HistoryPanel
+        container={layout}
         history={history}
         currentId={chat.conversationId}
         canStartNew={!empty || chat.loadingConversation}

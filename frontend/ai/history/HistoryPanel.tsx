@@ -1,14 +1,17 @@
-import { useState } from "react";
+import { useState, type CSSProperties, type RefObject } from "react";
 import { MessageSquarePlus, PanelLeftClose, PanelLeftOpen, Settings2, Trash2 } from "lucide-react";
 import { Button } from "../../core/ui/Button";
 import type { ChatHistory } from "./useChatHistory";
 import type { Conversation } from "./storedConversation";
+import { usePanelWidth } from "./usePanelWidth";
 
 const SAVED_NOTE =
   "30 chat terakhir tersimpan di akun Anda, terpisah per toko. API key dan isi lampiran tidak disimpan.";
 const NOT_SYNCED = "Riwayat belum tersinkron. Percakapan sesi ini tetap tersedia.";
 
 interface HistoryPanelProps {
+  /** The element holding the panel and the chat, whose width bounds the panel's. */
+  container: RefObject<HTMLElement | null>;
   history: ChatHistory;
   currentId: string;
   canStartNew: boolean;
@@ -36,6 +39,7 @@ function SyncStatus({ history }: { history: ChatHistory }) {
 export function HistoryPanel(props: HistoryPanelProps) {
   const { history, currentId } = props;
   const [open, setOpen] = useState(true);
+  const { width, separator } = usePanelWidth(props.container);
   const toggle = (
     <Button
       type="button"
@@ -73,60 +77,70 @@ export function HistoryPanel(props: HistoryPanelProps) {
       </aside>
     );
   }
+  const style = { "--history-width": `${width}px` } as CSSProperties;
   return (
-    <aside className="flex w-full shrink-0 flex-col gap-2 border-b pb-2 text-sm lg:w-56 lg:border-b-0 lg:border-r lg:pb-0 lg:pr-2">
-      <div className="flex items-center justify-between gap-2">
-        <h2 className="font-semibold">Riwayat chat</h2>
-        {toggle}
-      </div>
-      <div className="flex flex-wrap gap-2">
-        {props.canStartNew ? (
-          <Button
-            type="button"
-            variant="outline"
-            size="sm"
-            aria-label="Mulai chat baru"
-            onClick={props.onNew}
-          >
-            <MessageSquarePlus aria-hidden="true" />
-            Chat baru
+    <>
+      <aside
+        style={style}
+        className="flex w-full shrink-0 flex-col gap-2 border-b pb-2 text-sm lg:w-[var(--history-width)] lg:border-b-0 lg:pb-0"
+      >
+        <div className="flex items-center justify-between gap-2">
+          <h2 className="font-semibold">Riwayat chat</h2>
+          {toggle}
+        </div>
+        <div className="flex flex-wrap gap-2">
+          {props.canStartNew ? (
+            <Button
+              type="button"
+              variant="outline"
+              size="sm"
+              aria-label="Mulai chat baru"
+              onClick={props.onNew}
+            >
+              <MessageSquarePlus aria-hidden="true" />
+              Chat baru
+            </Button>
+          ) : null}
+          <Button type="button" variant="ghost" size="sm" onClick={props.onSettings}>
+            <Settings2 aria-hidden="true" />
+            Konfigurasi
           </Button>
+        </div>
+        {history.loading ? <p className="text-muted-foreground">Memuat riwayat…</p> : null}
+        {!history.loading && history.history.length === 0 ? (
+          <p className="text-muted-foreground">Percakapan Anda akan muncul di sini.</p>
         ) : null}
-        <Button type="button" variant="ghost" size="sm" onClick={props.onSettings}>
-          <Settings2 aria-hidden="true" />
-          Konfigurasi
-        </Button>
-      </div>
-      {history.loading ? <p className="text-muted-foreground">Memuat riwayat…</p> : null}
-      {!history.loading && history.history.length === 0 ? (
-        <p className="text-muted-foreground">Percakapan Anda akan muncul di sini.</p>
-      ) : null}
-      <ul className="flex max-h-72 flex-col gap-1 overflow-y-auto lg:max-h-none lg:flex-1">
-        {history.history.map((conversation) => (
-          <li key={conversation.id} className="group flex items-center gap-1">
-            <button
-              type="button"
-              className="flex-1 truncate rounded px-2 py-1 text-left hover:bg-muted aria-[current=true]:bg-muted aria-[current=true]:font-semibold"
-              aria-label={`Buka chat: ${conversation.title}`}
-              aria-current={conversation.id === currentId}
-              onClick={() => props.onOpen(conversation)}
-            >
-              {conversation.title}
-            </button>
-            <button
-              type="button"
-              className="rounded p-1 opacity-0 hover:bg-muted focus-visible:opacity-100 group-hover:opacity-100 [@media(hover:none)]:opacity-100"
-              aria-label={`Hapus chat: ${conversation.title}`}
-              onClick={() => props.onDelete(conversation.id)}
-            >
-              <Trash2 className="size-4" aria-hidden="true" />
-            </button>
-          </li>
-        ))}
-      </ul>
-      <div className="text-xs text-muted-foreground">
-        <SyncStatus history={history} />
-      </div>
-    </aside>
+        <ul className="flex max-h-72 flex-col gap-1 overflow-y-auto lg:max-h-none lg:flex-1">
+          {history.history.map((conversation) => (
+            <li key={conversation.id} className="group flex items-center gap-1">
+              <button
+                type="button"
+                className="flex-1 truncate rounded px-2 py-1 text-left hover:bg-muted aria-[current=true]:bg-muted aria-[current=true]:font-semibold"
+                aria-label={`Buka chat: ${conversation.title}`}
+                aria-current={conversation.id === currentId}
+                onClick={() => props.onOpen(conversation)}
+              >
+                {conversation.title}
+              </button>
+              <button
+                type="button"
+                className="rounded p-1 opacity-0 hover:bg-muted focus-visible:opacity-100 group-hover:opacity-100 [@media(hover:none)]:opacity-100"
+                aria-label={`Hapus chat: ${conversation.title}`}
+                onClick={() => props.onDelete(conversation.id)}
+              >
+                <Trash2 className="size-4" aria-hidden="true" />
+              </button>
+            </li>
+          ))}
+        </ul>
+        <div className="text-xs text-muted-foreground">
+          <SyncStatus history={history} />
+        </div>
+      </aside>
+      <div
+        {...separator}
+        className="hidden w-1.5 shrink-0 cursor-col-resize rounded bg-border hover:bg-ring focus-visible:bg-ring focus-visible:outline-none lg:block"
+      />
+    </>
   );
 }
