@@ -1,4 +1,4 @@
-import { useState, type CSSProperties, type RefObject } from "react";
+import { useState, type CSSProperties, type ReactNode, type RefObject } from "react";
 import { MessageSquarePlus, PanelLeftClose, PanelLeftOpen, Settings2, Trash2 } from "lucide-react";
 import { Button } from "../../core/ui/Button";
 import type { ChatHistory } from "./useChatHistory";
@@ -40,40 +40,37 @@ export function HistoryPanel(props: HistoryPanelProps) {
   const { history, currentId } = props;
   const [open, setOpen] = useState(true);
   const { width, separator } = usePanelWidth(props.container);
-  const toggle = (
+  const iconButton = (label: string, icon: ReactNode, onClick: () => void, expanded?: boolean) => (
     <Button
       type="button"
       variant="ghost"
       size="icon-sm"
-      aria-label={open ? "Tutup riwayat chat" : "Buka riwayat chat"}
-      aria-expanded={open}
-      onClick={() => setOpen(!open)}
+      aria-label={label}
+      aria-expanded={expanded}
+      onClick={onClick}
     >
-      {open ? <PanelLeftClose aria-hidden="true" /> : <PanelLeftOpen aria-hidden="true" />}
+      {icon}
     </Button>
   );
+  const toggle = open
+    ? iconButton(
+        "Tutup riwayat chat",
+        <PanelLeftClose aria-hidden="true" />,
+        () => setOpen(false),
+        true,
+      )
+    : iconButton(
+        "Buka riwayat chat",
+        <PanelLeftOpen aria-hidden="true" />,
+        () => setOpen(true),
+        false,
+      );
   if (!open) {
     return (
       <aside className="flex flex-col items-center gap-2 border-r pr-2">
         {toggle}
-        <Button
-          type="button"
-          variant="ghost"
-          size="icon-sm"
-          aria-label="Mulai chat baru"
-          onClick={props.onNew}
-        >
-          <MessageSquarePlus aria-hidden="true" />
-        </Button>
-        <Button
-          type="button"
-          variant="ghost"
-          size="icon-sm"
-          aria-label="Konfigurasi"
-          onClick={props.onSettings}
-        >
-          <Settings2 aria-hidden="true" />
-        </Button>
+        {iconButton("Mulai chat baru", <MessageSquarePlus aria-hidden="true" />, props.onNew)}
+        {iconButton("Konfigurasi", <Settings2 aria-hidden="true" />, props.onSettings)}
       </aside>
     );
   }

@@ -103,13 +103,9 @@ struct SaveRequest {
 };
 
 std::expected<SaveRequest, HttpError> read_save(const Request& req, const std::string& id) {
-  if (req.raw.body.size() > kMaxHistoryBody) {
-    return std::unexpected(HttpError{413, "Data yang dikirim terlalu besar.", {}});
-  }
-  auto body = Json::parse(req.raw.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) {
-    return std::unexpected(HttpError::bad_request("Format data tidak valid."));
-  }
+  auto parsed = json_object_body(req, kMaxHistoryBody);
+  if (!parsed) return std::unexpected(parsed.error());
+  auto& body = *parsed;
   SaveRequest save;
   const auto& version = body["version"];
   if (!version.is_number_integer() || version.get<std::int64_t>() < 0) {
