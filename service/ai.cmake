@@ -1,5 +1,6 @@
 # The AI assistant's provider gateway: POST /ai-chat, the outbound address check and the three
-# provider API formats; the review and saving of the records it proposes.
+# provider API formats; the review and saving of the records it proposes; the chat history kept
+# per user and store.
 target_sources(tavelo_service_core PRIVATE
   src/ai/address_check.cpp
   src/ai/base_url.cpp
@@ -17,6 +18,10 @@ target_sources(tavelo_service_core PRIVATE
   src/http/ai_chat_request.cpp
   src/http/ai_chat_routes.cpp
   src/http/ai_draft_routes.cpp
+  src/ai/history_messages.cpp
+  src/store/schema_ai_history.cpp
+  src/store/ai_history_store.cpp
+  src/http/ai_history_routes.cpp
 )
 
 if(GTest_FOUND)
@@ -29,6 +34,7 @@ if(GTest_FOUND)
     tests/ai/ai_chat_test.cpp
     tests/ai/outbound_guard_test.cpp
     tests/ai/ai_drafts_test.cpp
+    tests/ai/ai_history_test.cpp
   )
   target_compile_definitions(tavelo_ai_tests PRIVATE
     TAVELO_SERVICE_BIN="$<TARGET_FILE:tavelo-service>")

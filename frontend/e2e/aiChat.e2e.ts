@@ -1,5 +1,6 @@
 import type { Page } from "playwright-core";
 import { afterAll, describe, expect, it } from "vitest";
+import { configureChat } from "./support/aiChatSettings";
 import { createStoreDirectly, newAccount, newContext, signUpDirectly } from "./support/accounts";
 import { FAKE_PROVIDER_KEY, startFakeAiProvider } from "./support/fakeAiProvider";
 import { setUpWebEdition } from "./support/webEdition";
@@ -37,12 +38,8 @@ async function adminWithSale(): Promise<Page> {
   return page;
 }
 
-async function configure(page: Page, key: string) {
-  await page.getByRole("button", { name: "Konfigurasi" }).click();
-  const dialog = page.getByRole("dialog", { name: "Konfigurasi Asisten AI" });
-  await dialog.getByLabel("Base URL").fill(provider.baseUrl);
-  await dialog.getByLabel("API key OpenAI").fill(key);
-  await dialog.getByRole("button", { name: "Selesai" }).click();
+function configure(page: Page, key: string) {
+  return configureChat(page, provider.baseUrl, key);
 }
 
 async function ask(page: Page, question: string) {

@@ -1,6 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { validateCharts, type ChartSpec } from "../charts/validateCharts";
 import { normaliseDrafts, type Draft } from "../drafts/normaliseDrafts";
+import { sanitizeMessages, storedMessages } from "../history/sanitizeMessages";
+import type { RememberedConversation } from "../history/useChatHistory";
 import { AiChatError } from "../stream/aiErrorMessage";
 import { PHASE_TEXTS, type ChatPhase } from "../stream/chatAnswer";
 import { askQuestion } from "./askQuestion";
@@ -16,6 +18,14 @@ export interface ChatMessage {
   charts?: ChartSpec[];
   /** Proposed records of an answer in the live conversation. */
   drafts?: Draft[];
+  /** A reopened answer had proposed records; they are never kept in the history. */
+  hadDrafts?: boolean;
+}
+
+/** A conversation reopened from the history. */
+export interface ReopenedConversation {
+  id: string;
+  messages: ChatMessage[];
 }
 
 const TIME_LIMIT_MS = 95_000;
@@ -24,6 +34,9 @@ const TOO_SLOW =
   "AI membutuhkan waktu terlalu lama. Pertanyaan Anda tetap tersedia untuk dikirim ulang.";
 const UNREACHABLE = "Tidak dapat menjangkau server. Periksa koneksi internet, lalu kirim ulang.";
 const FALLBACK = "Chat belum dapat diproses. Coba lagi.";
+const REOPEN_FAILED =
+  "Riwayat belum dapat dibuka. Periksa koneksi Anda, lalu pilih percakapan lagi.";
+const TITLE_LENGTH = 100;
 export const ATTACHMENT_PROMPT = "Bantu analisis lampiran ini untuk bisnis toko saya.";
 
 class TimeLimit extends Error {}
@@ -36,7 +49,13 @@ function failureText(error: unknown): string {
 }
 
 /** The chat of one user in one store; the caller remounts it when either changes. */
-export function useAiChat(organizationId: string | null) {
+export function useAiChat(
+  organizationId: string | null,
+  onAnswered?: (conversation: RememberedConversation) => void,
+) {
+  const [conversationId, setConversationId] = useState<string>(() => crypto.randomUUID());
+  const [loadingConversation, setLoadingConversation] = useState(false);
+  const loadGeneration = useRef(0);
   const [settings, setSettings] = useState<ProviderSettings>(() => initialSettings());
   const [messages, setMessages] = useState<ChatMessage[]>([]);
   const [input, setInput] = useState("");
@@ -55,7 +74,12 @@ export function useAiChat(organizationId: string | null) {
   const ready = isChatReady(settings);
   const inFlight = pending !== null;
   const canSend =
-    Boolean(organizationId) && ready && input.trim() !== "" && !readingFiles && !inFlight;
+    Boolean(organizationId) &&
+    ready &&
+    input.trim() !== "" &&
+    !readingFiles &&
+    !inFlight &&
+    !loadingConversation;
 
   const stop = useCallback(() => {
     current.current?.abort();
@@ -68,6 +92,7 @@ export function useAiChat(organizationId: string | null) {
   const send = useCallback(async () => {
     const question = input.trim();
     if (!question || !organizationId || !ready || current.current || readingFiles) return;
+    if (loadingConversation) return;
     const controller = new AbortController();
     current.current = controller;
     const isCurrent = () => current.current === controller;
@@ -92,16 +117,28 @@ export function useAiChat(organizationId: string | null) {
         { isCurrent, onPhase: setPhase, onText: setStreamed },
       );
       if (!result || !isCurrent()) return;
-      setMessages((before) => [
-        ...before,
-        { role: "user", content: question, files: attachments.map((a) => a.name) },
-        {
-          role: "assistant",
-          content: result.message,
-          charts: validateCharts(result.charts),
-          drafts: normaliseDrafts(result.drafts),
-        },
-      ]);
+      // Keys and over-long texts never stay on screen nor reach the history.
+      const shown = sanitizeMessages<ChatMessage>(
+        [
+          ...messages,
+          { role: "user", content: question, files: attachments.map((a) => a.name) },
+          {
+            role: "assistant",
+            content: result.message,
+            charts: validateCharts(result.charts),
+            drafts: normaliseDrafts(result.drafts),
+          },
+        ],
+        settings.apiKey,
+      );
+      setMessages(shown);
+      const title = shown.find((m) => m.role === "user")?.content ?? question;
+      onAnswered?.({
+        id: conversationId,
+        title: title.slice(0, TITLE_LENGTH),
+        updatedAt: Date.now(),
+        messages: storedMessages(shown),
+      });
       setContext(contextLine(result.context));
       setInput("");
       setAttachments([]);
@@ -118,7 +155,18 @@ export function useAiChat(organizationId: string | null) {
         setPhase(null);
       }
     }
-  }, [attachments, input, messages, organizationId, readingFiles, ready, settings]);
+  }, [
+    attachments,
+    conversationId,
+    input,
+    loadingConversation,
+    messages,
+    onAnswered,
+    organizationId,
+    readingFiles,
+    ready,
+    settings,
+  ]);
 
   const attach = useCallback(
     async (files: File[]) => {
@@ -142,12 +190,39 @@ export function useAiChat(organizationId: string | null) {
 
   const newChat = useCallback(() => {
     stop();
+    loadGeneration.current += 1;
+    setLoadingConversation(false);
+    setConversationId(crypto.randomUUID());
     setMessages([]);
     setContext(null);
     setError(null);
     setInput("");
     setAttachments([]);
   }, [stop]);
+
+  // Only the latest choice applies; a failed load leaves the current conversation as it was.
+  const reopen = useCallback(
+    async (load: () => Promise<ReopenedConversation>) => {
+      const generation = ++loadGeneration.current;
+      stop();
+      setError(null);
+      setLoadingConversation(true);
+      try {
+        const conversation = await load();
+        if (generation !== loadGeneration.current) return;
+        setConversationId(conversation.id);
+        setMessages(conversation.messages);
+        setContext(null);
+        setInput("");
+        setAttachments([]);
+      } catch {
+        if (generation === loadGeneration.current) setError(REOPEN_FAILED);
+      } finally {
+        if (generation === loadGeneration.current) setLoadingConversation(false);
+      }
+    },
+    [stop],
+  );
 
   const changeSettings = useCallback((next: ProviderSettings) => {
     setSettings(next);
@@ -175,6 +250,9 @@ export function useAiChat(organizationId: string | null) {
     send,
     stop,
     newChat,
+    conversationId,
+    loadingConversation,
+    reopen,
   };
 }
 

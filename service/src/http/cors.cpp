@@ -30,7 +30,7 @@ void install_cors(httplib::Server& server, std::vector<std::string> allowed_orig
         res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS");
         res.set_header("Access-Control-Allow-Headers",
                        "Authorization, Content-Type, Accept, X-Tavelo-Organization, "
-                       "X-Tavelo-Local, X-Tavelo-Native-Transfer");
+                       "X-Tavelo-Local, X-Tavelo-Native-Transfer, X-Tavelo-History-Owner");
         res.set_header("Access-Control-Max-Age", "600");
         return httplib::Server::HandlerResponse::Handled;
       });

@@ -4,8 +4,8 @@
 
 namespace tavelo::http {
 
-std::expected<Json, HttpError> json_object_body(const Request& req) {
-  if (req.raw.body.size() > kMaxJsonBody) {
+std::expected<Json, HttpError> json_object_body(const Request& req, std::size_t max_size) {
+  if (req.raw.body.size() > max_size) {
     return std::unexpected(HttpError{413, "Data yang dikirim terlalu besar.", {}});
   }
   auto parsed = Json::parse(req.raw.body, nullptr, false);

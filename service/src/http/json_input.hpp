@@ -12,8 +12,10 @@ namespace tavelo::http {
 // Largest JSON body any endpoint accepts.
 constexpr std::size_t kMaxJsonBody = 1024 * 1024;
 
-// The request body as a JSON object; 413 when too large, 400 when not a JSON object.
-std::expected<Json, HttpError> json_object_body(const Request& req);
+// The request body as a JSON object; 413 when larger than `max_size`, 400 when not a JSON
+// object.
+std::expected<Json, HttpError> json_object_body(const Request& req,
+                                                std::size_t max_size = kMaxJsonBody);
 
 // Field readers: a missing (or null) field gives nullopt from the optional_ forms and
 // 400 from the required ones; a field of the wrong type or length is always 400.

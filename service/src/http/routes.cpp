@@ -3,6 +3,7 @@
 #include "http/ai_chat_routes.hpp"
 #include "http/ai_connect_routes.hpp"
 #include "http/ai_draft_routes.hpp"
+#include "http/ai_history_routes.hpp"
 #include "http/discounts_routes.hpp"
 #include "http/expenses_routes.hpp"
 #include "http/inventory_routes.hpp"
@@ -54,6 +55,7 @@ void register_routes(Router& router, Services& services) {
   register_ai_connect_routes(router, services);
   register_mcp_routes(router, services);
   register_ai_draft_routes(router, services);
+  register_ai_history_routes(router, services);
 }
 
 }  // namespace tavelo::http

@@ -1,6 +1,7 @@
 #include "store/schema.hpp"
 
 #include "store/schema_ai_connect.hpp"
+#include "store/schema_ai_history.hpp"
 #include "store/schema_offline_mutations.hpp"
 #include "store/schema_sale_corrections.hpp"
 #include "store/schema_sale_figures.hpp"
@@ -70,6 +71,8 @@ std::vector<Migration> all_migrations() {
   list.insert(list.end(), offline_mutations.begin(), offline_mutations.end());
   auto sale_corrections = sale_correction_migrations();
   list.insert(list.end(), sale_corrections.begin(), sale_corrections.end());
+  auto ai_history = ai_history_migrations();
+  list.insert(list.end(), ai_history.begin(), ai_history.end());
   auto ai_connect = ai_connect_migrations();
   list.insert(list.end(), ai_connect.begin(), ai_connect.end());
   auto sale_figures = sale_figure_migrations();
