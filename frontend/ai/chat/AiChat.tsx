@@ -8,6 +8,7 @@ import { useChatHistory } from "../history/useChatHistory";
 import { ATTACHMENT_ACCEPT } from "./attachments";
 import { AiSettingsDialog } from "./AiSettingsDialog";
 import { providerByKey } from "./providers";
+import { useFollowBottom } from "./useFollowBottom";
 import { useAiChat, type ChatMessage } from "./useAiChat";
 
 const AiResponseChart = lazy(() =>
@@ -100,9 +101,14 @@ export function AiChat({
   const layout = useRef<HTMLDivElement>(null);
   const provider = providerByKey(chat.settings.provider);
 
+  const follow = useFollowBottom(bottom);
+  const sending = chat.pending !== null;
+  // A send, a load or a new chat follows the bottom again; these run before the scroll below.
   useEffect(() => {
-    bottom.current?.scrollIntoView?.({ block: "end" });
-  }, [chat.messages, chat.streamed, chat.pending]);
+    if (sending || chat.loadingConversation) follow.restart();
+  }, [sending, chat.loadingConversation, follow]);
+  useEffect(() => follow.restart(), [chat.conversationId, follow]);
+  useEffect(() => follow.keepUp(), [chat.messages, chat.streamed, chat.pending, follow]);
 
   const empty = chat.messages.length === 0 && !chat.pending;
 
