@@ -2,12 +2,17 @@
 // shared by the client benchmarks.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { chromium } = createRequire(path.join(here, '../../frontend/package.json'))('playwright-core');
 
 /** Starts the service on port 0 over a fresh data directory; `stop` ends it and removes the data. */
-export async function startService(serviceBin, distDir, name) {
+async function startService(serviceBin, distDir, name) {
   const dataDir = mkdtempSync(path.join(tmpdir(), `tavelo-${name}-`));
   const child = spawn(
     serviceBin,
@@ -58,10 +63,29 @@ export async function inParallel(count, clients, task) {
 
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-export function launchChromium(chromium) {
-  return chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-background-networking'],
-  });
+/**
+ * Runs `body({ service, browser })` against the service and Debian's headless Chromium, then
+ * ends both; a failure is printed and ends the process with status 1.
+ */
+export async function runBench(serviceBin, distDir, name, body) {
+  try {
+    const service = await startService(serviceBin, distDir, name);
+    try {
+      const browser = await chromium.launch({
+        executablePath: '/usr/bin/chromium',
+        headless: true,
+        args: ['--no-sandbox', '--disable-background-networking'],
+      });
+      try {
+        await body({ service, browser });
+      } finally {
+        await browser.close();
+      }
+    } finally {
+      service.stop();
+    }
+  } catch (error) {
+    console.error(error);
+    process.exit(1);
+  }
 }

@@ -2,21 +2,7 @@
 // Chromium against the real service: time to the download and peak JS heap of the page, each
 // against reading the same rows without writing a file (the collecting baseline), as a ratio.
 // usage: node export_bench.mjs <tavelo-service> <frontend/dist> [sales] [rounds]
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import {
-  inParallel,
-  launchChromium,
-  median,
-  post,
-  signUpWithStore,
-  startService,
-} from './benchStore.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const require = createRequire(path.join(here, '../../frontend/package.json'));
-const { chromium } = require('playwright-core');
+import { inParallel, median, post, runBench, signUpWithStore } from './benchStore.mjs';
 
 const [serviceBin, distDir, salesArg, roundsArg] = process.argv.slice(2);
 const SALES = Number(salesArg ?? 20000);
@@ -60,65 +46,53 @@ async function measure(cdp, action) {
   return { seconds, peakMb: (peak - base) / 1e6 };
 }
 
-async function main() {
-  const service = await startService(serviceBin, distDir, 'export-bench');
-  const browser = await launchChromium(chromium);
-  try {
-    const context = await browser.newContext({ baseURL: service.web, acceptDownloads: true });
-    const page = await context.newPage();
-    await page.goto('/login');
-    const seeding = performance.now();
-    const storeId = await seed(page);
-    console.log(`seeded ${SALES} sales in ${((performance.now() - seeding) / 1000).toFixed(1)} s`);
-    await page.goto('/transaksi');
-    await page.getByTestId('sale-row').first().waitFor({ timeout: 60_000 });
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Performance.enable');
+runBench(serviceBin, distDir, 'export-bench', async ({ service, browser }) => {
+  const context = await browser.newContext({ baseURL: service.web, acceptDownloads: true });
+  const page = await context.newPage();
+  await page.goto('/login');
+  const seeding = performance.now();
+  const storeId = await seed(page);
+  console.log(`seeded ${SALES} sales in ${((performance.now() - seeding) / 1000).toFixed(1)} s`);
+  await page.goto('/transaksi');
+  await page.getByTestId('sale-row').first().waitFor({ timeout: 60_000 });
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
 
-    // Baseline: the same 100-row reads the export makes, without writing anything.
-    const collect = () =>
-      page.evaluate(async (store) => {
-        let rows = 0;
-        for (let offset = 0; ; offset += 100) {
-          const response = await fetch(`/api/transactions?offset=${offset}&limit=100`, {
-            headers: { 'X-Tavelo-Organization': store },
-          });
-          const chunk = await response.json();
-          rows += chunk.length;
-          if (chunk.length < 100) return rows;
-        }
-      }, storeId);
-    const results = { collect: [], csv: [], xlsx: [], pdf: [] };
-    for (let round = 0; round < ROUNDS; round += 1) {
-      results.collect.push(await measure(cdp, collect));
-      for (const format of ['csv', 'xlsx', 'pdf']) {
-        results[format].push(
-          await measure(cdp, async () => {
-            const download = page.waitForEvent('download', { timeout: 600_000 });
-            await page.getByRole('button', { name: 'Export' }).click();
-            await page.getByRole('menuitem', { name: `Export to ${format.toUpperCase()}` }).click();
-            await (await download).path();
-          }),
-        );
+  // Baseline: the same 100-row reads the export makes, without writing anything.
+  const collect = () =>
+    page.evaluate(async (store) => {
+      let rows = 0;
+      for (let offset = 0; ; offset += 100) {
+        const response = await fetch(`/api/transactions?offset=${offset}&limit=100`, {
+          headers: { 'X-Tavelo-Organization': store },
+        });
+        const chunk = await response.json();
+        rows += chunk.length;
+        if (chunk.length < 100) return rows;
       }
-    }
-    const base = median(results.collect.map((r) => r.seconds));
-    console.log(`collect ${SALES} rows: ${base.toFixed(2)} s (baseline)`);
+    }, storeId);
+  const results = { collect: [], csv: [], xlsx: [], pdf: [] };
+  for (let round = 0; round < ROUNDS; round += 1) {
+    results.collect.push(await measure(cdp, collect));
     for (const format of ['csv', 'xlsx', 'pdf']) {
-      const seconds = median(results[format].map((r) => r.seconds));
-      const peak = Math.max(...results[format].map((r) => r.peakMb));
-      console.log(
-        `export ${format}: ${seconds.toFixed(2)} s (${(seconds / base).toFixed(2)}x collect), ` +
-          `peak heap +${peak.toFixed(1)} MB`,
+      results[format].push(
+        await measure(cdp, async () => {
+          const download = page.waitForEvent('download', { timeout: 600_000 });
+          await page.getByRole('button', { name: 'Export' }).click();
+          await page.getByRole('menuitem', { name: `Export to ${format.toUpperCase()}` }).click();
+          await (await download).path();
+        }),
       );
     }
-  } finally {
-    await browser.close();
-    service.stop();
   }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  const base = median(results.collect.map((r) => r.seconds));
+  console.log(`collect ${SALES} rows: ${base.toFixed(2)} s (baseline)`);
+  for (const format of ['csv', 'xlsx', 'pdf']) {
+    const seconds = median(results[format].map((r) => r.seconds));
+    const peak = Math.max(...results[format].map((r) => r.peakMb));
+    console.log(
+      `export ${format}: ${seconds.toFixed(2)} s (${(seconds / base).toFixed(2)}x collect), ` +
+        `peak heap +${peak.toFixed(1)} MB`,
+    );
+  }
 });

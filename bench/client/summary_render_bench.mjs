@@ -4,21 +4,7 @@
 // chart's three curves are in the DOM (taken in the frame that paints them), against fetching
 // and parsing the same summary document from inside the page (the baseline), as a ratio.
 // usage: node summary_render_bench.mjs <tavelo-service> <frontend/dist> [sales] [expenses] [rounds]
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import {
-  inParallel,
-  launchChromium,
-  median,
-  post,
-  signUpWithStore,
-  startService,
-} from './benchStore.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const require = createRequire(path.join(here, '../../frontend/package.json'));
-const { chromium } = require('playwright-core');
+import { inParallel, median, post, runBench, signUpWithStore } from './benchStore.mjs';
 
 const [serviceBin, distDir, salesArg, expensesArg, roundsArg] = process.argv.slice(2);
 const SALES = Number(salesArg ?? 100000);
@@ -126,45 +112,33 @@ function fetchDocument(page, { url, headers }) {
 const spread = (values) =>
   `median ${median(values).toFixed(0)} ms (min ${Math.min(...values).toFixed(0)}, max ${Math.max(...values).toFixed(0)})`;
 
-async function main() {
-  const service = await startService(serviceBin, distDir, 'summary-bench');
-  const browser = await launchChromium(chromium);
-  try {
-    const context = await browser.newContext({ baseURL: service.web, viewport: { width: 1280, height: 900 } });
-    const page = await context.newPage();
-    await page.goto('/login');
-    const seeding = performance.now();
-    await seed(page);
-    console.log(
-      `seeded ${SALES} sales and ${EXPENSES} expenses in ${((performance.now() - seeding) / 1000).toFixed(1)} s`,
-    );
-    const screen = await screenRequest(page);
-    const revenue = `Rp ${RUPIAH.format(screen.doc.total_revenue)}`;
-    console.log(
-      `summary read: ${new URL(screen.url).pathname}${new URL(screen.url).search} ` +
-        `(${screen.doc.chart_data.length} days, revenue ${revenue})`,
-    );
-    await page.addInitScript(markDrawn, { revenue });
-    const baseline = [];
-    const render = [];
-    const afterAnswer = [];
-    for (let round = 0; round < ROUNDS; round += 1) {
-      const shown = await firstRender(page);
-      render.push(shown.drawn);
-      afterAnswer.push(shown.drawn - shown.answered);
-      baseline.push(await fetchDocument(page, screen));
-    }
-    console.log(`fetch summary document (baseline): ${spread(baseline)}`);
-    console.log(`first render from navigation: ${spread(render)}`);
-    console.log(`  of which after the summary answer arrived: ${spread(afterAnswer)}`);
-    console.log(`ratio median(render)/median(baseline): ${(median(render) / median(baseline)).toFixed(2)}x`);
-  } finally {
-    await browser.close();
-    service.stop();
+runBench(serviceBin, distDir, 'summary-bench', async ({ service, browser }) => {
+  const context = await browser.newContext({ baseURL: service.web, viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  await page.goto('/login');
+  const seeding = performance.now();
+  await seed(page);
+  console.log(
+    `seeded ${SALES} sales and ${EXPENSES} expenses in ${((performance.now() - seeding) / 1000).toFixed(1)} s`,
+  );
+  const screen = await screenRequest(page);
+  const revenue = `Rp ${RUPIAH.format(screen.doc.total_revenue)}`;
+  console.log(
+    `summary read: ${new URL(screen.url).pathname}${new URL(screen.url).search} ` +
+      `(${screen.doc.chart_data.length} days, revenue ${revenue})`,
+  );
+  await page.addInitScript(markDrawn, { revenue });
+  const baseline = [];
+  const render = [];
+  const afterAnswer = [];
+  for (let round = 0; round < ROUNDS; round += 1) {
+    const shown = await firstRender(page);
+    render.push(shown.drawn);
+    afterAnswer.push(shown.drawn - shown.answered);
+    baseline.push(await fetchDocument(page, screen));
   }
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  console.log(`fetch summary document (baseline): ${spread(baseline)}`);
+  console.log(`first render from navigation: ${spread(render)}`);
+  console.log(`  of which after the summary answer arrived: ${spread(afterAnswer)}`);
+  console.log(`ratio median(render)/median(baseline): ${(median(render) / median(baseline)).toFixed(2)}x`);
 });
