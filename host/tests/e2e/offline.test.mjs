@@ -10,7 +10,6 @@ import path from 'node:path';
 import { hostEnvironment } from './hostEnvironment.mjs';
 import { ownerWithStore, startService } from './serviceProcess.mjs';
 import { WebDriver, freePort, waitFor } from './webdriver.mjs';
-import { loadSecondWindow } from './secondWindow.mjs';
 
 const appOrigin = 'tavelo-app://localhost';
 const password = 'rahasia-123';
@@ -24,7 +23,6 @@ let service;
 let owner;
 let driver;
 let hostEnv;
-let secondWindow;
 const catalogue = {};
 
 // The host is the child that WebKitWebDriver started for the session.
@@ -72,6 +70,19 @@ async function fill(label, value) {
   const input = await visible(`//input[@id=//label[${xpathText(label)}]/@for]`, `the field "${label}"`);
   await driver.run('arguments[0].select();', { 'element-6066-11e4-a52e-4f735466cecf': input });
   await driver.type(input, value);
+}
+
+/** Picks `option` in the dialog's choice list labelled `label`. */
+async function choose(label, option) {
+  // Enabled once its options are read (the product list loads after each search).
+  const list = `//*[@role='dialog']//*[@role='combobox'][not(@disabled)][@id=//label[${xpathText(label)}]/@for]`;
+  // The list reacts to a pointer press, which WebKit's automated click does not deliver as
+  // the list expects; a click from the page opens it and picks the option the same way.
+  const press = async (element) =>
+    driver.run('arguments[0].click();', { 'element-6066-11e4-a52e-4f735466cecf': element });
+  await visible(`${list}/following-sibling::select/option[${xpathText(option)}]`, `"${option}" among the choices`);
+  await press(await visible(list, `the choice "${label}"`));
+  await press(await visible(`//*[@role='option'][${xpathText(option)}]`, `the option "${option}"`));
 }
 
 async function open(navTitle, pathname) {
@@ -155,7 +166,6 @@ before(async () => {
   catalogue.teh = (await owner.api('POST', '/products', { name: 'Teh Manis', price: 8000, cogs: 3000, stock: 10 })).id;
   await owner.api('POST', '/discounts', { name: 'Hemat', code: 'HEMAT10', type: 'for_all_item', percentage: 10 });
   hostEnv = hostEnvironment(temp, { TAVELO_PRINT_AGENT_PORT: String(await freePort()) });
-  secondWindow = await loadSecondWindow();
   await startHost('/login');
 });
 
@@ -191,25 +201,24 @@ describe('offline selling in the desktop host', () => {
     await clickButton('Simpan');
     await seeText('Gula Aren');
 
-    // No discount or expense screen yet: the client's own operations, run in a second window.
-    const found = await secondWindow.run(driver, 'fetchProductsPage', { search: 'Gula Aren' });
-    const gula = found.data[0].id;
-    // The three sales took the first ids made on the device.
-    assert.equal(gula, -4);
-    await secondWindow.run(driver, 'createDiscount', {
-      name: 'Promo Gula',
-      code: 'GULA5',
-      type: 'individual_item',
-      percentage: 5,
-      product_id: gula,
-    });
-    await secondWindow.run(driver, 'createExpense', {
-      amount: 25000,
-      description: 'Listrik',
-      category: 'tagihan',
-      payment_method: 'cash',
-      date: '2026-12-15T03:00:00.000Z',
-    });
+    await open('Diskon', '/diskon');
+    await clickButton('Tambah Diskon');
+    await fill('Nama Diskon', 'Promo Gula');
+    await fill('Kode Diskon', 'GULA5');
+    await fill('Persentase Diskon (%)', '5');
+    await driver.type(await visible("//*[@role='dialog']//input[@aria-label='Cari produk']", 'the product search'), 'Gula');
+    await choose('Produk', 'Gula Aren');
+    await clickButton('Simpan');
+    await seeText('GULA5');
+
+    await open('Pengeluaran', '/pengeluaran');
+    await clickButton('Tambah Pengeluaran');
+    await fill('Jumlah', '25000');
+    await fill('Deskripsi', 'Listrik');
+    await choose('Kategori', 'Tagihan');
+    await choose('Metode Pembayaran', 'Cash');
+    await clickButton('Simpan');
+    await seeText('Listrik');
   });
 
   it('keeps the queue and the local answers through SIGKILL and keeps selling', async () => {
@@ -217,7 +226,8 @@ describe('offline selling in the desktop host', () => {
     await startHost('/kasir');
     await seeText('Gula Aren', 60000);
     await seeText('Stok: 17');
-    await sell(['Gula Aren']);
+    // The discount made during the outage prices this sale on the device.
+    await sell(['Gula Aren'], 'GULA5');
     await openSyncSettings();
     await seeText('Offline · 7 perubahan menunggu sync');
   });
@@ -228,10 +238,10 @@ describe('offline selling in the desktop host', () => {
     await seeText('Online · 0 perubahan menunggu sync');
 
     const sales = await owner.api('GET', '/transactions');
-    // Newest first: the device's totals, the code discount on the second sale.
+    // Newest first: the device's totals, the code discounts on the second and the last sale.
     assert.deepEqual(
       sales.map((sale) => [sale.total_amount, sale.discount]),
-      [[12000, null], [13000, null], [7200, 'HEMAT10'], [10000, null]],
+      [[11400, 'GULA5'], [13000, null], [7200, 'HEMAT10'], [10000, null]],
     );
     assert.deepEqual(sales.map((sale) => sale.id), [...sales.map((sale) => sale.id)].sort((a, b) => b - a));
     const products = await owner.api('GET', '/products');
@@ -293,7 +303,7 @@ describe('offline selling in the desktop host', () => {
     await seeText(replay.body.error);
 
     const sales = await owner.api('GET', '/transactions');
-    assert.deepEqual(sales.map((sale) => sale.total_amount), [5000, 12000, 13000, 7200, 10000]);
+    assert.deepEqual(sales.map((sale) => sale.total_amount), [5000, 11400, 13000, 7200, 10000]);
     assert.equal((await owner.api('GET', `/products/${catalogue.teh}`)).price, 8500);
   });
 
@@ -313,7 +323,7 @@ describe('offline selling in the desktop host', () => {
     assert.equal((await owner.api('GET', `/products/${catalogue.teh}`)).price, 8500);
     const sales = await owner.api('GET', '/transactions');
     // The queued sale once, priced by the service at the price it kept.
-    assert.deepEqual(sales.map((sale) => sale.total_amount), [8500, 5000, 12000, 13000, 7200, 10000]);
+    assert.deepEqual(sales.map((sale) => sale.total_amount), [8500, 5000, 11400, 13000, 7200, 10000]);
   });
 
   it('redoes a refused change over the service\'s row from the sync dialog', async () => {
@@ -337,6 +347,6 @@ describe('offline selling in the desktop host', () => {
 
     assert.equal((await owner.api('GET', `/products/${catalogue.teh}`)).price, 9500);
     const sales = await owner.api('GET', '/transactions');
-    assert.deepEqual(sales.map((sale) => sale.total_amount), [9500, 8500, 5000, 12000, 13000, 7200, 10000]);
+    assert.deepEqual(sales.map((sale) => sale.total_amount), [9500, 8500, 5000, 11400, 13000, 7200, 10000]);
   });
 });
