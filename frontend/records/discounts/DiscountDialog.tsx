@@ -12,7 +12,7 @@ import {
   SaveFooter,
   submitRecord,
   useRecordForm,
-  type SavingState,
+  type RecordFormProps,
 } from "../shared/RecordDialog";
 import {
   DISCOUNT_TYPES,
@@ -63,11 +63,9 @@ export function DiscountDialog({
   );
 }
 
-interface DiscountFormBodyProps extends SavingState {
+interface DiscountFormBodyProps extends RecordFormProps {
   open: boolean;
   discount: Discount | null;
-  onCancel: () => void;
-  onSaved: () => void;
 }
 
 function DiscountFormBody({

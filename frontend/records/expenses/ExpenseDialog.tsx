@@ -8,7 +8,7 @@ import {
   SaveFooter,
   submitRecord,
   useRecordForm,
-  type SavingState,
+  type RecordFormProps,
 } from "../shared/RecordDialog";
 import {
   EXPENSE_CATEGORIES,
@@ -53,10 +53,8 @@ export function ExpenseDialog({ open, expense, openingKey, onClose, onSaved }: E
   );
 }
 
-interface ExpenseFormBodyProps extends SavingState {
+interface ExpenseFormBodyProps extends RecordFormProps {
   expense: Expense | null;
-  onCancel: () => void;
-  onSaved: () => void;
 }
 
 function ExpenseFormBody({ expense, saving, setSaving, onCancel, onSaved }: ExpenseFormBodyProps) {

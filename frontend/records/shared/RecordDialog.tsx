@@ -14,6 +14,12 @@ export interface SavingState {
   setSaving: (saving: boolean) => void;
 }
 
+/** What every record form inside a RecordDialog gets besides its record. */
+export interface RecordFormProps extends SavingState {
+  onCancel: () => void;
+  onSaved: () => void;
+}
+
 interface RecordDialogProps {
   open: boolean;
   title: string;
