@@ -64,9 +64,13 @@ class Connection {
 
 enum class Access { read, write };
 
+// Which SQL a database speaks where the portable subset is not enough (schema changes).
+enum class Dialect { sqlite, postgres };
+
 class Database {
  public:
   virtual ~Database() = default;
+  virtual Dialect dialect() const = 0;
   // Runs `work` in one transaction: committed when it returns true, rolled back otherwise.
   // Failures of the backend itself come back as the error text.
   virtual std::expected<void, std::string> run(Access access,

@@ -23,7 +23,12 @@ std::expected<int, std::string> migrate(Database& db, const std::vector<Migratio
                           {static_cast<std::int64_t>(migration.version)});
       if (!seen) return std::unexpected(seen.error());
       if (!seen->empty()) return false;
-      if (auto ran = c.execute_script(migration.sql); !ran) {
+      const auto& sql = db.dialect() == Dialect::postgres ? migration.postgres_sql : migration.sql;
+      if (sql.empty()) {
+        return std::unexpected("migration " + std::to_string(migration.version) + " (" +
+                               migration.name + ") has no text for this database");
+      }
+      if (auto ran = c.execute_script(sql); !ran) {
         return std::unexpected("migration " + std::to_string(migration.version) + " (" +
                                migration.name + "): " + ran.error());
       }

@@ -40,6 +40,7 @@ class SqliteDatabase final : public Database {
   // Use open(); the constructor alone does not touch the file.
   explicit SqliteDatabase(std::filesystem::path file);
 
+  Dialect dialect() const override { return Dialect::sqlite; }
   std::expected<void, std::string> run(Access access,
                                        const std::function<bool(Connection&)>& work) override;
 
