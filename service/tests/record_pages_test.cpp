@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "store_suite.hpp"
 
 namespace tavelo::testing {
@@ -267,6 +269,18 @@ TEST_F(RecordPages, PlainListsPageSearchAndBoundRows) {
   }
   auto sales = owner->get("/transactions?limit=1");
   EXPECT_EQ(sales.body[0]["items"].size(), 1u);
+  // Every listed sale carries its own items: the pieces add up to the page's count per sale.
+  std::map<std::int64_t, std::int64_t> pieces_on_page;
+  for (const auto& row : owner->get("/transactions/page").body["data"]) {
+    pieces_on_page[row["id"].get<std::int64_t>()] = row["item_count"].get<std::int64_t>();
+  }
+  auto listed = owner->get("/transactions").body;
+  ASSERT_EQ(listed.size(), pieces_on_page.size());
+  for (const auto& sale : listed) {
+    std::int64_t pieces = 0;
+    for (const auto& item : sale["items"]) pieces += item["quantity"].get<std::int64_t>();
+    EXPECT_EQ(pieces, pieces_on_page.at(sale["id"].get<std::int64_t>())) << sale.dump();
+  }
   EXPECT_EQ(owner->get("/products?limit=1").body[0]["variations"], Json::array());
   auto bad = owner->get("/transactions?start_date=2026-03-15&end_date=2026-03-14");
   EXPECT_EQ(bad.status, 400);

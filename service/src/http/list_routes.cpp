@@ -31,12 +31,10 @@ std::expected<Json, std::string> load_products(const Request& req, const Service
 std::expected<Json, std::string> load_discounts(const Request&, const Services&,
                                                 store::Connection& c, const std::string& store_id,
                                                 const std::vector<std::int64_t>& ids) {
+  auto found = store::find_discounts(c, store_id, ids);
+  if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
-  for (auto id : ids) {
-    auto found = store::find_discount(c, store_id, id);
-    if (!found) return std::unexpected(found.error());
-    if (*found) rows.push_back(discount_json(**found));
-  }
+  for (const auto& discount : *found) rows.push_back(discount_json(discount));
   return rows;
 }
 
@@ -44,12 +42,10 @@ std::expected<Json, std::string> load_transactions(const Request&, const Service
                                                    store::Connection& c,
                                                    const std::string& store_id,
                                                    const std::vector<std::int64_t>& ids) {
+  auto found = store::find_transactions(c, store_id, ids);
+  if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
-  for (auto id : ids) {
-    auto found = store::find_transaction(c, store_id, id);
-    if (!found) return std::unexpected(found.error());
-    if (*found) rows.push_back(transaction_json(**found));
-  }
+  for (const auto& sale : *found) rows.push_back(transaction_json(sale));
   return rows;
 }
 

@@ -1,6 +1,7 @@
 #include "store/discounts_store.hpp"
 
 #include "clock.hpp"
+#include "store/id_lists.hpp"
 
 namespace tavelo::store {
 namespace {
@@ -33,6 +34,20 @@ Stored<std::optional<Discount>> one(Connection& c, const std::string& where, con
 Stored<std::optional<Discount>> find_discount(Connection& c, const std::string& organization_id,
                                               std::int64_t id) {
   return one(c, "WHERE organization_id = ? AND id = ?", {organization_id, id});
+}
+
+Stored<std::vector<Discount>> find_discounts(Connection& c, const std::string& organization_id,
+                                             const std::vector<std::int64_t>& ids) {
+  if (ids.empty()) return std::vector<Discount>{};
+  Params params{organization_id};
+  params.insert(params.end(), ids.begin(), ids.end());
+  auto rows = c.query(std::string(kSelect) + "WHERE organization_id = ? AND id IN (" +
+                          placeholders(ids.size()) + ")",
+                      params);
+  if (!rows) return std::unexpected(rows.error());
+  std::vector<Discount> found;
+  for (const auto& r : *rows) found.push_back(discount_from(r));
+  return in_order_of(ids, std::move(found));
 }
 
 Stored<std::optional<Discount>> find_discount_by_code(Connection& c,

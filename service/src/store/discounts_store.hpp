@@ -22,6 +22,9 @@ struct Discount {
 
 Stored<std::optional<Discount>> find_discount(Connection& c, const std::string& organization_id,
                                               std::int64_t id);
+// The store's discounts with these ids, in the order of `ids`; ids it does not have are skipped.
+Stored<std::vector<Discount>> find_discounts(Connection& c, const std::string& organization_id,
+                                             const std::vector<std::int64_t>& ids);
 Stored<std::optional<Discount>> find_discount_by_code(Connection& c,
                                                       const std::string& organization_id,
                                                       const std::string& code);

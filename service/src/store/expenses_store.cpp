@@ -1,8 +1,7 @@
 #include "store/expenses_store.hpp"
 
-#include <unordered_map>
-
 #include "clock.hpp"
+#include "store/id_lists.hpp"
 
 namespace tavelo::store {
 namespace {
@@ -37,25 +36,15 @@ Stored<std::optional<Expense>> find_expense(Connection& c, const std::string& or
 Stored<std::vector<Expense>> find_expenses(Connection& c, const std::string& organization_id,
                                            const std::vector<std::int64_t>& ids) {
   if (ids.empty()) return std::vector<Expense>{};
-  std::string marks;
   Params params{organization_id};
-  for (auto id : ids) {
-    marks += marks.empty() ? "?" : ", ?";
-    params.emplace_back(id);
-  }
-  auto rows = c.query(std::string(kColumns) + "WHERE organization_id = ? AND id IN (" + marks + ")",
+  params.insert(params.end(), ids.begin(), ids.end());
+  auto rows = c.query(std::string(kColumns) + "WHERE organization_id = ? AND id IN (" +
+                          placeholders(ids.size()) + ")",
                       params);
   if (!rows) return std::unexpected(rows.error());
-  std::unordered_map<std::int64_t, Expense> by_id;
-  for (const auto& r : *rows) {
-    auto expense = expense_from(r);
-    by_id.emplace(expense.id, std::move(expense));
-  }
-  std::vector<Expense> ordered;
-  for (auto id : ids) {
-    if (auto it = by_id.find(id); it != by_id.end()) ordered.push_back(it->second);
-  }
-  return ordered;
+  std::vector<Expense> found;
+  for (const auto& r : *rows) found.push_back(expense_from(r));
+  return in_order_of(ids, std::move(found));
 }
 
 Stored<Expense> insert_expense(Connection& c, const Expense& fields) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "clock.hpp"
+#include "store/id_lists.hpp"
 
 namespace tavelo::store {
 namespace {
@@ -36,13 +37,6 @@ Product product_from(const Row& r) {
   p.created_at = r.text("created_at");
   p.updated_at = r.text("updated_at");
   return p;
-}
-
-// "?, ?, ?" for `count` parameters.
-std::string placeholders(std::size_t count) {
-  std::string marks;
-  for (std::size_t i = 0; i < count; ++i) marks += i == 0 ? "?" : ", ?";
-  return marks;
 }
 
 // The variations of all `products` in one query.
@@ -142,16 +136,9 @@ Stored<std::vector<Product>> find_products(Connection& c, const std::string& org
                           placeholders(ids.size()) + ")",
                       params);
   if (!rows) return std::unexpected(rows.error());
-  std::unordered_map<std::int64_t, Product> by_id;
-  for (const auto& r : *rows) {
-    auto product = product_from(r);
-    by_id.emplace(product.id, std::move(product));
-  }
-  // In the order asked for, each once.
-  std::vector<Product> products;
-  for (auto id : ids) {
-    if (auto found = by_id.extract(id)) products.push_back(std::move(found.mapped()));
-  }
+  std::vector<Product> found;
+  for (const auto& r : *rows) found.push_back(product_from(r));
+  auto products = in_order_of(ids, std::move(found));
   if (auto attached = attach_variations(c, products); !attached) {
     return std::unexpected(attached.error());
   }

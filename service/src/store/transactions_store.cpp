@@ -1,6 +1,9 @@
 #include "store/transactions_store.hpp"
 
+#include <unordered_map>
+
 #include "clock.hpp"
+#include "store/id_lists.hpp"
 
 namespace tavelo::store {
 namespace {
@@ -29,25 +32,42 @@ Transaction transaction_from(const Row& r) {
   return t;
 }
 
-Stored<std::optional<Transaction>> one(Connection& c, const std::string& where,
-                                       const Params& params) {
+// The sales `where` selects, each with its items (all read in one more query).
+Stored<std::vector<Transaction>> with_items(Connection& c, const std::string& where,
+                                            const Params& params) {
   auto rows = c.query(std::string(kSelect) + where, params);
   if (!rows) return std::unexpected(rows.error());
-  if (rows->empty()) return std::optional<Transaction>{};
-  auto t = transaction_from(rows->front());
+  std::vector<Transaction> sales;
+  if (rows->empty()) return sales;
+  Params ids;
+  std::unordered_map<std::int64_t, std::size_t> position_of;
+  for (const auto& r : *rows) {
+    sales.push_back(transaction_from(r));
+    ids.emplace_back(sales.back().id);
+    position_of.emplace(sales.back().id, sales.size() - 1);
+  }
   auto items = c.query(
-      "SELECT id, product_id, product_variation_id, quantity, price, cost, product_name, "
-      "variation_name, variation_description FROM transaction_items "
-      "WHERE transaction_id = ? ORDER BY position, id",
-      {t.id});
+      "SELECT id, transaction_id, product_id, product_variation_id, quantity, price, cost, "
+      "product_name, variation_name, variation_description FROM transaction_items "
+      "WHERE transaction_id IN (" +
+          placeholders(ids.size()) + ") ORDER BY transaction_id, position, id",
+      ids);
   if (!items) return std::unexpected(items.error());
   for (const auto& r : *items) {
-    t.items.push_back(TransactionItem{
+    sales[position_of.at(r.integer("transaction_id"))].items.push_back(TransactionItem{
         r.integer("id"), r.integer("product_id"), r.optional_integer("product_variation_id"),
         r.integer("quantity"), r.real("price"), r.real("cost"), r.text("product_name"),
         r.optional_text("variation_name"), r.optional_text("variation_description")});
   }
-  return std::optional<Transaction>{std::move(t)};
+  return sales;
+}
+
+Stored<std::optional<Transaction>> one(Connection& c, const std::string& where,
+                                       const Params& params) {
+  auto found = with_items(c, where, params);
+  if (!found) return std::unexpected(found.error());
+  if (found->empty()) return std::optional<Transaction>{};
+  return std::optional<Transaction>{std::move(found->front())};
 }
 
 Stored<void> insert_items(Connection& c, std::int64_t transaction_id,
@@ -72,6 +92,18 @@ Stored<std::optional<Transaction>> find_transaction(Connection& c,
                                                     const std::string& organization_id,
                                                     std::int64_t id) {
   return one(c, "WHERE organization_id = ? AND id = ?", {organization_id, id});
+}
+
+Stored<std::vector<Transaction>> find_transactions(Connection& c,
+                                                   const std::string& organization_id,
+                                                   const std::vector<std::int64_t>& ids) {
+  if (ids.empty()) return std::vector<Transaction>{};
+  Params params{organization_id};
+  params.insert(params.end(), ids.begin(), ids.end());
+  auto found = with_items(
+      c, "WHERE organization_id = ? AND id IN (" + placeholders(ids.size()) + ")", params);
+  if (!found) return std::unexpected(found.error());
+  return in_order_of(ids, std::move(*found));
 }
 
 Stored<std::optional<Transaction>> find_transaction_by_key(Connection& c,

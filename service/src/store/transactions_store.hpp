@@ -42,6 +42,10 @@ struct Transaction {
 Stored<std::optional<Transaction>> find_transaction(Connection& c,
                                                     const std::string& organization_id,
                                                     std::int64_t id);
+// The store's sales with these ids, in the order of `ids`; ids it does not have are skipped.
+Stored<std::vector<Transaction>> find_transactions(Connection& c,
+                                                   const std::string& organization_id,
+                                                   const std::vector<std::int64_t>& ids);
 Stored<std::optional<Transaction>> find_transaction_by_key(Connection& c,
                                                            const std::string& organization_id,
                                                            const std::string& idempotency_key);
