@@ -38,16 +38,7 @@ Stored<std::optional<Discount>> find_discount(Connection& c, const std::string& 
 
 Stored<std::vector<Discount>> find_discounts(Connection& c, const std::string& organization_id,
                                              const std::vector<std::int64_t>& ids) {
-  if (ids.empty()) return std::vector<Discount>{};
-  Params params{organization_id};
-  params.insert(params.end(), ids.begin(), ids.end());
-  auto rows = c.query(std::string(kSelect) + "WHERE organization_id = ? AND id IN (" +
-                          placeholders(ids.size()) + ")",
-                      params);
-  if (!rows) return std::unexpected(rows.error());
-  std::vector<Discount> found;
-  for (const auto& r : *rows) found.push_back(discount_from(r));
-  return in_order_of(ids, std::move(found));
+  return find_in_order(c, kSelect, organization_id, ids, discount_from);
 }
 
 Stored<std::optional<Discount>> find_discount_by_code(Connection& c,

@@ -35,16 +35,7 @@ Stored<std::optional<Expense>> find_expense(Connection& c, const std::string& or
 
 Stored<std::vector<Expense>> find_expenses(Connection& c, const std::string& organization_id,
                                            const std::vector<std::int64_t>& ids) {
-  if (ids.empty()) return std::vector<Expense>{};
-  Params params{organization_id};
-  params.insert(params.end(), ids.begin(), ids.end());
-  auto rows = c.query(std::string(kColumns) + "WHERE organization_id = ? AND id IN (" +
-                          placeholders(ids.size()) + ")",
-                      params);
-  if (!rows) return std::unexpected(rows.error());
-  std::vector<Expense> found;
-  for (const auto& r : *rows) found.push_back(expense_from(r));
-  return in_order_of(ids, std::move(found));
+  return find_in_order(c, kColumns, organization_id, ids, expense_from);
 }
 
 Stored<Expense> insert_expense(Connection& c, const Expense& fields) {

@@ -129,17 +129,9 @@ Stored<std::optional<Product>> find_product(Connection& c, const std::string& or
 
 Stored<std::vector<Product>> find_products(Connection& c, const std::string& organization_id,
                                            const std::vector<std::int64_t>& ids) {
-  if (ids.empty()) return std::vector<Product>{};
-  Params params{organization_id};
-  params.insert(params.end(), ids.begin(), ids.end());
-  auto rows = c.query(std::string(kProductSelect) + "WHERE organization_id = ? AND id IN (" +
-                          placeholders(ids.size()) + ")",
-                      params);
-  if (!rows) return std::unexpected(rows.error());
-  std::vector<Product> found;
-  for (const auto& r : *rows) found.push_back(product_from(r));
-  auto products = in_order_of(ids, std::move(found));
-  if (auto attached = attach_variations(c, products); !attached) {
+  auto products = find_in_order(c, kProductSelect, organization_id, ids, product_from);
+  if (!products) return std::unexpected(products.error());
+  if (auto attached = attach_variations(c, *products); !attached) {
     return std::unexpected(attached.error());
   }
   return products;

@@ -32,19 +32,14 @@ Transaction transaction_from(const Row& r) {
   return t;
 }
 
-// The sales `where` selects, each with its items (all read in one more query).
-Stored<std::vector<Transaction>> with_items(Connection& c, const std::string& where,
-                                            const Params& params) {
-  auto rows = c.query(std::string(kSelect) + where, params);
-  if (!rows) return std::unexpected(rows.error());
-  std::vector<Transaction> sales;
-  if (rows->empty()) return sales;
+// Reads the items of all `sales` in one query.
+Stored<void> attach_items(Connection& c, std::vector<Transaction>& sales) {
+  if (sales.empty()) return {};
   Params ids;
-  std::unordered_map<std::int64_t, std::size_t> position_of;
-  for (const auto& r : *rows) {
-    sales.push_back(transaction_from(r));
-    ids.emplace_back(sales.back().id);
-    position_of.emplace(sales.back().id, sales.size() - 1);
+  std::unordered_map<std::int64_t, Transaction*> by_id;
+  for (auto& sale : sales) {
+    ids.emplace_back(sale.id);
+    by_id.emplace(sale.id, &sale);
   }
   auto items = c.query(
       "SELECT id, transaction_id, product_id, product_variation_id, quantity, price, cost, "
@@ -54,20 +49,23 @@ Stored<std::vector<Transaction>> with_items(Connection& c, const std::string& wh
       ids);
   if (!items) return std::unexpected(items.error());
   for (const auto& r : *items) {
-    sales[position_of.at(r.integer("transaction_id"))].items.push_back(TransactionItem{
-        r.integer("id"), r.integer("product_id"), r.optional_integer("product_variation_id"),
-        r.integer("quantity"), r.real("price"), r.real("cost"), r.text("product_name"),
-        r.optional_text("variation_name"), r.optional_text("variation_description")});
+    by_id.at(r.integer("transaction_id"))
+        ->items.push_back(TransactionItem{
+            r.integer("id"), r.integer("product_id"), r.optional_integer("product_variation_id"),
+            r.integer("quantity"), r.real("price"), r.real("cost"), r.text("product_name"),
+            r.optional_text("variation_name"), r.optional_text("variation_description")});
   }
-  return sales;
+  return {};
 }
 
 Stored<std::optional<Transaction>> one(Connection& c, const std::string& where,
                                        const Params& params) {
-  auto found = with_items(c, where, params);
-  if (!found) return std::unexpected(found.error());
-  if (found->empty()) return std::optional<Transaction>{};
-  return std::optional<Transaction>{std::move(found->front())};
+  auto rows = c.query(std::string(kSelect) + where, params);
+  if (!rows) return std::unexpected(rows.error());
+  if (rows->empty()) return std::optional<Transaction>{};
+  std::vector<Transaction> sale{transaction_from(rows->front())};
+  if (auto attached = attach_items(c, sale); !attached) return std::unexpected(attached.error());
+  return std::optional<Transaction>{std::move(sale.front())};
 }
 
 Stored<void> insert_items(Connection& c, std::int64_t transaction_id,
@@ -97,13 +95,10 @@ Stored<std::optional<Transaction>> find_transaction(Connection& c,
 Stored<std::vector<Transaction>> find_transactions(Connection& c,
                                                    const std::string& organization_id,
                                                    const std::vector<std::int64_t>& ids) {
-  if (ids.empty()) return std::vector<Transaction>{};
-  Params params{organization_id};
-  params.insert(params.end(), ids.begin(), ids.end());
-  auto found = with_items(
-      c, "WHERE organization_id = ? AND id IN (" + placeholders(ids.size()) + ")", params);
-  if (!found) return std::unexpected(found.error());
-  return in_order_of(ids, std::move(*found));
+  auto sales = find_in_order(c, kSelect, organization_id, ids, transaction_from);
+  if (!sales) return std::unexpected(sales.error());
+  if (auto attached = attach_items(c, *sales); !attached) return std::unexpected(attached.error());
+  return sales;
 }
 
 Stored<std::optional<Transaction>> find_transaction_by_key(Connection& c,
