@@ -271,7 +271,9 @@ TEST_F(RecordPages, PlainListsPageSearchAndBoundRows) {
   EXPECT_EQ(sales.body[0]["items"].size(), 1u);
   // Every listed sale carries its own items: the pieces add up to the page's count per sale.
   std::map<std::int64_t, std::int64_t> pieces_on_page;
-  for (const auto& row : owner->get("/transactions/page").body["data"]) {
+  auto page = owner->get("/transactions/page");
+  ASSERT_EQ(page.status, 200) << page.body.dump();
+  for (const auto& row : page.body["data"]) {
     pieces_on_page[row["id"].get<std::int64_t>()] = row["item_count"].get<std::int64_t>();
   }
   auto listed = owner->get("/transactions").body;

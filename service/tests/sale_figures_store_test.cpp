@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,32 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
   EXPECT_EQ(totals->integer("counted"), 2);
   EXPECT_EQ(totals->real("total_amount"), 7000);
 
+  // Figures of a search of one or two digits are kept; a date bound makes the same figures be
+  // summed from the sales themselves, and both agree with the literal ones.
+  struct Searched {
+    const char* digits;
+    std::int64_t matched, counted;
+    double total_amount, total_profit;
+  };
+  const Searched searches[] = {{"7", 4, 2, 7000, 5400},  {"1", 3, 2, 8500, 6300},
+                               {"77", 3, 2, 7000, 5400}, {"43", 1, 1, 3500, 2100},
+                               {"0", 3, 1, 5000, 4200},  {"9", 0, 0, 0, 0}};
+  for (const auto& expected : searches) {
+    for (std::optional<std::string> start :
+         {std::optional<std::string>{}, std::optional<std::string>{"2000-01-01"}}) {
+      SCOPED_TRACE(std::string(expected.digits) + (start ? " bounded" : ""));
+      RecordFilter filter{"a", expected.digits, std::nullopt, start, std::nullopt};
+      auto got = transact(*db, Access::read, [&](Connection& c) {
+        return page_totals(c, Resource::transactions, filter);
+      });
+      ASSERT_TRUE(got) << got.error();
+      EXPECT_EQ(got->integer("matched"), expected.matched);
+      EXPECT_EQ(got->integer("counted"), expected.counted);
+      EXPECT_EQ(got->real("total_amount"), expected.total_amount);
+      EXPECT_EQ(got->real("total_profit"), expected.total_profit);
+    }
+  }
+
   auto utc = all_time("a", 0);
   EXPECT_EQ(utc.sales, 3);
   EXPECT_EQ(utc.revenue, 10500);
@@ -161,6 +188,7 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
   run("DELETE FROM organizations WHERE id = 'b';");
   EXPECT_EQ(count("SELECT COUNT(*) AS n FROM store_sale_hours WHERE organization_id = 'b'"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) AS n FROM store_product_sales WHERE organization_id = 'b'"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) AS n FROM store_number_figures WHERE organization_id = 'b'"), 0);
   EXPECT_EQ(count("SELECT COUNT(*) AS n FROM transaction_number_endings "
                   "WHERE organization_id = 'b'"),
             0);

@@ -1,5 +1,8 @@
 #include "store/page_queries.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace tavelo::store {
@@ -84,23 +87,52 @@ constexpr const char* kSalesByNumberEnding =
     "WHERE e.organization_id = ? AND e.ending >= ? AND e.ending < ?) m "
     "CROSS JOIN transactions r ON r.id = m.id";
 
-// Reading the matches through the endings costs a lookup per match, walking the store's sales
-// in order a step per sale: the endings win unless the text is in a large share of the numbers
-// (a single digit), so they are counted first, stopping at that share.
-Stored<bool> reads_number_endings(Connection& c, const ResourceSql& sql,
-                                  const RecordFilter& filter) {
+// One or two digits: the figures of sales whose number holds them are kept per store.
+bool is_short_number(const std::string& text) {
+  return !text.empty() && text.size() <= 2 &&
+         std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+Stored<std::int64_t> first_integer(Stored<Rows> rows, const char* column) {
+  if (!rows) return std::unexpected(rows.error());
+  return rows->empty() ? 0 : rows->front().integer(column);
+}
+
+// How many of the store's sales hold the searched digits, counted no further than `cap` (the
+// kept figures give one or two digits exactly).
+Stored<std::int64_t> sales_holding(Connection& c, const RecordFilter& filter, std::int64_t cap) {
+  if (is_short_number(filter.search)) {
+    return first_integer(c.query("SELECT matched FROM store_number_figures "
+                                 "WHERE organization_id = ? AND digits = ?",
+                                 {filter.organization_id, filter.search}),
+                         "matched");
+  }
+  return first_integer(
+      c.query("SELECT COUNT(*) AS endings FROM (SELECT 1 FROM transaction_number_endings e "
+              "WHERE e.organization_id = ? AND e.ending >= ? AND e.ending < ? LIMIT ?) found",
+              {filter.organization_id, filter.search, filter.search + ":", cap}),
+      "endings");
+}
+
+// Reading the matches through the endings costs a lookup per match and a sort of them all;
+// walking the store's sales in order costs a step per sale until enough matches are found,
+// about wanted x sales / matches steps. `wanted` is how many matches in order the read needs
+// (offset + limit), or nothing when it needs all of them.
+Stored<bool> reads_number_endings(Connection& c, const ResourceSql& sql, const RecordFilter& filter,
+                                  std::optional<std::int64_t> wanted) {
   if (!sql.number_endings || filter.search.empty()) return false;
+  auto sales =
+      first_integer(c.query("SELECT matched FROM store_sale_figures WHERE organization_id = ?",
+                            {filter.organization_id}),
+                    "matched");
+  if (!sales) return std::unexpected(sales.error());
   constexpr std::int64_t kAlwaysFewEnough = 1000;
-  auto counted = c.query(
-      "SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM transaction_number_endings e "
-      "WHERE e.organization_id = ?1 AND e.ending >= ?2 AND e.ending < ?3 LIMIT "
-      "MAX(?4, (SELECT COALESCE(MAX(matched), 0) FROM store_sale_figures "
-      "WHERE organization_id = ?1) / 8) + 1)) AS endings, "
-      "MAX(?4, (SELECT COALESCE(MAX(matched), 0) FROM store_sale_figures "
-      "WHERE organization_id = ?1) / 8) AS few_enough",
-      {filter.organization_id, filter.search, filter.search + ":", kAlwaysFewEnough});
-  if (!counted) return std::unexpected(counted.error());
-  return counted->front().integer("endings") <= counted->front().integer("few_enough");
+  auto few_enough =
+      wanted ? static_cast<std::int64_t>(std::sqrt(static_cast<double>(*wanted) * *sales))
+             : std::max(kAlwaysFewEnough, *sales / 8);
+  auto matches = sales_holding(c, filter, few_enough + 1);
+  if (!matches) return std::unexpected(matches.error());
+  return *matches <= few_enough;
 }
 
 // " FROM ... WHERE ..." for the filter, appending its parameters.
@@ -134,10 +166,11 @@ std::string where_clause(const ResourceSql& sql, Resource resource, const Record
   return text;
 }
 
-// where_clause for the filter, read the cheaper way.
+// where_clause for the filter, read the cheaper way for `wanted` matches (all when nothing).
 Stored<std::string> filtered(Connection& c, const ResourceSql& sql, Resource resource,
-                             const RecordFilter& filter, Params& params) {
-  auto endings = reads_number_endings(c, sql, filter);
+                             const RecordFilter& filter, Params& params,
+                             std::optional<std::int64_t> wanted) {
+  auto endings = reads_number_endings(c, sql, filter, wanted);
   if (!endings) return std::unexpected(endings.error());
   return where_clause(sql, resource, filter, *endings, params);
 }
@@ -161,7 +194,7 @@ Stored<Rows> page_rows(Connection& c, Resource resource, const RecordFilter& fil
                        std::int64_t offset, std::int64_t limit) {
   const auto& sql = sql_of(resource);
   Params params;
-  auto where = filtered(c, sql, resource, filter, params);
+  auto where = filtered(c, sql, resource, filter, params, offset + limit);
   if (!where) return std::unexpected(where.error());
   params.emplace_back(limit);
   params.emplace_back(offset);
@@ -174,21 +207,29 @@ Stored<Rows> page_rows(Connection& c, Resource resource, const RecordFilter& fil
 }
 
 Stored<Row> page_totals(Connection& c, Resource resource, const RecordFilter& filter) {
-  if (resource == Resource::transactions && filter.search.empty() && !filter.start && !filter.end) {
-    // All of the store's sales: the figures kept with every write. Sums of money carry
-    // rounding noise far below a Rupiah cent (0.1 + 0.2), which both ways cut off alike.
+  if (resource == Resource::transactions && !filter.start && !filter.end &&
+      (filter.search.empty() || is_short_number(filter.search))) {
+    // All of the store's sales, or those whose number holds one or two digits: the figures
+    // kept with every write. Sums of money carry rounding noise far below a Rupiah cent
+    // (0.1 + 0.2), which both ways cut off alike.
+    Params params{filter.organization_id};
+    std::string kept = "store_sale_figures WHERE organization_id = ?";
+    if (!filter.search.empty()) {
+      kept = "store_number_figures WHERE organization_id = ? AND digits = ?";
+      params.emplace_back(filter.search);
+    }
     auto rows = c.query(
         "SELECT COALESCE(MAX(matched), 0) AS matched, COALESCE(MAX(counted), 0) AS counted, "
         "ROUND(COALESCE(MAX(total_amount), 0), 6) AS total_amount, "
-        "ROUND(COALESCE(MAX(total_profit), 0), 6) AS total_profit "
-        "FROM store_sale_figures WHERE organization_id = ?",
-        {filter.organization_id});
+        "ROUND(COALESCE(MAX(total_profit), 0), 6) AS total_profit FROM " +
+            kept,
+        params);
     if (!rows) return std::unexpected(rows.error());
     return rows->front();
   }
   const auto& sql = sql_of(resource);
   Params params;
-  auto where = filtered(c, sql, resource, filter, params);
+  auto where = filtered(c, sql, resource, filter, params, std::nullopt);
   if (!where) return std::unexpected(where.error());
   auto rows = c.query(std::string("SELECT ") + sql.totals + *where, params);
   if (!rows) return std::unexpected(rows.error());
@@ -200,7 +241,7 @@ Stored<std::vector<std::int64_t>> list_ids(Connection& c, Resource resource,
                                            std::int64_t limit) {
   const auto& sql = sql_of(resource);
   Params params;
-  auto where = filtered(c, sql, resource, filter, params);
+  auto where = filtered(c, sql, resource, filter, params, offset + limit);
   if (!where) return std::unexpected(where.error());
   params.emplace_back(limit);
   params.emplace_back(offset);

@@ -156,6 +156,81 @@ BEGIN
   WHERE transaction_id = NEW.id;
 END;
 )sql"},
+      // Counted sales per store and each piece of one or two digits of their numbers
+      // ("4321": 4, 3, 2, 1, 43, 32, 21), so that the figures of a short number search, which
+      // matches a large share of the sales, are read instead of summed over every match.
+      {802, "short sale number figures", R"sql(
+CREATE VIEW short_number_widths (width) AS VALUES (1), (2);
+CREATE TABLE store_number_figures (
+  organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+  digits TEXT NOT NULL,
+  matched INTEGER NOT NULL,
+  counted INTEGER NOT NULL,
+  total_amount REAL NOT NULL,
+  total_profit REAL NOT NULL,
+  PRIMARY KEY (organization_id, digits)
+) WITHOUT ROWID;
+INSERT INTO store_number_figures
+    (organization_id, digits, matched, counted, total_amount, total_profit)
+  SELECT t.organization_id, n.digits, COUNT(*), TOTAL(t.voided_at IS NULL),
+         TOTAL(CASE WHEN t.voided_at IS NULL THEN t.total_amount END),
+         TOTAL(CASE WHEN t.voided_at IS NULL THEN t.profit END)
+  FROM (SELECT DISTINCT t.id, substr(CAST(t.id AS TEXT), p.position, w.width) AS digits
+        FROM transactions t JOIN number_positions p JOIN short_number_widths w
+          ON p.position + w.width - 1 <= length(CAST(t.id AS TEXT))) n
+  JOIN transactions t ON t.id = n.id
+  GROUP BY t.organization_id, n.digits;
+
+CREATE TRIGGER store_number_figures_added AFTER INSERT ON transactions BEGIN
+  INSERT INTO store_number_figures
+      (organization_id, digits, matched, counted, total_amount, total_profit)
+    SELECT DISTINCT NEW.organization_id, substr(CAST(NEW.id AS TEXT), p.position, w.width), 1,
+           NEW.voided_at IS NULL, IIF(NEW.voided_at IS NULL, NEW.total_amount, 0),
+           IIF(NEW.voided_at IS NULL, COALESCE(NEW.profit, 0), 0)
+    FROM number_positions p JOIN short_number_widths w
+      ON p.position + w.width - 1 <= length(CAST(NEW.id AS TEXT))
+    WHERE true
+    ON CONFLICT (organization_id, digits) DO UPDATE SET
+      matched = matched + 1, counted = counted + excluded.counted,
+      total_amount = total_amount + excluded.total_amount,
+      total_profit = total_profit + excluded.total_profit;
+END;
+CREATE TRIGGER store_number_figures_removed AFTER DELETE ON transactions BEGIN
+  UPDATE store_number_figures SET
+    matched = matched - 1, counted = counted - (OLD.voided_at IS NULL),
+    total_amount = total_amount - IIF(OLD.voided_at IS NULL, OLD.total_amount, 0),
+    total_profit = total_profit - IIF(OLD.voided_at IS NULL, COALESCE(OLD.profit, 0), 0)
+  WHERE organization_id = OLD.organization_id AND digits IN
+    (SELECT substr(CAST(OLD.id AS TEXT), p.position, w.width)
+     FROM number_positions p JOIN short_number_widths w
+       ON p.position + w.width - 1 <= length(CAST(OLD.id AS TEXT)));
+  DELETE FROM store_number_figures WHERE organization_id = OLD.organization_id AND matched = 0;
+END;
+CREATE TRIGGER store_number_figures_changed
+AFTER UPDATE OF organization_id, total_amount, profit, voided_at ON transactions BEGIN
+  UPDATE store_number_figures SET
+    matched = matched - 1, counted = counted - (OLD.voided_at IS NULL),
+    total_amount = total_amount - IIF(OLD.voided_at IS NULL, OLD.total_amount, 0),
+    total_profit = total_profit - IIF(OLD.voided_at IS NULL, COALESCE(OLD.profit, 0), 0)
+  WHERE organization_id = OLD.organization_id AND digits IN
+    (SELECT substr(CAST(OLD.id AS TEXT), p.position, w.width)
+     FROM number_positions p JOIN short_number_widths w
+       ON p.position + w.width - 1 <= length(CAST(OLD.id AS TEXT)));
+  DELETE FROM store_number_figures WHERE organization_id = OLD.organization_id AND matched = 0;
+  INSERT INTO store_number_figures
+      (organization_id, digits, matched, counted, total_amount, total_profit)
+    SELECT DISTINCT NEW.organization_id, substr(CAST(NEW.id AS TEXT), p.position, w.width), 1,
+           NEW.voided_at IS NULL, IIF(NEW.voided_at IS NULL, NEW.total_amount, 0),
+           IIF(NEW.voided_at IS NULL, COALESCE(NEW.profit, 0), 0)
+    FROM number_positions p JOIN short_number_widths w
+      ON p.position + w.width - 1 <= length(CAST(NEW.id AS TEXT))
+    WHERE true
+    ON CONFLICT (organization_id, digits) DO UPDATE SET
+      matched = matched + 1, counted = counted + excluded.counted,
+      total_amount = total_amount + excluded.total_amount,
+      total_profit = total_profit + excluded.total_profit;
+END;
+)sql"},
   };
 }
 
