@@ -117,7 +117,14 @@ async function inDesktopHost(bundle, store) {
   }
 }
 
-const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.round(q * (values.length - 1))];
+/** The q-quantile, interpolated between the two nearest rounds. */
+function quantile(values, q) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = q * (sorted.length - 1);
+  const below = Math.floor(at);
+  const above = Math.min(below + 1, sorted.length - 1);
+  return sorted[below] + (sorted[above] - sorted[below]) * (at - below);
+}
 /** Median and, in brackets, the 25th to 75th percentile. */
 const spread = (values, digits, unit = '') =>
   `${quantile(values, 0.5).toFixed(digits)}${unit} [${quantile(values, 0.25).toFixed(digits)}-` +
