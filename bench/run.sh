@@ -3,7 +3,9 @@
 # as a ratio. Builds first. usage: bench/run.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh"
+# The offline benchmark drives the desktop host through WebDriver, which the host allows only
+# with the development switches; they change nothing else in the host.
+"$root/scripts/build.sh" -DTAVELO_DEVELOPMENT_SWITCHES=ON
 build="$root/build"
 echo "== service: sales and the sales page"
 "$root/bench/service/run.sh" "$build"
@@ -17,5 +19,6 @@ echo "== print agent: warm print against the pacing floor, status round trips"
 "$build/host/print_agent/bench/bench_print_agent"
 echo "== desktop host: asset serving, start-up and memory"
 "$root/bench/host/run.sh" "$build"
-echo "== offline layer: local sale write and local page answer against the bare IndexedDB floor"
-"$root/bench/offline/run.sh"
+echo "== offline layer: local sale write and local page answer against the bare IndexedDB floor,"
+echo "   in headless Chromium and the desktop host; the host's first download per 1,000 rows"
+"$root/bench/offline/run.sh" "$build"

@@ -19,18 +19,18 @@ async function startService(serviceBin, distDir, name) {
     ['--data-dir', dataDir, '--web-root', distDir, '--api-port', '0', '--web-port', '0'],
     { stdio: ['ignore', 'pipe', 'inherit'] },
   );
-  const web = await new Promise((resolve, reject) => {
+  const { api, web } = await new Promise((resolve, reject) => {
     child.once('exit', (code) => reject(new Error(`service exited (${code})`)));
     readline.createInterface({ input: child.stdout }).on('line', (line) => {
       const match = /^tavelo-service listening api=(\S+) web=(\S+)$/.exec(line.trim());
-      if (match) resolve(match[2]);
+      if (match) resolve({ api: match[1], web: match[2] });
     });
   });
   const stop = () => {
     child.kill('SIGTERM');
     rmSync(dataDir, { recursive: true, force: true });
   };
-  return { web, stop };
+  return { api, web, stop };
 }
 
 /** POSTs JSON from the page's request context; a refused request stops the benchmark. */
@@ -40,16 +40,19 @@ export async function post(page, url, data, headers = {}) {
   return response.json();
 }
 
-/** Signs a new account up, makes it a store and activates it; returns the store's headers. */
+/**
+ * Signs a new account up, makes it a store and activates it; returns the store's headers, and
+ * the account with its bearer token as a device keeps it.
+ */
 export async function signUpWithStore(page) {
-  await post(page, '/auth/sign-up/email', {
+  const { token, user } = await post(page, '/auth/sign-up/email', {
     email: `bench.${Date.now()}@toko.test`,
     password: 'rahasia-123',
     name: 'bench',
   }, { Origin: new URL(page.url()).origin });
   const store = await post(page, '/api/organizations', { name: 'Toko Bench' });
   await page.request.patch('/api/organizations/active', { data: { organizationId: store.id } });
-  return { storeId: store.id, headers: { 'X-Tavelo-Organization': store.id } };
+  return { storeId: store.id, headers: { 'X-Tavelo-Organization': store.id }, account: { ...user, token } };
 }
 
 /** Runs `task(n)` for n = 0..count-1 on `clients` parallel workers. */

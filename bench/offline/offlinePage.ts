@@ -1,6 +1,9 @@
-// Runs in the browser page: the device's local sale write and local page answer over a large
-// snapshot, each against the floor of a bare IndexedDB read-modify-write and read of the same
-// record, alternating round by round.
+// Runs in the page (headless Chromium, or the desktop host's own page): the device's local sale
+// write and local page answer over a large snapshot, each against the floor of a bare IndexedDB
+// read-modify-write and read of the same record, alternating round by round; and the first
+// download of a store's snapshot from the real service.
+import { isNativeHost } from "../../frontend/core/environment/isNativeHost";
+import { apiUrl } from "../../frontend/core/http/apiUrl";
 import {
   readRecord,
   updateRecord,
@@ -10,6 +13,8 @@ import { answerLocally } from "../../frontend/core/offline/answerLocally";
 import { setConnected } from "../../frontend/core/offline/offlineStatus";
 import {
   defaultSnapshot,
+  RESOURCES,
+  storeSnapshotKey,
   type Row,
   type StoreSnapshot,
 } from "../../frontend/core/offline/records";
@@ -17,16 +22,16 @@ import {
   openOfflineAccount,
   switchOfflineStore,
 } from "../../frontend/core/offline/storeStatus";
+import { downloadSnapshot } from "../../frontend/core/offline/sync/downloadSnapshot";
 import { writeLocally } from "../../frontend/core/offline/writeLocally";
 import {
   SAVED_ACCOUNTS_KEY,
   SESSION_TOKEN_KEY,
 } from "../../frontend/core/session/tokenStore";
 
-const API = "http://127.0.0.1:9";
 const USER = "bench-user";
 const STORE = "bench-store";
-const KEY = `store:${USER}:${STORE}`;
+const KEY = storeSnapshotKey(USER, STORE);
 
 function makeSnapshot(products: number, sales: number): StoreSnapshot {
   const snapshot = defaultSnapshot();
@@ -113,35 +118,41 @@ async function timed(work: () => Promise<unknown>): Promise<number> {
   return performance.now() - started;
 }
 
-const median = (values: number[]) =>
-  [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
+interface Account {
+  id: string;
+  email: string;
+  name: string;
+  token: string;
+}
+
+/** Signs the account in on the device the way the host's session does. */
+function signInOnDevice(account: Account) {
+  // A browser page stands in for the host; the host's own page already says it is one.
+  if (!isNativeHost())
+    (window as unknown as { __TAVELO_NATIVE__: boolean }).__TAVELO_NATIVE__ =
+      true;
+  localStorage.setItem(SAVED_ACCOUNTS_KEY, JSON.stringify([account]));
+  localStorage.setItem(SESSION_TOKEN_KEY, account.token);
+}
 
 export async function runOfflineBench(
   products: number,
   sales: number,
   rounds: number,
 ) {
-  (window as unknown as { __TAVELO_NATIVE__: boolean }).__TAVELO_NATIVE__ =
-    true;
-  localStorage.setItem(
-    SAVED_ACCOUNTS_KEY,
-    JSON.stringify([
-      {
-        id: USER,
-        email: "bench@toko.test",
-        name: "Bench",
-        token: "bench-token",
-      },
-    ]),
-  );
-  localStorage.setItem(SESSION_TOKEN_KEY, "bench-token");
+  signInOnDevice({
+    id: USER,
+    email: "bench@toko.test",
+    name: "Bench",
+    token: "bench-token",
+  });
   const snapshot = makeSnapshot(products, sales);
   await updateRecord(KEY, defaultSnapshot, () => snapshot);
   await openOfflineAccount(USER);
   await switchOfflineStore(STORE);
   setConnected(false);
   const database = await openBare();
-  const pageUrl = `${API}/transactions/page?offset=0&limit=25&search=12`;
+  const pageUrl = apiUrl("/transactions/page?offset=0&limit=25&search=12");
   const page = await (await answerLocally(pageUrl)).json();
   if (page.data.length !== 25)
     throw new Error(`page holds ${page.data.length} rows`);
@@ -166,14 +177,43 @@ export async function runOfflineBench(
   }
   database.close();
   return {
-    write: median(write),
-    writeFloor: median(writeFloor),
-    answer: median(answer),
-    answerFloor: median(answerFloor),
+    write,
+    writeFloor,
+    answer,
+    answerFloor,
     bytes: new Blob([JSON.stringify(snapshot)]).size,
   };
 }
 
-(
-  window as unknown as { runOfflineBench: typeof runOfflineBench }
-).runOfflineBench = runOfflineBench;
+/**
+ * The client's first download of the store's snapshot from the service, `rounds` times, each
+ * onto an emptied record; answers the times and the rows each download stored.
+ */
+export async function runDownloadBench(
+  account: Account,
+  storeId: string,
+  rounds: number,
+) {
+  signInOnDevice(account);
+  await openOfflineAccount(account.id);
+  await switchOfflineStore(storeId);
+  setConnected(true);
+  const key = storeSnapshotKey(account.id, storeId);
+  const times: number[] = [];
+  const rows: number[] = [];
+  for (let round = 0; round < rounds; round += 1) {
+    await updateRecord(key, defaultSnapshot, () => defaultSnapshot());
+    times.push(await timed(() => downloadSnapshot()));
+    const stored = await readRecord<StoreSnapshot>(key);
+    if (!stored?.readyAt) throw new Error("the download stored no snapshot");
+    rows.push(
+      RESOURCES.reduce(
+        (sum, resource) => sum + stored.rows[resource].length,
+        0,
+      ),
+    );
+  }
+  return { times, rows };
+}
+
+Object.assign(window, { runOfflineBench, runDownloadBench });

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Offline layer: local sale write and local page answer against the bare IndexedDB floor, in
-# headless Chromium. usage: bench/offline/run.sh [rounds]
+# Offline layer over 2,000 products and 20,000 transactions: the local sale write and the local
+# page answer against the bare IndexedDB floor measured in the same run, in headless Chromium and
+# in the desktop host (WebKitGTK under Xvfb with a D-Bus session, driven by WebKitWebDriver);
+# then the host's first download of such a store from the real service, in ms per 1,000 rows.
+# Prints each measure as median [25th-75th percentile] of the rounds.
+# The host accepts --automation only when built with the development switches:
+#   scripts/build.sh -DTAVELO_DEVELOPMENT_SWITCHES=ON
+# The service, the page server, the driver and the host's print agent all take free ports, so
+# it runs beside the host's end to end tests without their lock.
+# usage: bench/offline/run.sh [build-dir] [rounds] [download-rounds]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-"$root/frontend/node_modules/.bin/esbuild" "$root/bench/offline/offlinePage.ts" --bundle \
-  --format=esm --log-level=warning --outfile="$out/bench.js" \
-  --define:import.meta.env='{"VITE_TAVELO_API_BASE":"http://127.0.0.1:9"}'
-node "$root/bench/offline/offline_bench.mjs" "$out/bench.js" "$root/frontend" "${1:-15}"
+build=${1:-"$root/build"}
+command -v WebKitWebDriver >/dev/null || { echo "offline bench: WebKitWebDriver is missing (webkit2gtk-driver)" >&2; exit 1; }
+dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" \
+  node "$root/bench/offline/offline_bench.mjs" "$build/service/tavelo-service" "$root/frontend/dist" \
+  "$build/host/tavelo_desktop" "${2:-15}" "${3:-3}"

@@ -91,10 +91,20 @@ export class WebDriver {
 
   // Runs an async function body in the page and returns its result (promises are awaited).
   run(body, ...args) {
+    return this.runFor(30000, body, ...args);
+  }
+
+  // As run, for work that may take up to timeoutMs; the session's script time-out must allow it.
+  runFor(timeoutMs, body, ...args) {
     return this.call('POST', `${this.session}/execute/sync`, {
       script: `return (async (...args) => { ${body} })(...arguments);`,
       args,
-    });
+    }, timeoutMs);
+  }
+
+  // The session's time-outs in milliseconds, e.g. { script: 600000 }.
+  setTimeouts(timeouts) {
+    return this.call('POST', `${this.session}/timeouts`, timeouts);
   }
 
   async stop() {
