@@ -294,7 +294,7 @@ describe("AI chat history in the browser", { timeout: 180_000 }, () => {
     const opener = page.getByRole("button", { name: "Buka riwayat chat" });
     const panel = page.getByRole("dialog", { name: "Riwayat chat" });
     const backdrop = page.getByRole("button", { name: "Tutup panel riwayat" });
-    const focusInPanel = () =>
+    const focusInDialog = () =>
       page.evaluate(() => document.activeElement?.closest('[role="dialog"]') !== null);
     const focusedLabel = () =>
       page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? "");
@@ -305,11 +305,11 @@ describe("AI chat history in the browser", { timeout: 180_000 }, () => {
     expect(await backdrop.evaluate((el) => getComputedStyle(el).backgroundColor)).not.toBe(
       "rgba(0, 0, 0, 0)",
     );
-    expect(await focusInPanel()).toBe(true);
+    expect(await focusInDialog()).toBe(true);
     // More presses than the panel has buttons, forwards and backwards.
     for (const key of [...Array<string>(8).fill("Tab"), ...Array<string>(8).fill("Shift+Tab")]) {
       await page.keyboard.press(key);
-      expect(await focusInPanel()).toBe(true);
+      expect(await focusInDialog()).toBe(true);
     }
 
     await page.keyboard.press("Escape");
@@ -322,6 +322,15 @@ describe("AI chat history in the browser", { timeout: 180_000 }, () => {
     await backdrop.click({ position: { x: NARROW.width / 2, y: 20 } });
     await panel.waitFor({ state: "detached", ...UI_WAIT });
     await expect.poll(focusedLabel, UI_WAIT).toBe("Buka riwayat chat");
+
+    await opener.click();
+    await panel.getByRole("button", { name: "Konfigurasi" }).click();
+    await panel.waitFor({ state: "detached", ...UI_WAIT });
+    const settings = page.getByRole("dialog", { name: "Konfigurasi Asisten AI" });
+    await settings.waitFor(UI_WAIT);
+    expect(await focusInDialog()).toBe(true);
+    await settings.getByRole("button", { name: "Selesai" }).click();
+    await settings.waitFor({ state: "detached", ...UI_WAIT });
 
     await opener.click();
     await panel.getByRole("button", { name: "Buka chat: Omzet hari ini?" }).click();
