@@ -12,7 +12,11 @@ afterAll(() => provider.stop());
 
 const STORE = "Warung Draf";
 
-async function adminOfStore(): Promise<{ page: Page; headers: Record<string, string> }> {
+const KOPI = { name: "Kopi", price: 15000, cogs: 10000, stock: 20 };
+
+async function adminOfStore(
+  product: Record<string, unknown> = KOPI,
+): Promise<{ page: Page; headers: Record<string, string> }> {
   const context = await newContext(web.browser, web.service.webOrigin, {
     viewport: { width: 1280, height: 900 },
   });
@@ -22,11 +26,8 @@ async function adminOfStore(): Promise<{ page: Page; headers: Record<string, str
   await createStoreDirectly(page, "Toko Lain");
   const storeId = await createStoreDirectly(page, STORE);
   const headers = { "x-tavelo-organization": storeId };
-  const product = await page.request.post("/api/products", {
-    headers,
-    data: { name: "Kopi", price: 15000, cogs: 10000, stock: 20 },
-  });
-  expect(product.status()).toBe(201);
+  const created = await page.request.post("/api/products", { headers, data: product });
+  expect(created.status()).toBe(201);
   await page.goto("/ai-connect");
   return { page, headers };
 }
@@ -126,6 +127,52 @@ describe("records the assistant proposes", { timeout: 180_000 }, () => {
     await switchStore(page, "Toko Lain");
     await page.getByText("Ada yang ingin ditanyakan?").waitFor();
     expect(await page.getByText(/Tinjau draf|Draf penjualan/).count()).toBe(0);
+    await page.context().close();
+  });
+
+  it("are priced at the variation chosen for a product with variations", async () => {
+    const { page, headers } = await adminOfStore({
+      name: "Teh",
+      price: 5000,
+      cogs: 3000,
+      stock: 0,
+      variations: [
+        { name: "Kecil", price: 8000, cogs: 4000, stock: 10 },
+        { name: "Besar", price: 12000, cogs: 6000, stock: 7 },
+      ],
+    });
+    await askForDrafts(page);
+    await page.getByRole("button", { name: "Tinjau draf penjualan" }).click();
+    const sale = page.getByRole("region", { name: `Tinjau draf penjualan · ${STORE}` });
+    await choose(sale, "Produk Tavelo", "Teh");
+    await sale.getByText("Katalog: Teh · pilih SKU di bawah").waitFor();
+    await choose(sale, "SKU variasi", "Besar · Rp 12.000 · stok 7");
+    await sale.getByLabel("Jumlah item 1").fill("2");
+    await sale.getByRole("button", { name: "Hitung dan periksa total" }).click();
+    await sale.getByText("Total dari katalog: Rp 24.000").waitFor();
+    await sale.getByText("Item 1: 2 × Rp 12.000").waitFor();
+    // The receipt said 30 000: the difference is pointed out, not hidden.
+    await sale.getByText(/^Total berbeda dengan struk \(Rp 30\.000\)/).waitFor();
+    await sale.getByRole("checkbox").check();
+    await sale.getByRole("button", { name: "Simpan ke Tavelo" }).click();
+    const saved = sale.getByText(new RegExp(`^Tersimpan di ${STORE} · ID \\d+$`));
+    await saved.waitFor();
+    const id = /ID (\d+)$/.exec((await saved.textContent()) ?? "")?.[1];
+
+    const answer = await page.request.get(`/api/transactions/${id}`, { headers });
+    expect(answer.status()).toBe(200);
+    expect(await answer.json()).toMatchObject({
+      total_amount: 24000,
+      items: [{ quantity: 2, price: 12000, product_name: "Teh", variation_name: "Besar" }],
+    });
+    const [teh] = await rows(page, headers, "products");
+    expect(teh).toMatchObject({
+      name: "Teh",
+      variations: [
+        { name: "Kecil", stock: 10 },
+        { name: "Besar", stock: 5 },
+      ],
+    });
     await page.context().close();
   });
 });

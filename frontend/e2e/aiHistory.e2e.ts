@@ -35,10 +35,11 @@ interface Device {
   page: Page;
 }
 
-async function device(): Promise<Device> {
-  const context = await newContext(web.browser, web.service.webOrigin, {
-    viewport: { width: 1280, height: 900 },
-  });
+const WIDE = { width: 1280, height: 900 };
+const NARROW = { width: 390, height: 844 };
+
+async function device(viewport = WIDE): Promise<Device> {
+  const context = await newContext(web.browser, web.service.webOrigin, { viewport });
   const page = await context.newPage();
   await page.goto("/login");
   return { context, page };
@@ -89,9 +90,9 @@ async function stored(page: Page, storeId: string, id = ""): Promise<Stored[] | 
   return (await response.json()) as Stored[] | Stored;
 }
 
-async function signedInAdmin(hint: string, store: string) {
+async function signedInAdmin(hint: string, store: string, viewport = WIDE) {
   const account = newAccount(hint);
-  const first = await device();
+  const first = await device(viewport);
   await signUpDirectly(first.page, account);
   const storeId = await createStoreDirectly(first.page, store);
   return { account, first, storeId };
@@ -275,6 +276,66 @@ describe("AI chat history in the browser", { timeout: 180_000 }, () => {
     await page.getByText("Percakapan Anda akan muncul di sini.").waitFor(UI_WAIT);
     expect(await page.getByRole("button", { name: /^Buka chat:/ }).count()).toBe(0);
     expect(await page.getByText("Omzet warung pertama?").count()).toBe(0);
+    await first.context.close();
+  });
+
+  it("on a narrow screen opens over the chat, keeps focus inside and gives it back on closing", async () => {
+    const { first, storeId } = await signedInAdmin("sempit", "Warung Sempit", NARROW);
+    const { page } = first;
+    await openChat(page);
+    await ask(page, "Omzet hari ini?");
+    // The answer shows while it still streams; a new chat before its end would drop it.
+    await expect
+      .poll(async () => ((await stored(page, storeId)) as Stored[]).length, UI_WAIT)
+      .toBe(1);
+    await page.getByRole("button", { name: "Mulai chat baru" }).click();
+    await page.getByText("Ada yang ingin ditanyakan?").waitFor(UI_WAIT);
+
+    const opener = page.getByRole("button", { name: "Buka riwayat chat" });
+    const panel = page.getByRole("dialog", { name: "Riwayat chat" });
+    const backdrop = page.getByRole("button", { name: "Tutup panel riwayat" });
+    const focusInDialog = () =>
+      page.evaluate(() => document.activeElement?.closest('[role="dialog"]') !== null);
+    const focusedLabel = () =>
+      page.evaluate(() => document.activeElement?.getAttribute("aria-label") ?? "");
+    expect(await panel.count()).toBe(0);
+    await opener.click();
+    await panel.getByText(SAVED).waitFor(UI_WAIT);
+    expect(await panel.getByRole("button", { name: "Buka chat: Omzet hari ini?" }).count()).toBe(1);
+    expect(await backdrop.evaluate((el) => getComputedStyle(el).backgroundColor)).not.toBe(
+      "rgba(0, 0, 0, 0)",
+    );
+    expect(await focusInDialog()).toBe(true);
+    // More presses than the panel has buttons, forwards and backwards.
+    for (const key of [...Array<string>(8).fill("Tab"), ...Array<string>(8).fill("Shift+Tab")]) {
+      await page.keyboard.press(key);
+      expect(await focusInDialog()).toBe(true);
+    }
+
+    await page.keyboard.press("Escape");
+    await panel.waitFor({ state: "detached", ...UI_WAIT });
+    await expect.poll(focusedLabel, UI_WAIT).toBe("Buka riwayat chat");
+
+    await opener.click();
+    await panel.waitFor(UI_WAIT);
+    // The sheet rises from the bottom; the dimmed area above it is the backdrop.
+    await backdrop.click({ position: { x: NARROW.width / 2, y: 20 } });
+    await panel.waitFor({ state: "detached", ...UI_WAIT });
+    await expect.poll(focusedLabel, UI_WAIT).toBe("Buka riwayat chat");
+
+    await opener.click();
+    await panel.getByRole("button", { name: "Konfigurasi" }).click();
+    await panel.waitFor({ state: "detached", ...UI_WAIT });
+    const settings = page.getByRole("dialog", { name: "Konfigurasi Asisten AI" });
+    await settings.waitFor(UI_WAIT);
+    expect(await focusInDialog()).toBe(true);
+    await settings.getByRole("button", { name: "Selesai" }).click();
+    await settings.waitFor({ state: "detached", ...UI_WAIT });
+
+    await opener.click();
+    await panel.getByRole("button", { name: "Buka chat: Omzet hari ini?" }).click();
+    await panel.waitFor({ state: "detached", ...UI_WAIT });
+    await page.getByText(ANSWER).waitFor(UI_WAIT);
     await first.context.close();
   });
 

@@ -5,6 +5,8 @@ export interface RecordedRequest {
   method: string;
   headers: Record<string, string>;
   body: unknown;
+  /** Whether the request may outlive the page. */
+  keepalive: boolean;
 }
 
 type Responder = (request: RecordedRequest) => Response | Promise<Response>;
@@ -22,6 +24,7 @@ export function recordFetch(responder: Responder = () => Response.json({})) {
       method: init.method ?? "GET",
       headers: Object.fromEntries(new Headers(init.headers).entries()),
       body: typeof init.body === "string" ? JSON.parse(init.body) : init.body,
+      keepalive: init.keepalive ?? false,
     };
     requests.push(request);
     return responder(request);

@@ -1,77 +1,30 @@
-import { useState, type CSSProperties, type ReactNode, type RefObject } from "react";
-import { MessageSquarePlus, PanelLeftClose, PanelLeftOpen, Settings2, Trash2 } from "lucide-react";
+import { useState, type CSSProperties, type RefObject } from "react";
+import { PanelLeftClose } from "lucide-react";
+import { useMediaQuery } from "../../core/shell/useMediaQuery";
 import { Button } from "../../core/ui/Button";
-import type { ChatHistory } from "./useChatHistory";
-import type { Conversation } from "./storedConversation";
+import { HistoryContents, type HistoryActions } from "./HistoryContents";
+import { HistoryStrip } from "./HistoryStrip";
+import { NarrowHistoryPanel } from "./NarrowHistoryPanel";
 import { usePanelWidth } from "./usePanelWidth";
 
-const SAVED_NOTE =
-  "30 chat terakhir tersimpan di akun Anda, terpisah per toko. API key dan isi lampiran tidak disimpan.";
-const NOT_SYNCED = "Riwayat belum tersinkron. Percakapan sesi ini tetap tersedia.";
+/** From this width the panel stands beside the chat; below it opens over the chat. */
+const WIDE_PANEL_QUERY = "(min-width: 1024px)";
 
-interface HistoryPanelProps {
+interface HistoryPanelProps extends HistoryActions {
   /** The element holding the panel and the chat, whose width bounds the panel's. */
   container: RefObject<HTMLElement | null>;
-  history: ChatHistory;
-  currentId: string;
-  canStartNew: boolean;
-  onNew: () => void;
-  onOpen: (conversation: Conversation) => void;
-  onDelete: (id: string) => void;
-  onSettings: () => void;
 }
 
-function SyncStatus({ history }: { history: ChatHistory }) {
-  if (history.storageUnavailable) {
-    return (
-      <div className="flex flex-col gap-1" role="status">
-        <p>{history.syncError || NOT_SYNCED}</p>
-        <Button type="button" variant="outline" size="sm" onClick={() => void history.retry()}>
-          Coba sinkronkan lagi
-        </Button>
-      </div>
-    );
-  }
-  return <p role="status">{history.syncing ? "Menyinkronkan riwayat…" : SAVED_NOTE}</p>;
-}
-
-/** The conversations of this user in this store, beside the chat. */
-export function HistoryPanel(props: HistoryPanelProps) {
-  const { history, currentId } = props;
+function WideHistoryPanel({ container, ...actions }: HistoryPanelProps) {
   const [open, setOpen] = useState(true);
-  const { width, separator } = usePanelWidth(props.container);
-  const iconButton = (label: string, icon: ReactNode, onClick: () => void, expanded?: boolean) => (
-    <Button
-      type="button"
-      variant="ghost"
-      size="icon-sm"
-      aria-label={label}
-      aria-expanded={expanded}
-      onClick={onClick}
-    >
-      {icon}
-    </Button>
-  );
-  const toggle = open
-    ? iconButton(
-        "Tutup riwayat chat",
-        <PanelLeftClose aria-hidden="true" />,
-        () => setOpen(false),
-        true,
-      )
-    : iconButton(
-        "Buka riwayat chat",
-        <PanelLeftOpen aria-hidden="true" />,
-        () => setOpen(true),
-        false,
-      );
+  const { width, separator } = usePanelWidth(container);
   if (!open) {
     return (
-      <aside className="flex flex-col items-center gap-2 border-r pr-2">
-        {toggle}
-        {iconButton("Mulai chat baru", <MessageSquarePlus aria-hidden="true" />, props.onNew)}
-        {iconButton("Konfigurasi", <Settings2 aria-hidden="true" />, props.onSettings)}
-      </aside>
+      <HistoryStrip
+        onOpenHistory={() => setOpen(true)}
+        onNew={actions.onNew}
+        onSettings={actions.onSettings}
+      />
     );
   }
   const style = { "--history-width": `${width}px` } as CSSProperties;
@@ -79,65 +32,34 @@ export function HistoryPanel(props: HistoryPanelProps) {
     <>
       <aside
         style={style}
-        className="flex w-full shrink-0 flex-col gap-2 border-b pb-2 text-sm lg:w-[var(--history-width)] lg:border-b-0 lg:pb-0"
+        className="flex w-[var(--history-width)] shrink-0 flex-col gap-2 text-sm"
       >
         <div className="flex items-center justify-between gap-2">
           <h2 className="font-semibold">Riwayat chat</h2>
-          {toggle}
-        </div>
-        <div className="flex flex-wrap gap-2">
-          {props.canStartNew ? (
-            <Button
-              type="button"
-              variant="outline"
-              size="sm"
-              aria-label="Mulai chat baru"
-              onClick={props.onNew}
-            >
-              <MessageSquarePlus aria-hidden="true" />
-              Chat baru
-            </Button>
-          ) : null}
-          <Button type="button" variant="ghost" size="sm" onClick={props.onSettings}>
-            <Settings2 aria-hidden="true" />
-            Konfigurasi
+          <Button
+            type="button"
+            variant="ghost"
+            size="icon-sm"
+            aria-label="Tutup riwayat chat"
+            aria-expanded={true}
+            onClick={() => setOpen(false)}
+          >
+            <PanelLeftClose aria-hidden="true" />
           </Button>
         </div>
-        {history.loading ? <p className="text-muted-foreground">Memuat riwayat…</p> : null}
-        {!history.loading && history.history.length === 0 ? (
-          <p className="text-muted-foreground">Percakapan Anda akan muncul di sini.</p>
-        ) : null}
-        <ul className="flex max-h-72 flex-col gap-1 overflow-y-auto lg:max-h-none lg:flex-1">
-          {history.history.map((conversation) => (
-            <li key={conversation.id} className="group flex items-center gap-1">
-              <button
-                type="button"
-                className="flex-1 truncate rounded px-2 py-1 text-left hover:bg-muted aria-[current=true]:bg-muted aria-[current=true]:font-semibold"
-                aria-label={`Buka chat: ${conversation.title}`}
-                aria-current={conversation.id === currentId}
-                onClick={() => props.onOpen(conversation)}
-              >
-                {conversation.title}
-              </button>
-              <button
-                type="button"
-                className="rounded p-1 opacity-0 hover:bg-muted focus-visible:opacity-100 group-hover:opacity-100 [@media(hover:none)]:opacity-100"
-                aria-label={`Hapus chat: ${conversation.title}`}
-                onClick={() => props.onDelete(conversation.id)}
-              >
-                <Trash2 className="size-4" aria-hidden="true" />
-              </button>
-            </li>
-          ))}
-        </ul>
-        <div className="text-xs text-muted-foreground">
-          <SyncStatus history={history} />
-        </div>
+        <HistoryContents {...actions} />
       </aside>
       <div
         {...separator}
-        className="hidden w-1.5 shrink-0 cursor-col-resize rounded bg-border hover:bg-ring focus-visible:bg-ring focus-visible:outline-none lg:block"
+        className="w-1.5 shrink-0 cursor-col-resize rounded bg-border hover:bg-ring focus-visible:bg-ring focus-visible:outline-none"
       />
     </>
   );
+}
+
+/** The conversations of this user in this store: beside the chat, or over it on narrow screens. */
+export function HistoryPanel({ container, ...actions }: HistoryPanelProps) {
+  const wide = useMediaQuery(WIDE_PANEL_QUERY);
+  if (wide) return <WideHistoryPanel container={container} {...actions} />;
+  return <NarrowHistoryPanel {...actions} />;
 }

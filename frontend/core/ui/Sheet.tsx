@@ -21,6 +21,8 @@ interface SheetContentProps {
   backdropLabel?: string;
   className?: string;
   bodyClassName?: string;
+  /** Where focus goes on closing; by default back to what had it when the sheet opened. */
+  onCloseAutoFocus?: (event: Event) => void;
   children: ReactNode;
 }
 
@@ -37,6 +39,7 @@ export function SheetContent({
   backdropLabel,
   className,
   bodyClassName,
+  onCloseAutoFocus,
   children,
 }: SheetContentProps) {
   const viewport = useVisualViewport();
@@ -79,6 +82,7 @@ export function SheetContent({
       <DialogPrimitive.Overlay className="fixed inset-0 z-50" />
       <DialogPrimitive.Content
         style={{ top: viewport.top, height: viewport.height }}
+        onCloseAutoFocus={onCloseAutoFocus}
         {...(description ? {} : { "aria-describedby": undefined })}
         className={cn(
           "fixed inset-x-0 z-50 flex flex-col text-foreground focus:outline-none",
