@@ -230,6 +230,83 @@ AFTER UPDATE OF organization_id, total_amount, profit, voided_at ON transactions
       total_amount = total_amount + excluded.total_amount,
       total_profit = total_profit + excluded.total_profit;
 END;
+)sql",
+       R"sql(
+CREATE VIEW short_number_widths (width) AS VALUES (1), (2);
+CREATE TABLE store_number_figures (
+  organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+  digits TEXT NOT NULL,
+  matched BIGINT NOT NULL,
+  counted BIGINT NOT NULL,
+  total_amount DOUBLE PRECISION NOT NULL,
+  total_profit DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY (organization_id, digits)
+);
+-- The pieces of one or two digits of a sale number, each once.
+CREATE FUNCTION short_numbers(id BIGINT) RETURNS SETOF TEXT LANGUAGE sql STABLE AS $$
+  SELECT DISTINCT substr(CAST(id AS TEXT), p.position, w.width)
+  FROM number_positions p CROSS JOIN short_number_widths w
+  WHERE p.position + w.width - 1 <= length(CAST(id AS TEXT));
+$$;
+INSERT INTO store_number_figures
+    (organization_id, digits, matched, counted, total_amount, total_profit)
+  SELECT t.organization_id, n.digits, COUNT(*),
+         COUNT(*) FILTER (WHERE t.voided_at IS NULL),
+         COALESCE(SUM(t.total_amount) FILTER (WHERE t.voided_at IS NULL), 0),
+         COALESCE(SUM(t.profit) FILTER (WHERE t.voided_at IS NULL), 0)
+  FROM transactions t CROSS JOIN LATERAL short_numbers(t.id) AS n(digits)
+  GROUP BY t.organization_id, n.digits;
+
+CREATE FUNCTION store_number_figures_add(sale transactions) RETURNS void LANGUAGE sql AS $$
+  INSERT INTO store_number_figures AS f
+      (organization_id, digits, matched, counted, total_amount, total_profit)
+    SELECT sale.organization_id, n.digits, 1,
+           CASE WHEN sale.voided_at IS NULL THEN 1 ELSE 0 END,
+           CASE WHEN sale.voided_at IS NULL THEN sale.total_amount ELSE 0 END,
+           CASE WHEN sale.voided_at IS NULL THEN COALESCE(sale.profit, 0) ELSE 0 END
+    FROM short_numbers(sale.id) AS n(digits)
+    ON CONFLICT (organization_id, digits) DO UPDATE SET
+      matched = f.matched + 1, counted = f.counted + excluded.counted,
+      total_amount = f.total_amount + excluded.total_amount,
+      total_profit = f.total_profit + excluded.total_profit;
+$$;
+CREATE FUNCTION store_number_figures_take(sale transactions) RETURNS void LANGUAGE sql AS $$
+  UPDATE store_number_figures f SET
+    matched = f.matched - 1,
+    counted = f.counted - CASE WHEN sale.voided_at IS NULL THEN 1 ELSE 0 END,
+    total_amount = f.total_amount - CASE WHEN sale.voided_at IS NULL THEN sale.total_amount ELSE 0 END,
+    total_profit =
+      f.total_profit - CASE WHEN sale.voided_at IS NULL THEN COALESCE(sale.profit, 0) ELSE 0 END
+  WHERE f.organization_id = sale.organization_id AND f.digits IN (SELECT short_numbers(sale.id));
+  DELETE FROM store_number_figures f
+  WHERE f.organization_id = sale.organization_id AND f.matched = 0;
+$$;
+
+CREATE FUNCTION store_number_figures_added() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM store_number_figures_add(NEW);
+  RETURN NULL;
+END $$;
+CREATE TRIGGER store_number_figures_added AFTER INSERT ON transactions
+  FOR EACH ROW EXECUTE FUNCTION store_number_figures_added();
+
+CREATE FUNCTION store_number_figures_removed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM store_number_figures_take(OLD);
+  RETURN NULL;
+END $$;
+CREATE TRIGGER store_number_figures_removed AFTER DELETE ON transactions
+  FOR EACH ROW EXECUTE FUNCTION store_number_figures_removed();
+
+CREATE FUNCTION store_number_figures_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM store_number_figures_take(OLD);
+  PERFORM store_number_figures_add(NEW);
+  RETURN NULL;
+END $$;
+CREATE TRIGGER store_number_figures_changed
+  AFTER UPDATE OF organization_id, total_amount, profit, voided_at ON transactions
+  FOR EACH ROW EXECUTE FUNCTION store_number_figures_changed();
 )sql"},
   };
 }
