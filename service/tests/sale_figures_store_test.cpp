@@ -44,8 +44,9 @@ class SaleFiguresStore : public TempDatabaseTest {
            ", " + std::to_string(quantity) + ", " + std::to_string(price) + ", 400, 'P');";
   }
 
-  std::vector<std::int64_t> found(const std::string& org, const std::string& search) {
-    RecordFilter filter{org, search, std::nullopt, std::nullopt, std::nullopt};
+  std::vector<std::int64_t> found(const std::string& org, const std::string& search,
+                                  std::optional<std::string> start = std::nullopt) {
+    RecordFilter filter{org, search, std::nullopt, start, std::nullopt};
     auto rows = transact(*db, Access::read, [&](Connection& c) {
       return page_rows(c, Resource::transactions, filter, 0, 30);
     });
@@ -176,6 +177,13 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
   expect_days(all_time("a", 420), {{"2026-01-02", 7000, 5400}, {"2026-01-03", 3500, 2100}});
   expect_days(all_time("a", -60), {{"2026-01-01", 2000, 1200}, {"2026-01-02", 8500, 6300}});
   expect_days(all_time("b", 420), {{"2026-01-02", 9000, 8600}});
+
+  // A sale whose time is corrected moves in the number search's order and date bounds.
+  run("UPDATE transactions SET created_at = '2026-01-09T00:00:00.000Z' WHERE id = 77;");
+  EXPECT_EQ(found("a", "77"), (Ids{77, 770, 1770}));
+  EXPECT_EQ(found("a", "77", "2026-01-03T00:00:00.000Z"), (Ids{77, 770}));
+  EXPECT_EQ(found("a", "4321", "2026-01-03T00:00:00.000Z"), Ids{});
+  run("UPDATE transactions SET created_at = '2026-01-01T23:30:00.000Z' WHERE id = 77;");
 
   // Items are replaced, never changed in place, which the figures could not follow.
   auto changed = transact(*db, Access::write, [](Connection& c) {

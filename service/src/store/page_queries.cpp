@@ -81,11 +81,15 @@ const ResourceSql& sql_of(Resource resource) {
 
 // Sales whose number holds the search text are those with an ending that begins with it.
 // Endings hold only digits and "-", all below ":", so those endings are exactly the ones from the
-// text up to the text followed by ":".
-constexpr const char* kSalesByNumberEnding =
-    " FROM (SELECT DISTINCT e.transaction_id AS id FROM transaction_number_endings e "
-    "WHERE e.organization_id = ? AND e.ending >= ? AND e.ending < ?) m "
-    "CROSS JOIN transactions r ON r.id = m.id";
+// text up to the text followed by ":". Each ending carries its sale's time, so the date bounds
+// apply before any sale is looked up.
+std::string sales_by_number_ending(const RecordFilter& filter, Params& params) {
+  params.insert(params.end(), {filter.organization_id, filter.search, filter.search + ":"});
+  return "(SELECT DISTINCT e.transaction_id AS id, e.organization_id, e.created_at "
+         "FROM transaction_number_endings e "
+         "WHERE e.organization_id = ? AND e.ending >= ? AND e.ending < ?" +
+         date_condition("e.created_at", filter, params) + ")";
+}
 
 // One or two digits: the figures of sales whose number holds them are kept per store.
 bool is_short_number(const std::string& text) {
@@ -135,17 +139,18 @@ Stored<bool> reads_number_endings(Connection& c, const ResourceSql& sql, const R
   return *matches <= few_enough;
 }
 
-// " FROM ... WHERE ..." for the filter, appending its parameters.
+// " FROM ... WHERE ..." for the filter, appending its parameters. Through the number endings,
+// `sale_columns` joins the sales themselves; without it the rows have id and created_at only.
 std::string where_clause(const ResourceSql& sql, Resource resource, const RecordFilter& filter,
-                         bool number_endings, Params& params) {
+                         bool number_endings, bool sale_columns, Params& params) {
   std::string text;
   if (number_endings) {
-    params.insert(params.end(), {filter.organization_id, filter.search, filter.search + ":"});
-    text = kSalesByNumberEnding;
+    text = " FROM " + sales_by_number_ending(filter, params) +
+           (sale_columns ? " m CROSS JOIN transactions r WHERE r.id = m.id AND" : " r WHERE");
   } else {
-    text = std::string(" FROM ") + sql.from;
+    text = std::string(" FROM ") + sql.from + " WHERE";
   }
-  text += " WHERE r.organization_id = ?";
+  text += " r.organization_id = ?";
   params.emplace_back(filter.organization_id);
   if (resource == Resource::products && filter.product_id) {
     text += " AND r.id = ?";
@@ -156,13 +161,13 @@ std::string where_clause(const ResourceSql& sql, Resource resource, const Record
     for (const auto& [column, whole_number] : sql.searched) {
       any += any.empty() ? "" : " OR ";
       any += whole_number
-                 ? std::string("instr(") + column + ", ?) > 0"
+                 ? std::string("instr(CAST(") + column + " AS TEXT), ?) > 0"
                  : std::string("instr(lower(COALESCE(CAST(") + column + " AS TEXT), '')), ?) > 0";
       params.emplace_back(filter.search);
     }
     text += " AND (" + any + ")";
   }
-  if (sql.dated != nullptr) text += date_condition(sql.dated, filter, params);
+  if (sql.dated != nullptr && !number_endings) text += date_condition(sql.dated, filter, params);
   return text;
 }
 
@@ -172,7 +177,7 @@ Stored<std::string> filtered(Connection& c, const ResourceSql& sql, Resource res
                              std::optional<std::int64_t> wanted) {
   auto endings = reads_number_endings(c, sql, filter, wanted);
   if (!endings) return std::unexpected(endings.error());
-  return where_clause(sql, resource, filter, *endings, params);
+  return where_clause(sql, resource, filter, *endings, !wanted, params);
 }
 
 }  // namespace

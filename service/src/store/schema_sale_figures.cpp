@@ -308,6 +308,42 @@ CREATE TRIGGER store_number_figures_changed
   AFTER UPDATE OF organization_id, total_amount, profit, voided_at ON transactions
   FOR EACH ROW EXECUTE FUNCTION store_number_figures_changed();
 )sql"},
+      // Each ending carries its sale's time, so that a number search reads, sorts and bounds
+      // the matches by time from the endings alone and looks up only the sales of the page.
+      {803, "sale number endings carry the sale's time", R"sql(
+ALTER TABLE transaction_number_endings ADD COLUMN created_at TEXT NOT NULL DEFAULT '';
+UPDATE transaction_number_endings SET created_at =
+  (SELECT t.created_at FROM transactions t WHERE t.id = transaction_id);
+DROP TRIGGER transaction_number_endings_added;
+CREATE TRIGGER transaction_number_endings_added AFTER INSERT ON transactions BEGIN
+  INSERT INTO transaction_number_endings (organization_id, ending, transaction_id, created_at)
+    SELECT NEW.organization_id, substr(CAST(NEW.id AS TEXT), p.position), NEW.id, NEW.created_at
+    FROM number_positions p WHERE p.position <= length(CAST(NEW.id AS TEXT));
+END;
+CREATE TRIGGER transaction_number_endings_timed AFTER UPDATE OF created_at ON transactions BEGIN
+  UPDATE transaction_number_endings SET created_at = NEW.created_at WHERE transaction_id = NEW.id;
+END;
+)sql",
+       R"sql(
+ALTER TABLE transaction_number_endings ADD COLUMN created_at TEXT NOT NULL DEFAULT '';
+UPDATE transaction_number_endings e SET created_at = t.created_at
+  FROM transactions t WHERE t.id = e.transaction_id;
+CREATE OR REPLACE FUNCTION transaction_number_endings_added() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO transaction_number_endings (organization_id, ending, transaction_id, created_at)
+    SELECT NEW.organization_id, substr(CAST(NEW.id AS TEXT), p.position), NEW.id, NEW.created_at
+    FROM number_positions p WHERE p.position <= length(CAST(NEW.id AS TEXT));
+  RETURN NULL;
+END $$;
+CREATE FUNCTION transaction_number_endings_timed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE transaction_number_endings e SET created_at = NEW.created_at
+  WHERE e.transaction_id = NEW.id;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER transaction_number_endings_timed AFTER UPDATE OF created_at ON transactions
+  FOR EACH ROW EXECUTE FUNCTION transaction_number_endings_timed();
+)sql"},
   };
 }
 
