@@ -1,29 +1,49 @@
 // The kept sale figures and sale-number endings at the store level: rows written before the
 // migration are filled in by it, rows written after by the triggers; voids, deletions of a sale
 // and of a store leave nothing behind; the all-time summary and the number search give literal
-// expected answers.
+// expected answers. With TAVELO_TEST_POSTGRES set the same runs on a fresh PostgreSQL database,
+// so the two databases' migrations and triggers must give the same answers.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "store/migrations.hpp"
 #include "store/page_queries.hpp"
+#include "store/postgres_database.hpp"
 #include "store/schema.hpp"
 #include "store/sqlite_database.hpp"
 #include "store/summary_queries.hpp"
+#include "store/transactions_store.hpp"
 #include "temp_database_test.hpp"
+#include "test_postgres.hpp"
 
 namespace tavelo::store {
 namespace {
 
 class SaleFiguresStore : public TempDatabaseTest {
  protected:
+  void SetUp() override {
+    TempDatabaseTest::SetUp();
+    if (tavelo::testing::test_postgres_url().empty()) return;
+    postgres_ = std::make_unique<tavelo::testing::TestDatabase>();
+    auto opened = PostgresDatabase::open(postgres_->url());
+    ASSERT_TRUE(opened) << opened.error();
+    postgres_db_ = std::move(*opened);
+  }
+  void TearDown() override {
+    postgres_db_.reset();
+    postgres_.reset();
+    TempDatabaseTest::TearDown();
+  }
+  Database& store() { return postgres_db_ ? static_cast<Database&>(*postgres_db_) : *db; }
+
   void run(const std::string& script) {
     auto done =
-        transact(*db, Access::write, [&](Connection& c) { return c.execute_script(script); });
+        transact(store(), Access::write, [&](Connection& c) { return c.execute_script(script); });
     ASSERT_TRUE(done) << done.error();
   }
   // A sale of one line with an id of our choosing; profit is price - 400 per piece.
@@ -47,7 +67,7 @@ class SaleFiguresStore : public TempDatabaseTest {
   std::vector<std::int64_t> found(const std::string& org, const std::string& search,
                                   std::optional<std::string> start = std::nullopt) {
     RecordFilter filter{org, search, std::nullopt, start, std::nullopt};
-    auto rows = transact(*db, Access::read, [&](Connection& c) {
+    auto rows = transact(store(), Access::read, [&](Connection& c) {
       return page_rows(c, Resource::transactions, filter, 0, 30);
     });
     EXPECT_TRUE(rows) << rows.error();
@@ -58,17 +78,21 @@ class SaleFiguresStore : public TempDatabaseTest {
 
   StoreFigures all_time(const std::string& org, int offset) {
     RecordFilter filter{org, "", std::nullopt, std::nullopt, std::nullopt};
-    auto figures = transact(*db, Access::read,
+    auto figures = transact(store(), Access::read,
                             [&](Connection& c) { return store_figures(c, filter, offset); });
     EXPECT_TRUE(figures) << figures.error();
     return figures.value_or(StoreFigures{});
   }
 
   std::int64_t count(const std::string& sql) {
-    auto rows = transact(*db, Access::read, [&](Connection& c) { return c.query(sql); });
+    auto rows = transact(store(), Access::read, [&](Connection& c) { return c.query(sql); });
     EXPECT_TRUE(rows) << rows.error();
     return rows ? rows->front().integer("n") : -1;
   }
+
+ private:
+  std::unique_ptr<tavelo::testing::TestDatabase> postgres_;
+  std::unique_ptr<PostgresDatabase> postgres_db_;
 };
 
 struct Day {
@@ -92,7 +116,7 @@ TEST_F(SaleFiguresStore, FiguresAndEndingsHoldForRowsBeforeAndAfterTheMigration)
   for (auto& m : all_migrations()) {
     if (m.version < 800) before.push_back(m);
   }
-  ASSERT_TRUE(migrate(*db, before));
+  ASSERT_TRUE(migrate(store(), before));
   run(R"sql(
 INSERT INTO organizations (id, name, slug, created_at) VALUES
   ('a', 'A', 'a', '2026-01-01T00:00:00.000Z'), ('b', 'B', 'b', '2026-01-01T00:00:00.000Z');
@@ -106,7 +130,7 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
       sale(1770, "a", "2026-01-02T16:59:00.000Z", 2, 2, 2500) +
       sale(4321, "b", "2026-01-02T12:00:00.000Z", 3, 1, 9000) +
       "UPDATE transactions SET voided_at = '2026-01-06T00:00:00.000Z' WHERE id = 107;");
-  ASSERT_TRUE(migrate(*db, all_migrations()));
+  ASSERT_TRUE(migrate(store(), all_migrations()));
   // After the migration: a sale of two lines whose total is set after its first line, a sale
   // voided later, a sale deleted outright.
   run(sale(14321, "a", "2026-01-02T17:00:00.000Z", 1, 1, 1000) + item(14321, 2, 1, 2500, 1) +
@@ -127,7 +151,7 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
     EXPECT_EQ(found("a", nothing), Ids{});
   }
   RecordFilter searched{"a", "77", std::nullopt, std::nullopt, std::nullopt};
-  auto totals = transact(*db, Access::read, [&](Connection& c) {
+  auto totals = transact(store(), Access::read, [&](Connection& c) {
     return page_totals(c, Resource::transactions, searched);
   });
   ASSERT_TRUE(totals) << totals.error();
@@ -150,7 +174,7 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
          {std::optional<std::string>{}, std::optional<std::string>{"2000-01-01"}}) {
       SCOPED_TRACE(std::string(expected.digits) + (start ? " bounded" : ""));
       RecordFilter filter{"a", expected.digits, std::nullopt, start, std::nullopt};
-      auto got = transact(*db, Access::read, [&](Connection& c) {
+      auto got = transact(store(), Access::read, [&](Connection& c) {
         return page_totals(c, Resource::transactions, filter);
       });
       ASSERT_TRUE(got) << got.error();
@@ -186,7 +210,7 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
   run("UPDATE transactions SET created_at = '2026-01-01T23:30:00.000Z' WHERE id = 77;");
 
   // Items are replaced, never changed in place, which the figures could not follow.
-  auto changed = transact(*db, Access::write, [](Connection& c) {
+  auto changed = transact(store(), Access::write, [](Connection& c) {
     return c.execute("UPDATE transaction_items SET quantity = 9 WHERE transaction_id = 77");
   });
   EXPECT_FALSE(changed);
@@ -205,6 +229,37 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
   EXPECT_EQ(count("SELECT COUNT(*) AS n FROM transaction_number_endings "
                   "WHERE transaction_id = 7"),
             0);
+}
+
+// A sale's idempotency key is unique per store; the failure of a second sale with it is told
+// apart from other failures whichever database wrote it.
+TEST_F(SaleFiguresStore, ASecondSaleWithOneKeyIsRecognisedByItsFailure) {
+  ASSERT_TRUE(migrate(store(), all_migrations()));
+  run(R"sql(
+INSERT INTO organizations (id, name, slug, created_at) VALUES
+  ('a', 'A', 'a', '2026-01-01T00:00:00.000Z'), ('b', 'B', 'b', '2026-01-01T00:00:00.000Z');
+INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at, updated_at)
+  VALUES (1, 'a', 'Kopi', 1000, 400, 100, 'x', 'x'), (2, 'b', 'Teh', 2500, 400, 100, 'x', 'x');
+)sql");
+  auto insert = [this](const std::string& org, std::int64_t product, const std::string& key) {
+    Transaction sale;
+    sale.organization_id = org;
+    sale.total_amount = 1000;
+    sale.created_at = "2026-01-02T10:00:00.000Z";
+    sale.idempotency_key = key;
+    sale.items.push_back(TransactionItem{0, product, std::nullopt, 1, 1000, 400, "P", {}, {}});
+    return transact(store(), Access::write,
+                    [&](Connection& c) { return insert_transaction(c, sale); });
+  };
+  ASSERT_TRUE(insert("a", 1, "k1"));
+  ASSERT_TRUE(insert("b", 2, "k1")) << "another store's key is another key";
+  auto again = insert("a", 1, "k1");
+  ASSERT_FALSE(again);
+  EXPECT_TRUE(is_duplicate_key_failure(again.error())) << again.error();
+  auto no_product = insert("a", 99, "k2");
+  ASSERT_FALSE(no_product);
+  EXPECT_FALSE(is_duplicate_key_failure(no_product.error())) << no_product.error();
+  EXPECT_EQ(count("SELECT COUNT(*) AS n FROM transactions WHERE organization_id = 'a'"), 1);
 }
 
 }  // namespace
