@@ -6,7 +6,6 @@
 #include "http/server.hpp"
 #include "settings.hpp"
 #include "store/open_database.hpp"
-#include "store/schema.hpp"
 
 namespace {
 
@@ -44,9 +43,6 @@ int main(int argc, char** argv) {
                 ec.message());
   auto db = store::open_database(*settings);
   if (!db) return fail(db.error());
-  if (auto migrated = store::migrate(**db, store::all_migrations()); !migrated) {
-    return fail(migrated.error());
-  }
 
   http::Server server(*settings, **db);
   if (auto bound = server.bind(); !bound) return fail(bound.error());

@@ -10,7 +10,10 @@
 #include <limits>
 #include <memory>
 #include <thread>
+#include <vector>
 
+#include "store/open_database.hpp"
+#include "store/schema.hpp"
 #include "test_postgres.hpp"
 
 namespace tavelo::store {
@@ -202,6 +205,21 @@ TEST_F(Postgres, ConflictingReadThenWriteRunsAgainToTheSerialResult) {
   EXPECT_NE(*ani, *budi);  // exactly one of them went home
   EXPECT_EQ(rows_of("SELECT SUM(on_duty) AS n FROM duty").front().optional_integer("n"), 1);
   EXPECT_GE(db->retries(), 1u);
+}
+
+// Instances of a new deployment start together on an empty database; every one of them must
+// come up with the schema applied once.
+TEST_F(Postgres, ServicesStartingTogetherMigrateOneAfterTheOther) {
+  Settings settings;
+  settings.database_url = database->url();
+  std::vector<std::expected<std::unique_ptr<Database>, std::string>> opened(4);
+  std::vector<std::thread> starts;
+  for (auto& slot : opened) starts.emplace_back([&] { slot = open_database(settings); });
+  for (auto& s : starts) s.join();
+  for (const auto& o : opened) ASSERT_TRUE(o) << o.error();
+  auto applied = rows_of("SELECT COUNT(*) AS n FROM schema_migrations");
+  EXPECT_EQ(applied.front().optional_integer("n"),
+            static_cast<std::int64_t>(all_migrations().size()));
 }
 
 TEST_F(Postgres, ABrokenConnectionIsReplaced) {

@@ -238,6 +238,18 @@ std::expected<PgHandle, std::string> PostgresDatabase::connect() {
   return handle;
 }
 
+std::expected<void, std::string> PostgresDatabase::exclusively(
+    const std::function<std::expected<void, std::string>()>& work) {
+  // Any fixed number works as long as every service uses the same one.
+  constexpr const char* kLock = "SELECT pg_advisory_lock(7402118)";
+  auto handle = connect();
+  if (!handle) return std::unexpected(handle.error());
+  Result locked(PQexec(handle->get(), kLock));
+  if (!succeeded(locked.get())) return std::unexpected(failure_text(handle->get(), locked.get()));
+  // The lock goes with the connection when the handle closes it.
+  return work();
+}
+
 std::expected<PgHandle, std::string> PostgresDatabase::borrow() {
   {
     std::lock_guard lock(mutex_);

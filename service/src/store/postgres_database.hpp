@@ -38,6 +38,12 @@ class PostgresDatabase final : public Database {
   std::expected<void, std::string> run(Access access,
                                        const std::function<bool(Connection&)>& work) override;
 
+  // Runs `work` while holding a lock every process on this database shares, so that services
+  // starting together apply the migrations one after the other: schema changes are not kept
+  // apart by serializable transactions.
+  std::expected<void, std::string> exclusively(
+      const std::function<std::expected<void, std::string>()>& work);
+
   // How often a transaction was cancelled by PostgreSQL and run again.
   std::uint64_t retries() const { return retries_; }
 

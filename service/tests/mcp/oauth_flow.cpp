@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sodium.h>
-#include <sqlite3.h>
 
 #include <array>
 #include <memory>
@@ -149,37 +148,25 @@ std::string query_param(const std::string& url, const std::string& name) {
   return it == params.end() ? std::string{} : it->second;
 }
 
-namespace {
-
-struct Db {
-  sqlite3* handle = nullptr;
-  explicit Db(const ServiceProcess& service) {
-    auto path = (service.data_dir() / "tavelo.sqlite3").string();
-    if (sqlite3_open(path.c_str(), &handle) != SQLITE_OK) throw std::runtime_error("open db");
-    sqlite3_busy_timeout(handle, 5000);
-  }
-  ~Db() { sqlite3_close(handle); }
-  Db(const Db&) = delete;
-  Db& operator=(const Db&) = delete;
-};
-
-}  // namespace
-
 std::int64_t count_rows(const ServiceProcess& service, const std::string& sql) {
-  Db db(service);
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db.handle, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
-    throw std::runtime_error(sqlite3_errmsg(db.handle));
-  }
-  std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> stmt(raw, sqlite3_finalize);
-  return sqlite3_step(stmt.get()) == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : -1;
+  auto db = service.open_database();
+  // A scalar subquery names its one column alike on every database.
+  auto count = store::transact(
+      *db, store::Access::read,
+      [&](store::Connection& c) -> std::expected<std::int64_t, std::string> {
+        auto rows = c.query("SELECT (" + sql + ") AS n");
+        if (!rows) return std::unexpected(rows.error());
+        return rows->empty() ? -1 : rows->front().optional_integer("n").value_or(-1);
+      });
+  if (!count) throw std::runtime_error(count.error());
+  return *count;
 }
 
 void execute_sql(const ServiceProcess& service, const std::string& sql) {
-  Db db(service);
-  if (sqlite3_exec(db.handle, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    throw std::runtime_error(sqlite3_errmsg(db.handle));
-  }
+  auto db = service.open_database();
+  auto done = store::transact(*db, store::Access::write,
+                              [&](store::Connection& c) { return c.execute_script(sql); });
+  if (!done) throw std::runtime_error(done.error());
 }
 
 }  // namespace tavelo::testing
