@@ -11,13 +11,6 @@
 namespace tavelo::testing {
 namespace {
 
-// A second instance on the first one's database.
-std::unique_ptr<ServiceProcess> beside(const ServiceProcess& first,
-                                       std::vector<std::string> args = {}) {
-  args.insert(args.end(), {"--data-dir", first.data_dir().string()});
-  return std::make_unique<ServiceProcess>(std::move(args));
-}
-
 httplib::Result sign_in(const ServiceProcess& service, const std::string& email,
                         const std::string& password) {
   return service.api().Post("/auth/sign-in/email",
@@ -25,11 +18,11 @@ httplib::Result sign_in(const ServiceProcess& service, const std::string& email,
                             "application/json");
 }
 
-class TwoInstances : public ::testing::Test {
+class SharedSignIn : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     a = std::make_unique<ServiceProcess>(std::vector<std::string>{"--dev-sign-in"});
-    b = beside(*a, {"--dev-sign-in"});
+    b = std::make_unique<ServiceProcess>(SameDataAs{*a}, std::vector<std::string>{"--dev-sign-in"});
   }
   static void TearDownTestSuite() {
     b.reset();
@@ -39,7 +32,7 @@ class TwoInstances : public ::testing::Test {
   static inline std::unique_ptr<ServiceProcess> b;
 };
 
-TEST_F(TwoInstances, SocialSignInStartedOnOneFinishesOnTheOther) {
+TEST_F(SharedSignIn, SocialSignInStartedOnOneFinishesOnTheOther) {
   auto callback = a->web_origin() + "/auth/callback";
   auto url = start_social_sign_in(*a, callback);
   auto email = fresh_email("wulan");
@@ -61,7 +54,7 @@ TEST_F(TwoInstances, SocialSignInStartedOnOneFinishesOnTheOther) {
   EXPECT_EQ(replay->status, 400);
 }
 
-TEST_F(TwoInstances, StateAndCodeAreUsedOnceWhenBothInstancesTryAtOnce) {
+TEST_F(SharedSignIn, StateAndCodeAreUsedOnceWhenBothInstancesTryAtOnce) {
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
     auto url = start_social_sign_in(*a, "/auth/callback");
@@ -112,7 +105,7 @@ TEST_F(TwoInstances, StateAndCodeAreUsedOnceWhenBothInstancesTryAtOnce) {
   }
 }
 
-TEST_F(TwoInstances, FailedSignInsOfOneAccountCountOnBoth) {
+TEST_F(SharedSignIn, FailedSignInsOfOneAccountCountOnBoth) {
   auto account = sign_up(*a, fresh_email("yoga"));
   const std::vector<const ServiceProcess*> order = {a.get(), b.get(), a.get(), b.get(), a.get()};
   for (std::size_t i = 0; i < order.size(); ++i) {
@@ -132,16 +125,16 @@ TEST_F(TwoInstances, FailedSignInsOfOneAccountCountOnBoth) {
   EXPECT_EQ(sign_in(*b, other.email, "rahasia-sekali")->status, 200);
 }
 
-TEST(TwoInstancesLimits, FailedSignInsFromOneAddressCountOnBoth) {
+TEST(SharedSignInLimits, FailedSignInsFromOneAddressCountOnBoth) {
   ServiceProcess a;
-  auto b = beside(a);
+  ServiceProcess b(SameDataAs{a});
   auto account = sign_up(a, fresh_email("ayu"));
   for (int i = 0; i < 20; ++i) {
-    auto res = sign_in(i % 2 == 0 ? a : *b, fresh_email("spray"), "tebak-tebak");
+    auto res = sign_in(i % 2 == 0 ? a : b, fresh_email("spray"), "tebak-tebak");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 401);
   }
-  for (const auto* instance : {&a, b.get()}) {
+  for (const auto* instance : {&a, &b}) {
     auto blocked = sign_in(*instance, account.email, "rahasia-sekali");
     ASSERT_TRUE(blocked);
     EXPECT_EQ(blocked->status, 429);

@@ -3,26 +3,45 @@
 
 #include <gtest/gtest.h>
 
+#include "store/postgres_database.hpp"
 #include "store/schema.hpp"
 #include "store/sign_in_attempts_store.hpp"
 #include "store/social_sign_ins_store.hpp"
 #include "temp_database_test.hpp"
+#include "test_postgres.hpp"
 
 namespace tavelo::store {
 namespace {
 
+// On the cluster named by TAVELO_TEST_POSTGRES when there is one, else on a SQLite file.
 class SharedStateStore : public TempDatabaseTest {
  protected:
   void SetUp() override {
     TempDatabaseTest::SetUp();
-    auto migrated = migrate(*db, all_migrations());
+    if (!testing::test_postgres_url().empty()) {
+      cluster_database = std::make_unique<testing::TestDatabase>();
+      auto opened = PostgresDatabase::open(cluster_database->url());
+      ASSERT_TRUE(opened) << opened.error();
+      postgres = std::move(*opened);
+    }
+    auto migrated = migrate(database(), all_migrations());
     ASSERT_TRUE(migrated) << migrated.error();
   }
+  void TearDown() override {
+    postgres.reset();
+    cluster_database.reset();
+    TempDatabaseTest::TearDown();
+  }
+
+  Database& database() { return postgres ? *postgres : static_cast<Database&>(*db); }
 
   template <typename F>
   auto write(F&& work) {
-    return transact(*db, Access::write, std::forward<F>(work));
+    return transact(database(), Access::write, std::forward<F>(work));
   }
+
+  std::unique_ptr<testing::TestDatabase> cluster_database;
+  std::unique_ptr<Database> postgres;
 };
 
 TEST_F(SharedStateStore, FailuresCountInsideTheWindowAndOldOnesAreSwept) {
