@@ -1,27 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "service_process.hpp"
+#include "social_sign_in_client.hpp"
 
 namespace tavelo::testing {
 namespace {
 
 constexpr const char* kState = "0f4c2a8e-3b1d-4c6e-9a7f-2d5b8c1e4f60";
 
-std::string query_value(const std::string& url, const std::string& name) {
-  auto start = url.find(name + "=");
-  if (start == std::string::npos) return "";
-  start += name.size() + 1;
-  return url.substr(start, url.find('&', start) - start);
-}
-
 std::string path_of(const std::string& url, const std::string& origin) {
   return url.starts_with(origin) ? url.substr(origin.size()) : url;
-}
-
-std::string session_cookie(const httplib::Result& res) {
-  auto header = res->get_header_value("Set-Cookie");
-  auto start = header.find("tavelo_session=") + std::string("tavelo_session=").size();
-  return header.substr(start, header.find(';', start) - start);
 }
 
 class DevSignIn : public ::testing::Test {
@@ -32,32 +20,14 @@ class DevSignIn : public ::testing::Test {
   static void TearDownTestSuite() { service.reset(); }
   static inline std::unique_ptr<ServiceProcess> service;
 
-  // Starts a social sign-in on the web origin and returns the provider page's URL.
   static std::string start(const std::string& callback) {
-    auto res = service->web().Post(
-        "/auth/sign-in/social", {{"Origin", service->web_origin()}},
-        Json{{"provider", "google"}, {"callbackURL", callback}, {"disableRedirect", true}}.dump(),
-        "application/json");
-    EXPECT_TRUE(res);
-    EXPECT_EQ(res->status, 200) << res->body;
-    auto body = body_of(res);
-    EXPECT_EQ(body["redirect"], false);
-    return body["url"].get<std::string>();
+    return start_social_sign_in(*service, callback);
   }
 
   // Signs in on the provider page and follows it back; returns the callback's answer.
   static httplib::Result choose_account(const std::string& page_url, const std::string& email) {
-    auto web = service->web();
-    auto page = web.Get(path_of(page_url, service->web_origin()));
-    EXPECT_EQ(page->status, 200);
-    EXPECT_NE(page->body.find("<form"), std::string::npos);
-    auto state = query_value(page_url, "state");
-    auto chosen = web.Post(
-        "/auth/dev-sign-in",
-        "state=" + state + "&email=" + httplib::detail::encode_query_param(email) + "&name=Joko",
-        "application/x-www-form-urlencoded");
-    EXPECT_EQ(chosen->status, 302);
-    return web.Get(chosen->get_header_value("Location"));
+    auto chosen = choose_dev_account(*service, page_url, email);
+    return service->web().Get(chosen->get_header_value("Location"));
   }
 };
 

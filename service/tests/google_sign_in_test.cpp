@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "service_process.hpp"
+#include "social_sign_in_client.hpp"
 
 namespace tavelo::testing {
 namespace {
@@ -113,14 +114,6 @@ class TokenEndpoint {
   Json claims_;
   std::vector<httplib::Params> forms_;
 };
-
-std::string query_value(const std::string& url, const std::string& name) {
-  auto start = url.find("&" + name + "=");
-  if (start == std::string::npos) start = url.find("?" + name + "=");
-  if (start == std::string::npos) return "";
-  start += name.size() + 2;
-  return url.substr(start, url.find('&', start) - start);
-}
 
 class GoogleSignIn : public ::testing::Test {
  protected:

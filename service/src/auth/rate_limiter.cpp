@@ -1,40 +1,35 @@
 #include "auth/rate_limiter.hpp"
 
+#include "clock.hpp"
+#include "store/sign_in_attempts_store.hpp"
+
 namespace tavelo::auth {
 
-RateLimiter::RateLimiter(std::size_t max_failures, std::chrono::seconds window)
-    : max_failures_(max_failures), window_(window) {}
+RateLimiter::RateLimiter(store::Database& db, std::size_t max_failures, std::chrono::seconds window)
+    : db_(db), max_failures_(max_failures), window_(window) {}
 
-void RateLimiter::prune(std::deque<Clock::time_point>& times, Clock::time_point now) const {
-  while (!times.empty() && now - times.front() >= window_) times.pop_front();
+// Wall-clock time, not a steady clock: instances on other machines compare the same texts.
+std::expected<bool, std::string> RateLimiter::blocked(const std::string& key) {
+  auto since = iso_utc(std::chrono::system_clock::now() - window_);
+  return store::transact(db_, store::Access::read,
+                         [&](store::Connection& c) -> std::expected<bool, std::string> {
+                           auto failures = store::count_sign_in_failures(c, key, since);
+                           if (!failures) return std::unexpected(failures.error());
+                           return *failures >= static_cast<std::int64_t>(max_failures_);
+                         });
 }
 
-bool RateLimiter::blocked(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  auto it = failures_.find(key);
-  if (it == failures_.end()) return false;
-  prune(it->second, Clock::now());
-  if (it->second.empty()) {
-    failures_.erase(it);
-    return false;
-  }
-  return it->second.size() >= max_failures_;
+std::expected<void, std::string> RateLimiter::record_failure(const std::string& key) {
+  auto now = std::chrono::system_clock::now();
+  return store::transact(db_, store::Access::write, [&](store::Connection& c) {
+    return store::record_sign_in_failure(c, key, iso_utc(now), iso_utc(now - window_));
+  });
 }
 
-void RateLimiter::record_failure(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  auto now = Clock::now();
-  // Drop keys that have gone quiet so that the map cannot grow without bound.
-  for (auto it = failures_.begin(); it != failures_.end();) {
-    prune(it->second, now);
-    it = it->second.empty() ? failures_.erase(it) : std::next(it);
-  }
-  failures_[key].push_back(now);
-}
-
-void RateLimiter::forget(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  failures_.erase(key);
+std::expected<void, std::string> RateLimiter::forget(const std::string& key) {
+  return store::transact(db_, store::Access::write, [&](store::Connection& c) {
+    return store::forget_sign_in_failures(c, key);
+  });
 }
 
 }  // namespace tavelo::auth

@@ -1,32 +1,30 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
-#include <map>
-#include <mutex>
+#include <cstddef>
+#include <expected>
 #include <string>
+
+#include "store/database.hpp"
 
 namespace tavelo::auth {
 
 // Counts failed attempts per key within a sliding window; a key with `max_failures` failures
-// inside the window is refused until the oldest of them ages out.
+// inside the window is refused until the oldest of them ages out. The failures live in the
+// database, so every service instance on it counts the same attempts. Failures of the database
+// come back as the error text.
 class RateLimiter {
  public:
-  using Clock = std::chrono::steady_clock;
+  RateLimiter(store::Database& db, std::size_t max_failures, std::chrono::seconds window);
 
-  RateLimiter(std::size_t max_failures, std::chrono::seconds window);
-
-  bool blocked(const std::string& key);
-  void record_failure(const std::string& key);
-  void forget(const std::string& key);
+  std::expected<bool, std::string> blocked(const std::string& key);
+  std::expected<void, std::string> record_failure(const std::string& key);
+  std::expected<void, std::string> forget(const std::string& key);
 
  private:
-  void prune(std::deque<Clock::time_point>& times, Clock::time_point now) const;
-
+  store::Database& db_;
   std::size_t max_failures_;
   std::chrono::seconds window_;
-  std::mutex mutex_;
-  std::map<std::string, std::deque<Clock::time_point>> failures_;
 };
 
 }  // namespace tavelo::auth

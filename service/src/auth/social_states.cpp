@@ -1,61 +1,64 @@
 #include "auth/social_states.hpp"
 
 #include "auth/crypto.hpp"
+#include "clock.hpp"
 
 namespace tavelo::auth {
 
-void SocialStates::sweep(Clock::time_point now) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    it = it->second.expires <= now ? entries_.erase(it) : std::next(it);
-  }
-}
-
-std::string SocialStates::begin(PendingSignIn pending) {
-  std::lock_guard lock(mutex_);
-  auto now = Clock::now();
-  sweep(now);
+std::expected<std::string, std::string> SocialStates::begin(const PendingSignIn& pending) {
+  auto now = std::chrono::system_clock::now();
   auto state = random_token(24);
-  entries_[state] = Entry{std::move(pending), now + kLifetime, std::nullopt, std::nullopt};
+  auto stored = store::transact(db_, store::Access::write, [&](store::Connection& c) {
+    return store::insert_social_sign_in(c, token_digest(state), pending, iso_utc(now + kLifetime),
+                                        iso_utc(now));
+  });
+  if (!stored) return std::unexpected(stored.error());
   return state;
 }
 
-bool SocialStates::pending(const std::string& state) {
-  std::lock_guard lock(mutex_);
-  sweep(Clock::now());
-  auto it = entries_.find(state);
-  return it != entries_.end() && !it->second.code;
+std::expected<bool, std::string> SocialStates::pending(const std::string& state) {
+  return store::transact(db_, store::Access::read, [&](store::Connection& c) {
+    return store::social_sign_in_pending(c, token_digest(state), now_iso_utc());
+  });
 }
 
-std::optional<std::string> SocialStates::grant(const std::string& state, ProviderAccount account) {
-  std::lock_guard lock(mutex_);
-  sweep(Clock::now());
-  auto it = entries_.find(state);
-  if (it == entries_.end() || it->second.code) return std::nullopt;
-  it->second.code = random_token(24);
-  it->second.account = std::move(account);
-  return it->second.code;
+std::expected<std::optional<std::string>, std::string> SocialStates::grant(
+    const std::string& state, const ProviderAccount& account) {
+  auto code = random_token(24);
+  auto granted = store::transact(db_, store::Access::write, [&](store::Connection& c) {
+    return store::grant_social_sign_in(c, token_digest(state), token_digest(code), account,
+                                       now_iso_utc());
+  });
+  if (!granted) return std::unexpected(granted.error());
+  if (!*granted) return std::optional<std::string>{};
+  return std::optional<std::string>{std::move(code)};
 }
 
-std::optional<SocialStates::Finished> SocialStates::finish(const std::string& state,
-                                                           const std::string& code) {
-  std::lock_guard lock(mutex_);
-  sweep(Clock::now());
-  auto it = entries_.find(state);
-  if (it == entries_.end()) return std::nullopt;
-  auto entry = std::move(it->second);
-  entries_.erase(it);
-  if (!entry.code || !entry.account || !same_secret(*entry.code, code)) return std::nullopt;
-  return Finished{std::move(entry.sign_in), std::move(*entry.account)};
+std::expected<std::optional<store::TakenSignIn>, std::string> SocialStates::consume(
+    const std::string& state) {
+  return store::transact(db_, store::Access::write, [&](store::Connection& c) {
+    return store::take_social_sign_in(c, token_digest(state), now_iso_utc());
+  });
 }
 
-std::optional<PendingSignIn> SocialStates::take(const std::string& state) {
-  std::lock_guard lock(mutex_);
-  sweep(Clock::now());
-  auto it = entries_.find(state);
-  if (it == entries_.end()) return std::nullopt;
-  auto sign_in = std::move(it->second.sign_in);
-  entries_.erase(it);
-  return sign_in;
+std::expected<std::optional<SocialStates::Finished>, std::string> SocialStates::finish(
+    const std::string& state, const std::string& code) {
+  auto taken = consume(state);
+  if (!taken) return std::unexpected(taken.error());
+  auto& entry = *taken;
+  if (!entry || !entry->code_digest || !entry->account ||
+      !same_secret(*entry->code_digest, token_digest(code))) {
+    return std::optional<Finished>{};
+  }
+  return std::optional<Finished>{Finished{std::move(entry->sign_in), std::move(*entry->account)}};
+}
+
+std::expected<std::optional<PendingSignIn>, std::string> SocialStates::take(
+    const std::string& state) {
+  auto taken = consume(state);
+  if (!taken) return std::unexpected(taken.error());
+  if (!*taken) return std::optional<PendingSignIn>{};
+  return std::optional<PendingSignIn>{std::move((*taken)->sign_in)};
 }
 
 }  // namespace tavelo::auth

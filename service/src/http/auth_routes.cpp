@@ -125,8 +125,10 @@ Result sign_in(const Request& req, Services& services) {
 
   const std::string account_key = "account:" + email;
   const std::string address_key = "address:" + req.raw.remote_addr;
-  if (services.account_attempts.blocked(account_key) ||
-      services.address_attempts.blocked(address_key)) {
+  auto blocked = services.account_attempts.blocked(account_key);
+  if (blocked && !*blocked) blocked = services.address_attempts.blocked(address_key);
+  if (!blocked) return std::unexpected(HttpError::internal(blocked.error()));
+  if (*blocked) {
     return std::unexpected(auth_error(
         429, "Terlalu banyak percobaan masuk. Coba lagi dalam 15 menit.", "TOO_MANY_REQUESTS"));
   }
@@ -150,11 +152,14 @@ Result sign_in(const Request& req, Services& services) {
   bool valid = found->hash ? auth::verify_password(*found->hash, password)
                            : (auth::verify_password(decoy_hash(), password), false);
   if (!valid) {
-    services.account_attempts.record_failure(account_key);
-    services.address_attempts.record_failure(address_key);
+    auto recorded = services.account_attempts.record_failure(account_key);
+    if (recorded) recorded = services.address_attempts.record_failure(address_key);
+    if (!recorded) return std::unexpected(HttpError::internal(recorded.error()));
     return std::unexpected(invalid_credentials());
   }
-  services.account_attempts.forget(account_key);
+  if (auto forgotten = services.account_attempts.forget(account_key); !forgotten) {
+    return std::unexpected(HttpError::internal(forgotten.error()));
+  }
   return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
     auto made = store::create_session(c, found->user->id, req.raw.remote_addr, user_agent(req),
                                       std::nullopt);

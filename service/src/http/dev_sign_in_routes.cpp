@@ -66,7 +66,9 @@ void register_dev_sign_in_routes(Router& router, Services& services) {
   if (!services.settings.dev_sign_in) return;
   router.auth(Method::get, "/dev-sign-in", [&services](const Request& req) -> Result {
     auto state = req.query("state").value_or("");
-    if (!services.social.pending(state)) {
+    auto pending = services.social.pending(state);
+    if (!pending) return std::unexpected(HttpError::internal(pending.error()));
+    if (!*pending) {
       return std::unexpected(HttpError::bad_request(
           "Sesi login sudah kedaluwarsa. Silakan mulai lagi dari aplikasi."));
     }
@@ -76,7 +78,9 @@ void register_dev_sign_in_routes(Router& router, Services& services) {
     auto state = req.raw.get_param_value("state");
     auto email = normalized_email(req.raw.get_param_value("email"));
     if (!email) {
-      if (!services.social.pending(state)) {
+      auto pending = services.social.pending(state);
+      if (!pending) return std::unexpected(HttpError::internal(pending.error()));
+      if (!*pending) {
         return std::unexpected(HttpError::bad_request("Sesi login sudah kedaluwarsa."));
       }
       auto reply = Reply::html(page(state, "Alamat email tidak valid."));
@@ -86,7 +90,9 @@ void register_dev_sign_in_routes(Router& router, Services& services) {
     auto name = trimmed(req.raw.get_param_value("name"));
     if (utf8_length(name) > 100) name.clear();
     if (name.empty()) name = email->substr(0, email->find('@'));
-    auto code = services.social.grant(state, {"dev:" + *email, *email, name});
+    auto granted = services.social.grant(state, {"dev:" + *email, *email, name});
+    if (!granted) return std::unexpected(HttpError::internal(granted.error()));
+    const auto& code = *granted;
     if (!code) {
       return std::unexpected(HttpError::bad_request("Sesi login sudah kedaluwarsa."));
     }

@@ -30,9 +30,9 @@ struct Services {
   std::filesystem::path uploads_dir;
   ai::OutboundSettings ai_outbound;
   // Failed sign-ins: per account and per client address.
-  auth::RateLimiter account_attempts{5, std::chrono::minutes(15)};
-  auth::RateLimiter address_attempts{20, std::chrono::minutes(15)};
-  auth::SocialStates social;
+  auth::RateLimiter account_attempts{db, 5, std::chrono::minutes(15)};
+  auth::RateLimiter address_attempts{db, 20, std::chrono::minutes(15)};
+  auth::SocialStates social{db};
 };
 
 }  // namespace tavelo::http

@@ -112,12 +112,13 @@ Result start(const Request& req, Services& services) {
   pending.transfer_state = transfer_state_of(pending.callback_url);
   bool disable_redirect = body->value("disableRedirect", false) == true;
 
-  auto state = services.social.begin(std::move(pending));
+  auto state = services.social.begin(pending);
+  if (!state) return std::unexpected(HttpError::internal(state.error()));
   auto url = services.settings.dev_sign_in
                  ? own_origin(req, services) +
-                       "/auth/dev-sign-in?state=" + httplib::detail::encode_query_param(state)
+                       "/auth/dev-sign-in?state=" + httplib::detail::encode_query_param(*state)
                  : auth::google_authorization_url(google_client(services.settings),
-                                                  google_redirect_uri(req, services), state);
+                                                  google_redirect_uri(req, services), *state);
   return Reply::json({{"url", url}, {"redirect", !disable_redirect}});
 }
 
@@ -125,9 +126,13 @@ Result start(const Request& req, Services& services) {
 std::expected<auth::SocialStates::Finished, Result> finish_at_google(const Request& req,
                                                                      Services& services,
                                                                      const std::string& state) {
-  auto pending = services.social.take(state);
-  if (!pending)
-    return std::unexpected(Result(std::unexpected(HttpError::bad_request(kUnknownSignIn))));
+  auto taken = services.social.take(state);
+  if (!taken || !*taken) {
+    auto error =
+        taken ? HttpError::bad_request(kUnknownSignIn) : HttpError::internal(taken.error());
+    return std::unexpected(Result(std::unexpected(std::move(error))));
+  }
+  auto& pending = *taken;
   auto account =
       auth::exchange_google_code(google_client(services.settings), req.query("code").value_or(""),
                                  google_redirect_uri(req, services), now_seconds());
@@ -142,14 +147,18 @@ std::expected<auth::SocialStates::Finished, Result> finish_at_google(const Reque
 Result callback(const Request& req, Services& services) {
   auto state = req.query("state").value_or("");
   if (auto error = req.query("error")) {
-    auto abandoned = services.social.take(state);
+    auto taken = services.social.take(state);
+    if (!taken) return std::unexpected(HttpError::internal(taken.error()));
+    auto& abandoned = *taken;
     if (!abandoned) return std::unexpected(HttpError::bad_request("Sesi login tidak dikenali."));
     auto target = abandoned->error_callback_url.value_or(abandoned->callback_url);
     return Reply::redirect(with_query(target, "error", error->substr(0, 200)));
   }
   std::optional<auth::SocialStates::Finished> finished;
   if (services.settings.dev_sign_in) {
-    finished = services.social.finish(state, req.query("code").value_or(""));
+    auto done = services.social.finish(state, req.query("code").value_or(""));
+    if (!done) return std::unexpected(HttpError::internal(done.error()));
+    finished = std::move(*done);
     if (!finished) return std::unexpected(HttpError::bad_request(kUnknownSignIn));
   } else {
     auto traded = finish_at_google(req, services, state);

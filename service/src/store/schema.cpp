@@ -5,6 +5,7 @@
 #include "store/schema_offline_mutations.hpp"
 #include "store/schema_sale_corrections.hpp"
 #include "store/schema_sale_figures.hpp"
+#include "store/schema_shared_state.hpp"
 #include "store/schema_store_data.hpp"
 
 namespace tavelo::store {
@@ -141,6 +142,8 @@ std::vector<Migration> all_migrations() {
   list.insert(list.end(), ai_connect.begin(), ai_connect.end());
   auto sale_figures = sale_figure_migrations();
   list.insert(list.end(), sale_figures.begin(), sale_figures.end());
+  auto shared_state = shared_state_migrations();
+  list.insert(list.end(), shared_state.begin(), shared_state.end());
   return list;
 }
 
