@@ -15,7 +15,6 @@
 namespace tavelo::store {
 namespace {
 
-constexpr std::size_t kMaxIdleConnections = 16;
 // A transaction cancelled this many times in a row gives up with PostgreSQL's message.
 constexpr int kMaxAttempts = 40;
 constexpr int kMaxPauseMs = 40;
@@ -251,14 +250,7 @@ std::expected<void, std::string> PostgresDatabase::exclusively(
 }
 
 std::expected<PgHandle, std::string> PostgresDatabase::borrow() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      auto handle = std::move(idle_.back());
-      idle_.pop_back();
-      return handle;
-    }
-  }
+  if (auto idle = idle_.take()) return std::move(*idle);
   return connect();
 }
 
@@ -267,8 +259,7 @@ void PostgresDatabase::give_back(PgHandle handle) {
       PQtransactionStatus(handle.get()) != PQTRANS_IDLE) {
     return;
   }
-  std::lock_guard lock(mutex_);
-  if (idle_.size() < kMaxIdleConnections) idle_.push_back(std::move(handle));
+  idle_.keep(std::move(handle));
 }
 
 std::expected<void, std::string> PostgresDatabase::run(

@@ -3,11 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "store/database.hpp"
+#include "store/idle_connections.hpp"
 
 struct pg_conn;
 
@@ -53,8 +52,7 @@ class PostgresDatabase final : public Database {
   void give_back(PgHandle handle);
 
   std::string url_;
-  std::mutex mutex_;
-  std::vector<PgHandle> idle_;
+  IdleConnections<PgHandle> idle_;
   std::atomic<std::uint64_t> retries_{0};
 };
 

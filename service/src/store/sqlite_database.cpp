@@ -14,7 +14,6 @@ namespace {
 constexpr int kBusyTimeoutMs = 10000;
 // Sleeps between tries while another process writes, as SQLite's own busy timeout spaces them.
 constexpr int kBusySleepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-constexpr std::size_t kMaxIdleConnections = 16;
 // A group commits after this many writers even while more wait, so none waits long.
 constexpr int kMaxGroupWriters = 32;
 
@@ -183,21 +182,11 @@ std::expected<SqliteHandle, std::string> SqliteDatabase::connect() {
 }
 
 std::expected<SqliteHandle, std::string> SqliteDatabase::borrow() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      auto handle = std::move(idle_.back());
-      idle_.pop_back();
-      return handle;
-    }
-  }
+  if (auto idle = idle_.take()) return std::move(*idle);
   return connect();
 }
 
-void SqliteDatabase::give_back(SqliteHandle handle) {
-  std::lock_guard lock(mutex_);
-  if (idle_.size() < kMaxIdleConnections) idle_.push_back(std::move(handle));
-}
+void SqliteDatabase::give_back(SqliteHandle handle) { idle_.keep(std::move(handle)); }
 
 std::expected<std::shared_ptr<SqliteDatabase::Group>, std::string> SqliteDatabase::join_group() {
   if (group_) return group_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/database.hpp"
+#include "store/idle_connections.hpp"
 
 struct sqlite3;
 
@@ -61,8 +62,7 @@ class SqliteDatabase final : public Database {
   void give_back(SqliteHandle handle);
 
   std::filesystem::path file_;
-  std::mutex mutex_;
-  std::vector<SqliteHandle> idle_;
+  IdleConnections<SqliteHandle> idle_;
   std::mutex write_turn_;
   // Writers blocked on write_turn_: while there are any, a writer leaves the commit to them.
   std::atomic<int> writers_waiting_{0};
