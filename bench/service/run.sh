@@ -6,4 +6,4 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-"$root/build"}
-"$build/bench/service/service_sales_bench" "${2:-2000}" "${3:-4}"
+"$build/bench/service/service_sales_bench" "${2:-2000}" "${3:-8}"
