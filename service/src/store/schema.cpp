@@ -59,6 +59,74 @@ CREATE TABLE members (
   UNIQUE (organization_id, user_id)
 );
 CREATE INDEX members_user ON members(user_id);
+)sql",
+       R"sql(
+-- Lists order rows of equal times by the order they were added, which SQLite numbers in every
+-- table's rowid; here that number is a column of the same name.
+CREATE TABLE organizations (
+  id TEXT PRIMARY KEY,
+  rowid BIGINT GENERATED ALWAYS AS IDENTITY UNIQUE,
+  name TEXT NOT NULL,
+  slug TEXT NOT NULL UNIQUE,
+  logo TEXT,
+  metadata TEXT,
+  metadata_is_object BIGINT NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL
+);
+CREATE TABLE users (
+  id TEXT PRIMARY KEY,
+  email TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL,
+  image TEXT,
+  password_hash TEXT,
+  email_verified BIGINT NOT NULL DEFAULT 0,
+  active_organization_id TEXT REFERENCES organizations(id) ON DELETE SET NULL,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE TABLE user_identities (
+  provider TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL,
+  PRIMARY KEY (provider, subject)
+);
+CREATE TABLE sessions (
+  id TEXT PRIMARY KEY,
+  token_hash TEXT NOT NULL UNIQUE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL,
+  expires_at TEXT NOT NULL,
+  ip_address TEXT,
+  user_agent TEXT,
+  transfer_state TEXT
+);
+CREATE INDEX sessions_user ON sessions(user_id);
+CREATE TABLE members (
+  id TEXT PRIMARY KEY,
+  rowid BIGINT GENERATED ALWAYS AS IDENTITY UNIQUE,
+  organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  role TEXT NOT NULL CHECK (role IN ('admin', 'user')),
+  created_at TEXT NOT NULL,
+  UNIQUE (organization_id, user_id)
+);
+CREATE INDEX members_user ON members(user_id);
+
+-- SQLite's functions that the store's queries use, with SQLite's meaning, so that one query
+-- text serves both databases. TOTAL is a sum that is 0.0 over no rows or only NULLs and counts
+-- a true condition as 1.
+CREATE AGGREGATE total(double precision) (SFUNC = float8pl, STYPE = double precision,
+                                          INITCOND = '0');
+CREATE FUNCTION total_count(sum double precision, condition boolean) RETURNS double precision
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS 'SELECT sum + CASE WHEN condition THEN 1 ELSE 0 END';
+CREATE AGGREGATE total(boolean) (SFUNC = total_count, STYPE = double precision, INITCOND = '0');
+CREATE FUNCTION instr(haystack text, needle text) RETURNS integer
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT strpos(haystack, needle)';
+CREATE FUNCTION round(value double precision, digits integer) RETURNS double precision
+  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS 'SELECT round(value::numeric, digits)::double precision';
 )sql"},
   };
 }

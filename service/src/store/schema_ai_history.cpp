@@ -19,6 +19,22 @@ CREATE TABLE ai_chat_conversations (
 );
 CREATE INDEX ai_chat_conversations_recent
   ON ai_chat_conversations(organization_id, user_id, updated_at);
+)sql",
+       R"sql(
+-- Of equal times the conversation added later counts as newer, as SQLite's rowid orders them.
+CREATE TABLE ai_chat_conversations (
+  organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  id TEXT NOT NULL,
+  rowid BIGINT GENERATED ALWAYS AS IDENTITY UNIQUE,
+  title TEXT NOT NULL,
+  messages TEXT NOT NULL,
+  version BIGINT NOT NULL,
+  updated_at BIGINT NOT NULL,
+  PRIMARY KEY (organization_id, user_id, id)
+);
+CREATE INDEX ai_chat_conversations_recent
+  ON ai_chat_conversations(organization_id, user_id, updated_at);
 )sql"},
   };
 }

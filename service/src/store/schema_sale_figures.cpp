@@ -127,6 +127,164 @@ END;
 CREATE TRIGGER store_product_sales_sale_removed BEFORE DELETE ON transactions BEGIN
   DELETE FROM transaction_items WHERE transaction_id = OLD.id;
 END;
+)sql",
+       R"sql(
+CREATE TABLE store_sale_hours (
+  organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+  hour TEXT NOT NULL,
+  sales BIGINT NOT NULL,
+  revenue DOUBLE PRECISION NOT NULL,
+  profit DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY (organization_id, hour)
+);
+INSERT INTO store_sale_hours (organization_id, hour, sales, revenue, profit)
+  SELECT organization_id, substr(created_at, 1, 13), COUNT(*), total(total_amount), total(profit)
+  FROM transactions WHERE voided_at IS NULL
+  GROUP BY organization_id, substr(created_at, 1, 13);
+
+CREATE FUNCTION store_sale_hours_add(sale transactions) RETURNS void LANGUAGE sql AS $$
+  INSERT INTO store_sale_hours AS h (organization_id, hour, sales, revenue, profit)
+    VALUES (sale.organization_id, substr(sale.created_at, 1, 13), 1, sale.total_amount,
+            COALESCE(sale.profit, 0))
+    ON CONFLICT (organization_id, hour) DO UPDATE SET
+      sales = h.sales + 1, revenue = h.revenue + excluded.revenue,
+      profit = h.profit + excluded.profit;
+$$;
+CREATE FUNCTION store_sale_hours_take(sale transactions) RETURNS void LANGUAGE sql AS $$
+  UPDATE store_sale_hours h SET
+    sales = h.sales - 1, revenue = h.revenue - sale.total_amount,
+    profit = h.profit - COALESCE(sale.profit, 0)
+  WHERE h.organization_id = sale.organization_id AND h.hour = substr(sale.created_at, 1, 13);
+  DELETE FROM store_sale_hours h
+  WHERE h.organization_id = sale.organization_id AND h.hour = substr(sale.created_at, 1, 13)
+    AND h.sales = 0;
+$$;
+
+CREATE FUNCTION store_sale_hours_added() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM store_sale_hours_add(NEW);
+  RETURN NULL;
+END $$;
+CREATE TRIGGER store_sale_hours_added AFTER INSERT ON transactions
+  FOR EACH ROW WHEN (NEW.voided_at IS NULL) EXECUTE FUNCTION store_sale_hours_added();
+
+CREATE FUNCTION store_sale_hours_removed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM store_sale_hours_take(OLD);
+  RETURN NULL;
+END $$;
+CREATE TRIGGER store_sale_hours_removed AFTER DELETE ON transactions
+  FOR EACH ROW WHEN (OLD.voided_at IS NULL) EXECUTE FUNCTION store_sale_hours_removed();
+
+CREATE FUNCTION store_sale_hours_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF OLD.voided_at IS NULL THEN
+    PERFORM store_sale_hours_take(OLD);
+  END IF;
+  IF NEW.voided_at IS NULL THEN
+    PERFORM store_sale_hours_add(NEW);
+  END IF;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER store_sale_hours_changed
+  AFTER UPDATE OF organization_id, created_at, total_amount, profit, voided_at ON transactions
+  FOR EACH ROW EXECUTE FUNCTION store_sale_hours_changed();
+
+CREATE TABLE store_product_sales (
+  organization_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+  product_id BIGINT NOT NULL,
+  quantity BIGINT NOT NULL,
+  revenue DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY (organization_id, product_id)
+);
+INSERT INTO store_product_sales (organization_id, product_id, quantity, revenue)
+  SELECT t.organization_id, i.product_id, SUM(i.quantity), total(i.price * i.quantity)
+  FROM transaction_items i JOIN transactions t ON t.id = i.transaction_id
+  WHERE t.voided_at IS NULL
+  GROUP BY t.organization_id, i.product_id;
+
+CREATE FUNCTION store_product_sales_item_added() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO store_product_sales AS s (organization_id, product_id, quantity, revenue)
+    SELECT t.organization_id, NEW.product_id, NEW.quantity, NEW.price * NEW.quantity
+    FROM transactions t WHERE t.id = NEW.transaction_id AND t.voided_at IS NULL
+    ON CONFLICT (organization_id, product_id) DO UPDATE SET
+      quantity = s.quantity + excluded.quantity, revenue = s.revenue + excluded.revenue;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER store_product_sales_item_added AFTER INSERT ON transaction_items
+  FOR EACH ROW EXECUTE FUNCTION store_product_sales_item_added();
+
+CREATE FUNCTION store_product_sales_item_removed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE store_product_sales s SET
+    quantity = s.quantity - OLD.quantity, revenue = s.revenue - OLD.price * OLD.quantity
+  WHERE s.product_id = OLD.product_id AND s.organization_id =
+    (SELECT t.organization_id FROM transactions t
+     WHERE t.id = OLD.transaction_id AND t.voided_at IS NULL);
+  DELETE FROM store_product_sales s
+  WHERE s.product_id = OLD.product_id AND s.quantity = 0 AND s.organization_id =
+    (SELECT t.organization_id FROM transactions t WHERE t.id = OLD.transaction_id);
+  RETURN NULL;
+END $$;
+CREATE TRIGGER store_product_sales_item_removed AFTER DELETE ON transaction_items
+  FOR EACH ROW EXECUTE FUNCTION store_product_sales_item_removed();
+
+-- Corrections replace a sale's items (delete, then insert); an item changed in place would
+-- slip past the figures above, so it is refused.
+CREATE FUNCTION store_product_sales_item_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  RAISE EXCEPTION 'sale items are replaced, never changed in place';
+END $$;
+CREATE TRIGGER store_product_sales_item_changed
+  BEFORE UPDATE OF transaction_id, product_id, quantity, price ON transaction_items
+  FOR EACH ROW EXECUTE FUNCTION store_product_sales_item_changed();
+
+-- A sale that stops or starts counting (void, or a move to another store) takes its items
+-- out of or back into its store's product figures.
+CREATE FUNCTION store_product_sales_sale_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF OLD.voided_at IS NULL THEN
+    UPDATE store_product_sales s SET
+      quantity = s.quantity - (SELECT SUM(i.quantity) FROM transaction_items i
+                               WHERE i.transaction_id = OLD.id
+                                 AND i.product_id = s.product_id),
+      revenue = s.revenue - (SELECT total(i.price * i.quantity) FROM transaction_items i
+                             WHERE i.transaction_id = OLD.id
+                               AND i.product_id = s.product_id)
+    WHERE s.organization_id = OLD.organization_id
+      AND s.product_id IN (SELECT i.product_id FROM transaction_items i
+                           WHERE i.transaction_id = OLD.id);
+  END IF;
+  DELETE FROM store_product_sales s
+  WHERE s.organization_id = OLD.organization_id AND s.quantity = 0
+    AND s.product_id IN (SELECT i.product_id FROM transaction_items i
+                         WHERE i.transaction_id = OLD.id);
+  IF NEW.voided_at IS NULL THEN
+    INSERT INTO store_product_sales AS s (organization_id, product_id, quantity, revenue)
+      SELECT NEW.organization_id, i.product_id, SUM(i.quantity), total(i.price * i.quantity)
+      FROM transaction_items i WHERE i.transaction_id = NEW.id
+      GROUP BY i.product_id
+      ON CONFLICT (organization_id, product_id) DO UPDATE SET
+        quantity = s.quantity + excluded.quantity, revenue = s.revenue + excluded.revenue;
+  END IF;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER store_product_sales_sale_changed
+  AFTER UPDATE OF organization_id, voided_at ON transactions
+  FOR EACH ROW WHEN ((OLD.voided_at IS NULL) <> (NEW.voided_at IS NULL)
+                     OR OLD.organization_id <> NEW.organization_id)
+  EXECUTE FUNCTION store_product_sales_sale_changed();
+
+-- Items leave while their sale is still there to say which store they counted for; the
+-- cascade that follows finds none left.
+CREATE FUNCTION store_product_sales_sale_removed() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM transaction_items WHERE transaction_id = OLD.id;
+  RETURN OLD;
+END $$;
+CREATE TRIGGER store_product_sales_sale_removed BEFORE DELETE ON transactions
+  FOR EACH ROW EXECUTE FUNCTION store_product_sales_sale_removed();
 )sql"},
       // Every ending of each sale's number ("4321", "321", "21", "1"), so that a search for
       // digits anywhere in the number is a prefix of some ending: an index range, not a scan.
@@ -155,6 +313,40 @@ BEGIN
   UPDATE transaction_number_endings SET organization_id = NEW.organization_id
   WHERE transaction_id = NEW.id;
 END;
+)sql",
+       R"sql(
+CREATE TABLE transaction_number_endings (
+  organization_id TEXT NOT NULL,
+  ending TEXT NOT NULL,
+  transaction_id BIGINT NOT NULL REFERENCES transactions(id) ON DELETE CASCADE,
+  PRIMARY KEY (organization_id, ending, transaction_id)
+);
+CREATE INDEX transaction_number_endings_sale ON transaction_number_endings(transaction_id);
+CREATE VIEW number_positions (position) AS
+  VALUES (1), (2), (3), (4), (5), (6), (7), (8), (9), (10), (11), (12), (13), (14), (15), (16),
+         (17), (18), (19), (20);
+INSERT INTO transaction_number_endings (organization_id, ending, transaction_id)
+  SELECT t.organization_id, substr(CAST(t.id AS TEXT), p.position), t.id
+  FROM transactions t JOIN number_positions p ON p.position <= length(CAST(t.id AS TEXT));
+
+CREATE FUNCTION transaction_number_endings_added() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO transaction_number_endings (organization_id, ending, transaction_id)
+    SELECT NEW.organization_id, substr(CAST(NEW.id AS TEXT), p.position), NEW.id
+    FROM number_positions p WHERE p.position <= length(CAST(NEW.id AS TEXT));
+  RETURN NULL;
+END $$;
+CREATE TRIGGER transaction_number_endings_added AFTER INSERT ON transactions
+  FOR EACH ROW EXECUTE FUNCTION transaction_number_endings_added();
+
+CREATE FUNCTION transaction_number_endings_moved() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE transaction_number_endings e SET organization_id = NEW.organization_id
+  WHERE e.transaction_id = NEW.id;
+  RETURN NULL;
+END $$;
+CREATE TRIGGER transaction_number_endings_moved AFTER UPDATE OF organization_id ON transactions
+  FOR EACH ROW EXECUTE FUNCTION transaction_number_endings_moved();
 )sql"},
   };
 }
