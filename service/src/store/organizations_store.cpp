@@ -55,7 +55,9 @@ Stored<OrganizationPage> list_organizations_of(Connection& c, const std::string&
       "WHERE m.user_id = ?";
   Params params{user_id};
   if (!search.empty()) {
-    where += " AND (o.name LIKE ? ESCAPE '\\' OR o.slug LIKE ? ESCAPE '\\')";
+    // Either case matches, as with SQLite's LIKE; PostgreSQL's LIKE tells cases apart.
+    where +=
+        " AND (lower(o.name) LIKE lower(?) ESCAPE '\\' OR lower(o.slug) LIKE lower(?) ESCAPE '\\')";
     params.emplace_back(contains_pattern(search));
     params.emplace_back(contains_pattern(search));
   }

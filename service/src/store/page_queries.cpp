@@ -1,12 +1,14 @@
 #include "store/page_queries.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace tavelo::store {
 namespace {
 
 // A column the search text may be part of. A whole-number column (ids) is digits only, never
-// null and the same in any case, so it is searched as it is, which costs a scan far less.
+// null and the same in any case, so it is searched as its digits alone, which costs a scan far
+// less.
 struct Searched {
   const char* column;
   bool whole_number = false;
@@ -78,11 +80,12 @@ const ResourceSql& sql_of(Resource resource) {
 
 // Sales whose number holds the search text are those with an ending that begins with it.
 // Endings hold only digits and "-", all below ":", so those endings are exactly the ones from the
-// text up to the text followed by ":".
+// text up to the text followed by ":". CROSS JOIN keeps SQLite from reordering the two; the
+// condition that pairs them comes first in the WHERE clause.
 constexpr const char* kSalesByNumberEnding =
     " FROM (SELECT DISTINCT e.transaction_id AS id FROM transaction_number_endings e "
     "WHERE e.organization_id = ? AND e.ending >= ? AND e.ending < ?) m "
-    "CROSS JOIN transactions r ON r.id = m.id";
+    "CROSS JOIN transactions r WHERE r.id = m.id AND";
 
 // Reading the matches through the endings costs a lookup per match, walking the store's sales
 // in order a step per sale: the endings win unless the text is in a large share of the numbers
@@ -91,16 +94,18 @@ Stored<bool> reads_number_endings(Connection& c, const ResourceSql& sql,
                                   const RecordFilter& filter) {
   if (!sql.number_endings || filter.search.empty()) return false;
   constexpr std::int64_t kAlwaysFewEnough = 1000;
+  auto sales = c.query(
+      "SELECT COALESCE(MAX(matched), 0) AS matched FROM store_sale_figures "
+      "WHERE organization_id = ?",
+      {filter.organization_id});
+  if (!sales) return std::unexpected(sales.error());
+  auto few_enough = std::max(kAlwaysFewEnough, sales->front().integer("matched") / 8);
   auto counted = c.query(
-      "SELECT (SELECT COUNT(*) FROM (SELECT 1 FROM transaction_number_endings e "
-      "WHERE e.organization_id = ?1 AND e.ending >= ?2 AND e.ending < ?3 LIMIT "
-      "MAX(?4, (SELECT COALESCE(MAX(matched), 0) FROM store_sale_figures "
-      "WHERE organization_id = ?1) / 8) + 1)) AS endings, "
-      "MAX(?4, (SELECT COALESCE(MAX(matched), 0) FROM store_sale_figures "
-      "WHERE organization_id = ?1) / 8) AS few_enough",
-      {filter.organization_id, filter.search, filter.search + ":", kAlwaysFewEnough});
+      "SELECT COUNT(*) AS endings FROM (SELECT 1 FROM transaction_number_endings e "
+      "WHERE e.organization_id = ? AND e.ending >= ? AND e.ending < ? LIMIT ?) found",
+      {filter.organization_id, filter.search, filter.search + ":", few_enough + 1});
   if (!counted) return std::unexpected(counted.error());
-  return counted->front().integer("endings") <= counted->front().integer("few_enough");
+  return counted->front().integer("endings") <= few_enough;
 }
 
 // " FROM ... WHERE ..." for the filter, appending its parameters.
@@ -111,9 +116,9 @@ std::string where_clause(const ResourceSql& sql, Resource resource, const Record
     params.insert(params.end(), {filter.organization_id, filter.search, filter.search + ":"});
     text = kSalesByNumberEnding;
   } else {
-    text = std::string(" FROM ") + sql.from;
+    text = std::string(" FROM ") + sql.from + " WHERE";
   }
-  text += " WHERE r.organization_id = ?";
+  text += " r.organization_id = ?";
   params.emplace_back(filter.organization_id);
   if (resource == Resource::products && filter.product_id) {
     text += " AND r.id = ?";
@@ -124,7 +129,7 @@ std::string where_clause(const ResourceSql& sql, Resource resource, const Record
     for (const auto& [column, whole_number] : sql.searched) {
       any += any.empty() ? "" : " OR ";
       any += whole_number
-                 ? std::string("instr(") + column + ", ?) > 0"
+                 ? std::string("instr(CAST(") + column + " AS TEXT), ?) > 0"
                  : std::string("instr(lower(COALESCE(CAST(") + column + " AS TEXT), '')), ?) > 0";
       params.emplace_back(filter.search);
     }

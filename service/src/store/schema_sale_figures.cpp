@@ -315,9 +315,11 @@ BEGIN
 END;
 )sql",
        R"sql(
+-- Endings are looked up as a range up to the text followed by ":", which holds only in byte
+-- order, whatever the database's own collation.
 CREATE TABLE transaction_number_endings (
   organization_id TEXT NOT NULL,
-  ending TEXT NOT NULL,
+  ending TEXT COLLATE "C" NOT NULL,
   transaction_id BIGINT NOT NULL REFERENCES transactions(id) ON DELETE CASCADE,
   PRIMARY KEY (organization_id, ending, transaction_id)
 );

@@ -122,10 +122,12 @@ Stored<void> mark_transaction_voided(Connection& c, const Transaction& t) {
   return {};
 }
 
+// SQLite names the columns of the broken constraint, PostgreSQL the constraint itself.
 bool is_duplicate_key_failure(const std::string& failure) {
   return failure.find(
              "UNIQUE constraint failed: transactions.organization_id, "
-             "transactions.idempotency_key") != std::string::npos;
+             "transactions.idempotency_key") != std::string::npos ||
+         failure.find("unique constraint \"transactions_idempotency_key\"") != std::string::npos;
 }
 
 }  // namespace tavelo::store
