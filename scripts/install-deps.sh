@@ -10,6 +10,7 @@ debian_packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   libbrotli-dev brotli nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl
   libsqlite3-dev sqlite3 libsodium-dev
+  postgresql libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth dbus dbus-x11 xdg-utils desktop-file-utils

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every test: C++ unit and integration tests (ctest), client unit tests (vitest),
-# the web edition end to end in headless Chromium, the desktop host end to end under
-# Xvfb through WebKitGTK's WebDriver, the desktop package installed, checked and removed (as
-# root), and short runs of the fuzz targets.
+# Runs every test: C++ unit and integration tests (ctest; the service tests once on SQLite and
+# once, named postgres.*, on a throw-away PostgreSQL cluster ctest starts and removes), client
+# unit tests (vitest), the web edition end to end in headless Chromium, the desktop host end to
+# end under Xvfb through WebKitGTK's WebDriver, the desktop package installed, checked and
+# removed (as root), and short runs of the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -27,6 +27,7 @@ target_sources(tavelo_service_core PRIVATE
 if(GTest_FOUND)
   add_executable(tavelo_ai_tests
     tests/service_process.cpp
+    tests/test_postgres.cpp
     tests/store_data_client.cpp
     tests/ai/address_check_test.cpp
     tests/ai/fake_provider.cpp

@@ -17,6 +17,7 @@ target_sources(tavelo_service_core PRIVATE
 if(GTest_FOUND)
   add_executable(tavelo_ai_connect_tests
     tests/service_process.cpp
+    tests/test_postgres.cpp
     tests/store_data_client.cpp
     tests/mcp/oauth_flow.cpp
     tests/mcp/oauth_test.cpp

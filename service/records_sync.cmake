@@ -21,6 +21,7 @@ target_sources(tavelo_service_core PRIVATE
 if(GTest_FOUND)
   add_executable(tavelo_records_sync_tests
     tests/service_process.cpp
+    tests/test_postgres.cpp
     tests/store_data_client.cpp
     tests/record_pages_test.cpp
     tests/summary_test.cpp

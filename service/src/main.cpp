@@ -5,8 +5,8 @@
 #include "auth/crypto.hpp"
 #include "http/server.hpp"
 #include "settings.hpp"
+#include "store/open_database.hpp"
 #include "store/schema.hpp"
-#include "store/sqlite_database.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   if (ec)
     return fail("cannot create data directory " + settings->data_dir.string() + ": " +
                 ec.message());
-  auto db = store::SqliteDatabase::open(settings->data_dir / "tavelo.sqlite3");
+  auto db = store::open_database(*settings);
   if (!db) return fail(db.error());
   if (auto migrated = store::migrate(**db, store::all_migrations()); !migrated) {
     return fail(migrated.error());

@@ -27,6 +27,10 @@ const std::vector<Option>& options() {
       {"--data-dir", "TAVELO_DATA_DIR",
        "directory for the SQLite database and uploaded images, created if missing (default "
        ".data)"},
+      {"--database", "TAVELO_DATABASE",
+       "postgresql://user@host:port/name URL of a PostgreSQL database to use instead of the "
+       "SQLite file in the data directory (default: that file); a password goes in the "
+       "environment variable or in libpq's PGPASSFILE, never in the flag"},
       {"--web-root", "TAVELO_WEB_ROOT",
        "built client served by the web edition origin (default frontend/dist)"},
       {"--allowed-origins", "TAVELO_ALLOWED_ORIGINS",
@@ -101,8 +105,36 @@ std::expected<std::string, std::string> read_secret_file(const std::string& path
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// Whether a postgresql:// URL names a password, in its user part or as a parameter.
+bool url_has_password(const std::string& url) {
+  auto rest = url.substr(url.find("://") + 3);
+  auto authority = rest.substr(0, rest.find_first_of("/?#"));
+  auto at = authority.rfind('@');
+  if (at != std::string::npos && authority.substr(0, at).find(':') != std::string::npos) {
+    return true;
+  }
+  auto query = rest.find('?');
+  if (query == std::string::npos) return false;
+  auto params = "&" + rest.substr(query + 1);
+  return params.find("&password=") != std::string::npos;
+}
+
+// The URL itself never goes into a message: it may hold a password.
+std::expected<void, std::string> check_database_url(const std::string& url, bool from_flag) {
+  if (url.empty()) return {};
+  if (!url.starts_with("postgresql://") && !url.starts_with("postgres://")) {
+    return std::unexpected("expected a postgresql:// URL");
+  }
+  if (from_flag && url_has_password(url)) {
+    return std::unexpected(
+        "a password in the URL would show in the process list; give the URL in "
+        "TAVELO_DATABASE or the password in a PGPASSFILE instead");
+  }
+  return {};
+}
+
 std::expected<void, std::string> apply(Settings& s, const std::string& flag,
-                                       const std::string& value) {
+                                       const std::string& value, bool from_flag) {
   if (flag == "--api-port" || flag == "--web-port") {
     auto port = parse_port(flag, value);
     if (!port) return std::unexpected(port.error());
@@ -110,6 +142,11 @@ std::expected<void, std::string> apply(Settings& s, const std::string& flag,
   } else if (flag == "--data-dir") {
     if (value.empty()) return std::unexpected("--data-dir: empty path");
     s.data_dir = value;
+  } else if (flag == "--database") {
+    if (auto checked = check_database_url(value, from_flag); !checked) {
+      return std::unexpected(flag + ": " + checked.error());
+    }
+    s.database_url = value;
   } else if (flag == "--web-root") {
     if (value.empty()) return std::unexpected("--web-root: empty path");
     s.web_root = value;
@@ -173,7 +210,7 @@ std::expected<Settings, std::string> parse_settings(const std::vector<std::strin
   for (const auto& option : options()) {
     for (const auto& [name, value] : env) {
       if (name != option.env) continue;
-      if (auto applied = apply(settings, option.flag, value); !applied) {
+      if (auto applied = apply(settings, option.flag, value, false); !applied) {
         return std::unexpected(option.env + ": " + applied.error());
       }
     }
@@ -200,7 +237,7 @@ std::expected<Settings, std::string> parse_settings(const std::vector<std::strin
     } else {
       return std::unexpected(flag + ": missing value");
     }
-    if (auto applied = apply(settings, flag, *value); !applied) {
+    if (auto applied = apply(settings, flag, *value, true); !applied) {
       return std::unexpected(applied.error());
     }
   }

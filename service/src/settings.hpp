@@ -13,6 +13,10 @@ struct Settings {
   std::uint16_t api_port = 8780;
   std::uint16_t web_port = 8781;
   std::filesystem::path data_dir = ".data";
+  // A postgresql:// URL of the database to use; empty means the SQLite file in data_dir. It may
+  // carry a password only from the environment, never from a flag (flags show in the process
+  // list), and is never printed.
+  std::string database_url;
   std::filesystem::path web_root = "frontend/dist";
   std::vector<std::string> allowed_origins = {"tavelo-app://localhost", "http://127.0.0.1:8781",
                                               "http://localhost:8781"};

@@ -8,7 +8,6 @@
 #include <set>
 #include <thread>
 
-#include "store/sqlite_database.hpp"
 #include "store_suite.hpp"
 
 namespace tavelo::testing {
@@ -355,9 +354,8 @@ TEST_F(Sales, OfflineSaleOfAVariationBeyondItsStockKeepsTheDevicesReceipt) {
   EXPECT_EQ(store.stock(kaos, merah), 0);
   EXPECT_EQ(store.stock(kaos, biru), 8);
 
-  auto db = store::SqliteDatabase::open(service->data_dir() / "tavelo.sqlite3");
-  ASSERT_TRUE(db) << db.error();
-  auto kept = store::transact(**db, store::Access::read,
+  auto db = service->open_database();
+  auto kept = store::transact(*db, store::Access::read,
                               [&](store::Connection& c) -> std::expected<std::string, std::string> {
                                 auto rows =
                                     c.query("SELECT offline_receipt FROM transactions WHERE id = ?",

@@ -9,8 +9,14 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <regex>
 #include <stdexcept>
+
+#include "store/postgres_database.hpp"
+#include "store/sqlite_database.hpp"
+#include "test_postgres.hpp"
 
 extern char** environ;
 
@@ -33,20 +39,59 @@ std::string read_line(int fd) {
   return line;
 }
 
+std::string hex(std::uint64_t value) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (int i = 0; i < 16; ++i, value >>= 4) out.insert(out.begin(), digits[value & 15]);
+  return out;
+}
+
+// The --data-dir a test gave, if any.
+std::optional<std::string> given_data_dir(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--data-dir") return args[i + 1];
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ServiceProcess::ServiceProcess(std::vector<std::string> extra_args) {
-  auto base = make_temp_dir("tavelo-service-test-");
-  data_dir_ = base / "data";
-  web_root_ = base / "web";
+  base_ = make_temp_dir("tavelo-service-test-");
+  data_dir_ = given_data_dir(extra_args).value_or((base_ / "data").string());
+  if (!test_postgres_url().empty()) {
+    if (auto dir = given_data_dir(extra_args)) {
+      database_url_ = named_test_database("tavelo_dir_" + hex(std::hash<std::string>{}(*dir)));
+    } else {
+      database_ = std::make_shared<TestDatabase>();
+      database_url_ = database_->url();
+    }
+  }
+  start(std::move(extra_args));
+}
+
+ServiceProcess::ServiceProcess(SameDataAs other, std::vector<std::string> extra_args)
+    : data_dir_(other.service.data_dir_),
+      database_url_(other.service.database_url_),
+      database_(other.service.database_) {
+  base_ = make_temp_dir("tavelo-service-test-");
+  start(std::move(extra_args));
+}
+
+void ServiceProcess::start(std::vector<std::string> extra_args) {
+  web_root_ = base_ / "web";
   std::filesystem::create_directories(web_root_ / "assets");
   std::ofstream(web_root_ / "index.html") << "<!doctype html><title>Tavelo</title>";
   std::ofstream(web_root_ / "assets" / "app.js") << "console.log('tavelo');";
-  std::ofstream(base / "outside.txt") << "not for the web";
+  std::ofstream(base_ / "outside.txt") << "not for the web";
 
   std::vector<std::string> args = {TAVELO_SERVICE_BIN, "--api-port", "0",
                                    "--web-port",       "0",          "--data-dir",
                                    data_dir_.string(), "--web-root", web_root_.string()};
+  if (!database_url_.empty()) {
+    args.push_back("--database");
+    args.push_back(database_url_);
+  }
   args.insert(args.end(), extra_args.begin(), extra_args.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
@@ -81,7 +126,7 @@ ServiceProcess::ServiceProcess(std::vector<std::string> extra_args) {
 ServiceProcess::~ServiceProcess() {
   terminate();
   std::error_code ec;
-  std::filesystem::remove_all(data_dir_.parent_path(), ec);
+  std::filesystem::remove_all(base_, ec);
 }
 
 int ServiceProcess::terminate() {
@@ -91,6 +136,17 @@ int ServiceProcess::terminate() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return status;
+}
+
+std::unique_ptr<store::Database> ServiceProcess::open_database() const {
+  if (!database_url_.empty()) {
+    auto db = store::PostgresDatabase::open(database_url_);
+    if (!db) throw std::runtime_error(db.error());
+    return std::move(*db);
+  }
+  auto db = store::SqliteDatabase::open(data_dir_ / "tavelo.sqlite3");
+  if (!db) throw std::runtime_error(db.error());
+  return std::move(*db);
 }
 
 httplib::Client ServiceProcess::api() const { return loopback_client(api_port_); }

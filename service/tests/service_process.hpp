@@ -9,15 +9,32 @@
 #include <string>
 #include <vector>
 
+#include "store/database.hpp"
+#include "test_postgres.hpp"
+
 namespace tavelo::testing {
 
 using Json = nlohmann::json;
 
+class ServiceProcess;
+
+// Starts a service on the data (directory and database) of one already running.
+struct SameDataAs {
+  const ServiceProcess& service;
+};
+
 // The real tavelo-service binary on loopback, with free ports and a fresh data directory.
 // Stopped with SIGTERM (and waited for) when destroyed.
+//
+// With TAVELO_TEST_POSTGRES set (an admin URL of a throw-away cluster, or a file holding one)
+// each service gets a fresh PostgreSQL database of that cluster instead of the SQLite file.
+// A service given its own --data-dir gets the database named after that directory, so that a
+// restart on the same directory finds the same data; the test then owns both, as it owns the
+// directory.
 class ServiceProcess {
  public:
   explicit ServiceProcess(std::vector<std::string> extra_args = {});
+  ServiceProcess(SameDataAs other, std::vector<std::string> extra_args = {});
   ~ServiceProcess();
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
@@ -29,6 +46,11 @@ class ServiceProcess {
   std::string web_origin() const { return "http://127.0.0.1:" + std::to_string(web_port_); }
   const std::filesystem::path& data_dir() const { return data_dir_; }
   const std::filesystem::path& web_root() const { return web_root_; }
+  // The PostgreSQL database's URL; empty when the service runs on SQLite.
+  const std::string& database_url() const { return database_url_; }
+
+  // A second way into the service's database, for looking at what it stored.
+  std::unique_ptr<store::Database> open_database() const;
 
   httplib::Client api() const;
   httplib::Client web() const;
@@ -37,11 +59,17 @@ class ServiceProcess {
   int terminate();
 
  private:
+  void start(std::vector<std::string> extra_args);
+
   pid_t pid_ = -1;
   int api_port_ = 0;
   int web_port_ = 0;
+  std::filesystem::path base_;  // removed when destroyed
   std::filesystem::path data_dir_;
   std::filesystem::path web_root_;
+  std::string database_url_;
+  // Made for this service and those started on its data; dropped after the last of them.
+  std::shared_ptr<TestDatabase> database_;
 };
 
 // A client of a loopback port as our own clients talk: Nagle's algorithm off, 30 s read time-out.

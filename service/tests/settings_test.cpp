@@ -115,18 +115,85 @@ TEST(Settings, GoogleClientFromTheEnvironmentOrAFile) {
   EXPECT_EQ(settings_help().find("from-"), std::string::npos);
 }
 
+TEST(Settings, DatabaseUrlWithItsPasswordOnlyFromTheEnvironment) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    Environment env;
+    std::string url;  // empty: the SQLite file
+  };
+  const std::vector<Case> cases = {
+      {"SQLite by default", {}, {}, ""},
+      {"empty variable keeps SQLite", {}, {{"TAVELO_DATABASE", ""}}, ""},
+      {"flag without password",
+       {"--database", "postgresql://kasir@db.toko.test:5433/tavelo"},
+       {},
+       "postgresql://kasir@db.toko.test:5433/tavelo"},
+      {"short scheme",
+       {"--database=postgres://db.toko.test/tavelo"},
+       {},
+       "postgres://db.toko.test/tavelo"},
+      {"password from the environment",
+       {},
+       {{"TAVELO_DATABASE", "postgresql://kasir:rahasia@db.toko.test/tavelo"}},
+       "postgresql://kasir:rahasia@db.toko.test/tavelo"},
+      {"flag wins over the environment",
+       {"--database", "postgresql://db.toko.test/lain"},
+       {{"TAVELO_DATABASE", "postgresql://kasir:rahasia@db.toko.test/tavelo"}},
+       "postgresql://db.toko.test/lain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = parse_settings(c.args, c.env);
+    ASSERT_TRUE(s) << s.error();
+    EXPECT_EQ(s->database_url, c.url);
+  }
+
+  const std::vector<std::pair<std::string, std::vector<std::string>>> refused = {
+      {"password in the user part", {"--database", "postgresql://kasir:rahasia@db.toko.test/t"}},
+      {"password as a parameter", {"--database=postgres://kasir@db.toko.test/t?password=rahasia"}},
+      {"not PostgreSQL", {"--database", "mysql://kasir@db.toko.test/t"}},
+      {"a file path", {"--database", "/var/lib/tavelo/tavelo.sqlite3"}},
+  };
+  for (const auto& [name, args] : refused) {
+    SCOPED_TRACE(name);
+    auto s = parse_settings(args, {});
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error().find("rahasia"), std::string::npos) << s.error();
+  }
+  auto in_flag = parse_settings({"--database", "postgresql://kasir:rahasia@db.toko.test/t"}, {});
+  ASSERT_FALSE(in_flag);
+  EXPECT_NE(in_flag.error().find("TAVELO_DATABASE"), std::string::npos) << in_flag.error();
+  EXPECT_FALSE(parse_settings({}, {{"TAVELO_DATABASE", "sqlite:///tmp/x"}}));
+}
+
 TEST(Settings, HelpNamesEveryFlagAndVariable) {
   auto s = parse_settings({"--help"}, {});
   ASSERT_TRUE(s);
   EXPECT_TRUE(s->show_help);
   auto help = settings_help();
-  for (const char* word :
-       {"--api-port", "TAVELO_API_PORT", "--web-port", "TAVELO_WEB_PORT", "--data-dir",
-        "TAVELO_DATA_DIR", "--web-root", "TAVELO_WEB_ROOT", "--allowed-origins",
-        "TAVELO_ALLOWED_ORIGINS", "--dev-sign-in", "TAVELO_DEV_SIGN_IN", "--google-client-id",
-        "TAVELO_GOOGLE_CLIENT_ID", "--google-client-secret-file",
-        "TAVELO_GOOGLE_CLIENT_SECRET_FILE", "TAVELO_GOOGLE_CLIENT_SECRET", "--google-token-url",
-        "TAVELO_GOOGLE_TOKEN_URL"}) {
+  for (const char* word : {"--api-port",
+                           "TAVELO_API_PORT",
+                           "--web-port",
+                           "TAVELO_WEB_PORT",
+                           "--data-dir",
+                           "TAVELO_DATA_DIR",
+                           "--web-root",
+                           "TAVELO_WEB_ROOT",
+                           "--allowed-origins",
+                           "TAVELO_ALLOWED_ORIGINS",
+                           "--dev-sign-in",
+                           "TAVELO_DEV_SIGN_IN",
+                           "--google-client-id",
+                           "TAVELO_GOOGLE_CLIENT_ID",
+                           "--google-client-secret-file",
+                           "TAVELO_GOOGLE_CLIENT_SECRET_FILE",
+                           "TAVELO_GOOGLE_CLIENT_SECRET",
+                           "--google-token-url",
+                           "TAVELO_GOOGLE_TOKEN_URL",
+                           "--database",
+                           "TAVELO_DATABASE",
+                           "PGPASSFILE"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -35,8 +35,9 @@ const ResourceSql& sql_of(Resource resource) {
       "r.id ASC",
       "r.id, r.name, r.price, r.description, r.stock, r.bundle_quantity, r.bundle_price, "
       "r.photo, r.cogs",
-      "COUNT(*) AS matched, TOTAL(r.stock >= 10) AS in_stock, "
-      "TOTAL(r.stock > 0 AND r.stock < 10) AS low_stock, TOTAL(r.stock <= 0) AS out_of_stock"};
+      "COUNT(*) AS matched, TOTAL(CASE WHEN r.stock >= 10 THEN 1 ELSE 0 END) AS in_stock, "
+      "TOTAL(CASE WHEN r.stock > 0 AND r.stock < 10 THEN 1 ELSE 0 END) AS low_stock, "
+      "TOTAL(CASE WHEN r.stock <= 0 THEN 1 ELSE 0 END) AS out_of_stock"};
   static const ResourceSql discounts{"discounts r",
                                      {{"r.name"}, {"r.code"}},
                                      nullptr,
@@ -61,7 +62,7 @@ const ResourceSql& sql_of(Resource resource) {
       "r.id, r.total_amount, r.created_at, r.discount, r.profit, r.payment_method, r.voided_at, "
       "(SELECT COALESCE(SUM(i.quantity), 0) FROM transaction_items i "
       "WHERE i.transaction_id = r.id) AS item_count",
-      "COUNT(*) AS matched, TOTAL(r.voided_at IS NULL) AS counted, "
+      "COUNT(*) AS matched, TOTAL(CASE WHEN r.voided_at IS NULL THEN 1 ELSE 0 END) AS counted, "
       "ROUND(TOTAL(CASE WHEN r.voided_at IS NULL THEN r.total_amount END), 6) AS total_amount, "
       "ROUND(TOTAL(CASE WHEN r.voided_at IS NULL THEN r.profit END), 6) AS total_profit",
       true};

@@ -114,14 +114,10 @@ CREATE TABLE members (
 CREATE INDEX members_user ON members(user_id);
 
 -- SQLite's functions that the store's queries use, with SQLite's meaning, so that one query
--- text serves both databases. TOTAL is a sum that is 0.0 over no rows or only NULLs and counts
--- a true condition as 1.
+-- text serves both databases. TOTAL is a sum that is 0.0 over no rows or only NULLs; it adds
+-- with PostgreSQL's own float8pl, as a sum in SQL would run a statement per row.
 CREATE AGGREGATE total(double precision) (SFUNC = float8pl, STYPE = double precision,
                                           INITCOND = '0');
-CREATE FUNCTION total_count(sum double precision, condition boolean) RETURNS double precision
-  LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
-  AS 'SELECT sum + CASE WHEN condition THEN 1 ELSE 0 END';
-CREATE AGGREGATE total(boolean) (SFUNC = total_count, STYPE = double precision, INITCOND = '0');
 CREATE FUNCTION instr(haystack text, needle text) RETURNS integer
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT strpos(haystack, needle)';
 CREATE FUNCTION round(value double precision, digits integer) RETURNS double precision

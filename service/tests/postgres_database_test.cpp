@@ -1,0 +1,230 @@
+// The PostgreSQL backend against a real throw-away cluster: statements written for SQLite,
+// values both ways, transactions kept or dropped, and serialization conflicts run again.
+
+#include "store/postgres_database.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <latch>
+#include <limits>
+#include <memory>
+#include <thread>
+
+#include "test_postgres.hpp"
+
+namespace tavelo::store {
+namespace {
+
+using testing::TestDatabase;
+
+class Postgres : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    database = std::make_unique<TestDatabase>();
+    auto opened = PostgresDatabase::open(database->url());
+    ASSERT_TRUE(opened) << opened.error();
+    db = std::move(*opened);
+  }
+
+  Rows rows_of(const std::string& sql, const Params& params = {}) {
+    auto rows = transact(*db, Access::read, [&](Connection& c) { return c.query(sql, params); });
+    EXPECT_TRUE(rows) << rows.error();
+    return rows.value_or(Rows{});
+  }
+
+  void script(const std::string& sql) {
+    auto ran = transact(*db, Access::write, [&](Connection& c) { return c.execute_script(sql); });
+    ASSERT_TRUE(ran) << ran.error();
+  }
+
+  std::unique_ptr<TestDatabase> database;
+  std::unique_ptr<PostgresDatabase> db;
+};
+
+TEST_F(Postgres, PlaceholdersAreNumberedOutsideQuotesAndComments) {
+  auto rows = rows_of(
+      "SELECT CAST(?2 AS TEXT) AS second, ?1 AS first, ? AS third, "
+      "'?' AS quoted, 'it''s ?1' AS doubled, 5 AS \"what?\" /* ? */ -- ?\n"
+      ", ?1 + 1 AS first_again",
+      {std::int64_t{7}, std::string("dua"), std::int64_t{3}});
+  ASSERT_EQ(rows.size(), 1u);
+  const auto& row = rows.front();
+  EXPECT_EQ(row.text("second"), "dua");
+  EXPECT_EQ(row.optional_integer("first"), 7);
+  EXPECT_EQ(row.optional_integer("third"), 3);
+  EXPECT_EQ(row.text("quoted"), "?");
+  EXPECT_EQ(row.text("doubled"), "it's ?1");
+  EXPECT_EQ(row.optional_integer("what?"), 5);
+  EXPECT_EQ(row.optional_integer("first_again"), 8);
+
+  auto too_few = transact(*db, Access::read, [](Connection& c) {
+    return c.query("SELECT ? AS a, ? AS b", {std::int64_t{1}});
+  });
+  EXPECT_FALSE(too_few);
+}
+
+TEST_F(Postgres, ValuesComeBackAsTheyWentIn) {
+  script(
+      "CREATE TABLE kinds (id BIGSERIAL PRIMARY KEY, big BIGINT, small INTEGER, ratio DOUBLE "
+      "PRECISION, name TEXT, flag BOOLEAN, amount NUMERIC)");
+  const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  const std::string name = "Kopi susu \xe2\x98\x95 'gula aren'; DROP TABLE kinds; --";
+  auto inserted = transact(*db, Access::write, [&](Connection& c) {
+    return c.query(
+        "INSERT INTO kinds (big, small, ratio, name, flag, amount) VALUES (?, ?, ?, ?, ?, ?) "
+        "RETURNING id",
+        {largest, std::int64_t{-12}, 0.1, name, std::string("true"), std::string("12500.75")});
+  });
+  ASSERT_TRUE(inserted) << inserted.error();
+  auto id = inserted->front().integer("id");
+  EXPECT_EQ(id, 1);
+  ASSERT_TRUE(transact(*db, Access::write, [&](Connection& c) {
+    return c.execute("INSERT INTO kinds (big, name, amount) VALUES (?, ?, ?)",
+                     {std::int64_t{-5}, std::monostate{}, 1e300});
+  }));
+
+  auto rows = rows_of("SELECT * FROM kinds WHERE id = ?", {id});
+  ASSERT_EQ(rows.size(), 1u);
+  const auto& row = rows.front();
+  EXPECT_EQ(row.optional_integer("big"), largest);
+  EXPECT_EQ(row.optional_integer("small"), -12);
+  EXPECT_EQ(row.real("ratio"), 0.1);
+  EXPECT_EQ(row.text("ratio"), "0.100000");  // a double, not text
+  EXPECT_EQ(row.text("name"), name);
+  EXPECT_EQ(row.optional_integer("name"), std::nullopt);
+  EXPECT_EQ(row.optional_integer("flag"), 1);
+  EXPECT_EQ(row.real("amount"), 12500.75);
+
+  auto figures = rows_of(
+      "SELECT SUM(big) AS whole_sum, SUM(amount) AS mixed_sum, COUNT(*) AS n, "
+      "bool_and(flag) AS all_flags, MAX(name) AS top_name, "
+      "SUM(CASE WHEN name IS NULL THEN 1 ELSE 0 END) AS nameless FROM kinds WHERE big < 0");
+  ASSERT_EQ(figures.size(), 1u);
+  EXPECT_EQ(figures.front().text("whole_sum"), "-5");
+  EXPECT_EQ(figures.front().optional_integer("nameless"), 1);
+  EXPECT_EQ(figures.front().optional_integer("n"), 1);
+  EXPECT_TRUE(figures.front().is_null("all_flags"));
+  EXPECT_TRUE(figures.front().is_null("top_name"));
+  EXPECT_EQ(figures.front().real("mixed_sum"), 1e300);
+
+  // Sums and averages of integers are numerics: whole ones read as integers, others as reals.
+  auto sums = rows_of(
+      "SELECT SUM(v) AS whole, AVG(v) AS whole_average, AVG(v + 1) AS shifted_average, SUM(w) AS "
+      "narrow "
+      "FROM (VALUES (CAST(2 AS BIGINT), CAST(1 AS INTEGER)), (4, 2)) AS t(v, w)");
+  ASSERT_EQ(sums.size(), 1u);
+  EXPECT_EQ(sums.front().text("whole"), "6");
+  EXPECT_EQ(sums.front().text("whole_average"), "3");
+  EXPECT_EQ(sums.front().text("narrow"), "3");
+  EXPECT_EQ(sums.front().real("shifted_average"), 4.0);
+  auto fraction = rows_of("SELECT AVG(v) AS a FROM (VALUES (1), (2)) AS t(v)");
+  EXPECT_EQ(fraction.front().text("a"), "1.500000");
+}
+
+TEST_F(Postgres, ExecuteCountsChangedRowsAndFalseRollsBack) {
+  script(
+      "CREATE TABLE items (id INTEGER PRIMARY KEY, stock BIGINT NOT NULL); "
+      "INSERT INTO items VALUES (1, 5), (2, 5), (3, 0)");
+  auto changed = transact(*db, Access::write, [](Connection& c) {
+    return c.execute("UPDATE items SET stock = stock - 1 WHERE stock > ?", {std::int64_t{0}});
+  });
+  ASSERT_TRUE(changed) << changed.error();
+  EXPECT_EQ(*changed, 2);
+
+  auto refused = transact(*db, Access::write, [](Connection& c) -> std::expected<int, std::string> {
+    if (!c.execute("UPDATE items SET stock = 100")) return std::unexpected("update failed");
+    return std::unexpected("stok tidak cukup");
+  });
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "stok tidak cukup");
+  auto stock = rows_of("SELECT SUM(stock) AS total FROM items");
+  EXPECT_EQ(stock.front().optional_integer("total"), 8);
+
+  auto read_only =
+      transact(*db, Access::read, [](Connection& c) { return c.execute("DELETE FROM items"); });
+  ASSERT_FALSE(read_only);
+  EXPECT_NE(read_only.error().find("read-only"), std::string::npos) << read_only.error();
+  EXPECT_EQ(rows_of("SELECT COUNT(*) AS n FROM items").front().optional_integer("n"), 3);
+}
+
+TEST_F(Postgres, AFailedStatementSpoilsTheWholeTransaction) {
+  script("CREATE TABLE names (name TEXT PRIMARY KEY)");
+  auto kept = db->run(Access::write, [](Connection& c) {
+    (void)c.execute("INSERT INTO names VALUES (?)", {std::string("satu")});
+    // A failure the work chooses to ignore: PostgreSQL has already given up the transaction.
+    (void)c.execute("INSERT INTO names VALUES (?)", {std::string("satu")});
+    return true;
+  });
+  ASSERT_FALSE(kept);
+  EXPECT_EQ(rows_of("SELECT COUNT(*) AS n FROM names").front().optional_integer("n"), 0);
+
+  auto broken = transact(*db, Access::write, [](Connection& c) {
+    return c.execute_script("CREATE TABLE a (id INTEGER); CREATE TABLE names (x INTEGER)");
+  });
+  ASSERT_FALSE(broken);
+  EXPECT_NE(broken.error().find("already exists"), std::string::npos) << broken.error();
+  EXPECT_EQ(rows_of("SELECT COUNT(*) AS n FROM pg_tables WHERE tablename = 'a'")
+                .front()
+                .optional_integer("n"),
+            0);
+}
+
+// Two cashiers each check that the other is still on duty and then go home: run one after the
+// other, the second must find itself the last one and stay. Run together, PostgreSQL cancels
+// one of them, which must then run again and see the other's change.
+TEST_F(Postgres, ConflictingReadThenWriteRunsAgainToTheSerialResult) {
+  script(
+      "CREATE TABLE duty (cashier TEXT PRIMARY KEY, on_duty BIGINT NOT NULL); "
+      "INSERT INTO duty VALUES ('ani', 1), ('budi', 1)");
+  std::latch both_read(2);
+  auto leave = [&](const std::string& cashier) {
+    bool first_try = true;
+    return transact(*db, Access::write, [&](Connection& c) -> std::expected<bool, std::string> {
+      auto on = c.query("SELECT SUM(on_duty) AS n FROM duty");
+      if (!on) return std::unexpected(on.error());
+      if (first_try) {
+        first_try = false;
+        both_read.arrive_and_wait();
+      }
+      if (on->front().integer("n") < 2) return false;
+      auto left = c.execute("UPDATE duty SET on_duty = 0 WHERE cashier = ?", {cashier});
+      if (!left) return std::unexpected(left.error());
+      return true;
+    });
+  };
+  std::expected<bool, std::string> ani, budi;
+  std::thread other([&] { budi = leave("budi"); });
+  ani = leave("ani");
+  other.join();
+  ASSERT_TRUE(ani) << ani.error();
+  ASSERT_TRUE(budi) << budi.error();
+  EXPECT_NE(*ani, *budi);  // exactly one of them went home
+  EXPECT_EQ(rows_of("SELECT SUM(on_duty) AS n FROM duty").front().optional_integer("n"), 1);
+  EXPECT_GE(db->retries(), 1u);
+}
+
+TEST_F(Postgres, ABrokenConnectionIsReplaced) {
+  ASSERT_EQ(rows_of("SELECT 1 AS n").size(), 1u);
+  testing::run_as_admin(
+      "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = '" +
+      database->name() + "'");
+  auto rows = rows_of("SELECT 2 AS n");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.front().optional_integer("n"), 2);
+}
+
+TEST_F(Postgres, FailuresNeverShowThePassword) {
+  auto url = database->url();
+  auto at = url.find('@');
+  ASSERT_NE(at, std::string::npos);
+  auto with_password = url.substr(0, at) + ":kata-sandi-rahasia" +
+                       url.substr(at, url.rfind('/') - at) + "/tidak_ada";
+  auto opened = PostgresDatabase::open(with_password);
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.error().find("tidak_ada"), std::string::npos) << opened.error();
+  EXPECT_EQ(opened.error().find("kata-sandi-rahasia"), std::string::npos) << opened.error();
+}
+
+}  // namespace
+}  // namespace tavelo::store

@@ -1,0 +1,174 @@
+// Two service processes on the same data behave as one: parallel sales spread over both never
+// sell more than the stock, one idempotency key sent to both makes one sale, and a hard kill of
+// one of them under load loses no sale either acknowledged.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "store_data_client.hpp"
+
+namespace tavelo::testing {
+namespace {
+
+Json sale(std::int64_t product_id, int quantity, const std::string& key) {
+  return {{"items", {{{"product_id", product_id}, {"quantity", quantity}}}},
+          {"payment_method", "cash"},
+          {"idempotency_key", key}};
+}
+
+class TwoInstances : public ::testing::Test {
+ protected:
+  TwoInstances() : first_(), second_(SameDataAs{first_}), store_(first_, "dua-instans") {}
+
+  // Sends a sale of the store's admin to either instance.
+  Answer post_sale(const ServiceProcess& service, const Json& body) const {
+    auto client = service.api();
+    auto result = client.Post("/transactions", bearer(store_.token(), store_.organization_id()),
+                              body.dump(), "application/json");
+    if (!result) return {};
+    return {result->status, body_of(result)};
+  }
+
+  std::int64_t stock_seen_by(const ServiceProcess& service, std::int64_t product) const {
+    auto client = service.api();
+    auto result = client.Get("/products/" + std::to_string(product),
+                             bearer(store_.token(), store_.organization_id()));
+    EXPECT_TRUE(result && result->status == 200);
+    return body_of(result)["stock"].get<std::int64_t>();
+  }
+
+  const ServiceProcess& instance(int n) const { return n % 2 == 0 ? first_ : second_; }
+
+  ServiceProcess first_;
+  ServiceProcess second_;
+  StoreClient store_;
+};
+
+TEST_F(TwoInstances, ParallelSalesOnBothNeverTakeStockBelowZero) {
+  const int initial = 12;
+  const int threads = 8;
+  const int per_thread = 5;
+  auto kopi = store_.product({{"name", "Kopi"}, {"price", 1000}, {"stock", initial}});
+  std::atomic<int> sold{0};
+  std::atomic<int> refused{0};
+  std::atomic<int> other{0};
+  std::vector<std::thread> sellers;
+  for (int t = 0; t < threads; ++t) {
+    sellers.emplace_back([&, t] {
+      for (int i = 0; i < per_thread; ++i) {
+        auto key = "dua-" + std::to_string(t) + "-" + std::to_string(i);
+        auto a = post_sale(instance(t + i), sale(kopi, 1, key));
+        if (a.status == 201) {
+          ++sold;
+        } else if (a.status == 409 && a.body["error"] == "Stok Kopi tidak cukup.") {
+          ++refused;
+        } else {
+          ++other;
+          ADD_FAILURE() << a.status << " " << a.body.dump();
+        }
+      }
+    });
+  }
+  for (auto& s : sellers) s.join();
+  EXPECT_EQ(other.load(), 0);
+  EXPECT_EQ(sold.load(), initial);
+  EXPECT_EQ(refused.load(), threads * per_thread - initial);
+  EXPECT_EQ(stock_seen_by(first_, kopi), 0);
+  EXPECT_EQ(stock_seen_by(second_, kopi), 0);
+  auto movements =
+      store_.get("/inventory/movements?product_id=" + std::to_string(kopi) + "&limit=200");
+  ASSERT_EQ(movements.status, 200);
+  EXPECT_EQ(movements.body.size(), static_cast<std::size_t>(initial));
+  for (const auto& m : movements.body) EXPECT_GE(m["stock_after"].get<int>(), 0);
+}
+
+TEST_F(TwoInstances, OneKeySentToBothAtOnceMakesOneSale) {
+  auto kopi = store_.product({{"name", "Kopi"}, {"price", 1000}, {"stock", 10}});
+  std::vector<Answer> answers(8);
+  std::vector<std::thread> senders;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    senders.emplace_back([&, i] {
+      answers[i] = post_sale(instance(static_cast<int>(i)), sale(kopi, 3, "satu-kunci"));
+    });
+  }
+  for (auto& s : senders) s.join();
+  std::set<std::int64_t> ids;
+  int created = 0;
+  for (const auto& a : answers) {
+    ASSERT_TRUE(a.status == 201 || a.status == 200) << a.status << " " << a.body.dump();
+    created += a.status == 201;
+    ids.insert(a.body["id"].get<std::int64_t>());
+  }
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(ids.size(), 1u);
+  EXPECT_EQ(stock_seen_by(first_, kopi), 7);
+  EXPECT_EQ(stock_seen_by(second_, kopi), 7);
+}
+
+TEST_F(TwoInstances, KillNineOfOneUnderLoadLosesNoAcknowledgedSale) {
+  const int initial = 100000;
+  auto kopi = store_.product({{"name", "Kopi"}, {"price", 1000}, {"stock", initial}});
+  std::mutex mutex;
+  std::map<std::string, std::int64_t> acknowledged;  // key -> sale id
+  std::vector<std::string> attempted;
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> sellers;
+  for (int t = 0; t < 4; ++t) {
+    sellers.emplace_back([&, t] {
+      for (int i = 0; !stop; ++i) {
+        auto key = "mati-" + std::to_string(t) + "-" + std::to_string(i);
+        {
+          std::lock_guard lock(mutex);
+          attempted.push_back(key);
+        }
+        auto a = post_sale(instance(t), sale(kopi, 1, key));
+        if (a.status == 201) {
+          std::lock_guard lock(mutex);
+          acknowledged[key] = a.body["id"];
+        } else if (a.status == 0) {
+          return;  // the killed instance
+        }
+      }
+    });
+  }
+  for (int waited = 0; waited < 3000; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::lock_guard lock(mutex);
+    if (acknowledged.size() >= 150) break;
+  }
+  ASSERT_EQ(kill(first_.pid(), SIGKILL), 0);
+  // The survivor keeps selling a little while after the kill.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  stop = true;
+  for (auto& s : sellers) s.join();
+  first_.terminate();
+  ASSERT_GE(acknowledged.size(), 150u);
+
+  auto client = second_.api();
+  auto headers = bearer(store_.token(), store_.organization_id());
+  for (const auto& [key, id] : acknowledged) {
+    auto detail = client.Get("/transactions/" + std::to_string(id), headers);
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->status, 200) << key;
+  }
+  // Sent again, every attempted key is stored (200) or new (201): each stands for one piece.
+  for (const auto& key : attempted) {
+    auto a = post_sale(second_, sale(kopi, 1, key));
+    ASSERT_TRUE(a.status == 200 || a.status == 201) << a.status << " " << a.body.dump();
+    auto it = acknowledged.find(key);
+    if (it != acknowledged.end()) {
+      EXPECT_EQ(a.status, 200) << key;
+      EXPECT_EQ(a.body["id"], it->second) << key;
+    }
+  }
+  EXPECT_EQ(stock_seen_by(second_, kopi) + static_cast<std::int64_t>(attempted.size()), initial);
+}
+
+}  // namespace
+}  // namespace tavelo::testing
