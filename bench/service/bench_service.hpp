@@ -4,7 +4,6 @@
 // plain connection to that database beside it.
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "bare_connection.hpp"
@@ -12,35 +11,16 @@
 
 namespace tavelo::bench {
 
-// A new, empty database in the cluster of `url`, dropped again when destroyed.
-class ScratchDatabase {
- public:
-  explicit ScratchDatabase(const std::string& url);
-  ~ScratchDatabase();
-  ScratchDatabase(const ScratchDatabase&) = delete;
-  ScratchDatabase& operator=(const ScratchDatabase&) = delete;
-  const std::string& url() const { return url_; }
-
- private:
-  std::string admin_url_;
-  std::string name_;
-  std::string url_;
-};
-
-// `url` naming the database `name` instead of its own, everything else kept.
-std::string with_database(const std::string& url, const std::string& name);
-
 class BenchService {
  public:
-  // "sqlite" or a PostgreSQL URL (see Options::database).
+  // "sqlite" or a PostgreSQL admin URL (see Options::database).
   explicit BenchService(const std::string& database);
   const testing::ServiceProcess& process() const { return *process_; }
   std::unique_ptr<BareConnection> connect() const;
-  std::string backend() const { return scratch_ ? "PostgreSQL" : "SQLite"; }
+  std::string backend() const { return postgres() ? "PostgreSQL" : "SQLite"; }
 
  private:
-  // Declared first so that the service has stopped before its database is dropped.
-  std::optional<ScratchDatabase> scratch_;
+  bool postgres() const { return !process_->database_url().empty(); }
   std::unique_ptr<testing::ServiceProcess> process_;
 };
 

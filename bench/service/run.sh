@@ -15,30 +15,14 @@ clients=${3:-8}
 runs=${BENCH_RUNS:-3}
 work=$(mktemp -d /tmp/tavelo-bench-XXXXXX)
 
-# A cluster of our own on a free loopback port, as the postgres system user when run as root
-# (PostgreSQL refuses to run as root), trusted on loopback only, with fsync on.
-bindir=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
-as_owner() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+# Beside the figures, not inside them: the cluster's owner must reach its directory.
 cluster=$(mktemp -d /tmp/tavelo-bench-cluster-XXXXXX)
-[ "$(id -u)" -eq 0 ] && chown postgres: "$cluster"
-stop() {
-  as_owner "$bindir/pg_ctl" -D "$cluster/data" -m fast -w stop >/dev/null 2>&1 || true
-  rm -rf "$work" "$cluster"
+cleanup() {
+  "$root/scripts/postgres_cluster.sh" stop "$cluster"
+  rm -rf "$work"
 }
-trap stop EXIT
-as_owner "$bindir/initdb" -D "$cluster/data" -U postgres -A trust --locale=C -E UTF8 >/dev/null
-started=
-for _ in $(seq 1 20); do
-  port=$((20000 + RANDOM % 40000))
-  if as_owner "$bindir/pg_ctl" -D "$cluster/data" -l "$cluster/log" -w start \
-    -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories='$cluster'" \
-    >/dev/null 2>&1; then
-    started=yes
-    break
-  fi
-done
-[ -n "$started" ] || { cat "$cluster/log" >&2; exit 1; }
-postgres="postgresql://postgres@127.0.0.1:$port/postgres"
+trap cleanup EXIT
+postgres=$("$root/scripts/postgres_cluster.sh" start "$cluster")
 
 for run in $(seq 1 "$runs"); do
   for backend in sqlite postgres; do

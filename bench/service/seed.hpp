@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,19 @@
 
 namespace tavelo::bench {
 
-// Writes `rows` with many rows per statement: `head` is "INSERT INTO t (a, b) VALUES ", `row`
-// one row's "(?, ?)". The caller holds the transaction.
-void insert_rows(BareConnection& db, const std::string& head, const std::string& row,
-                 const std::vector<store::Params>& rows);
+// An INSERT of many rows: `head` "INSERT INTO t (a, b) VALUES ", `row` one row's "(?, ?)",
+// `tail` what follows the last row (" RETURNING id" or nothing).
+struct RowsInsert {
+  std::string head, row, tail;
+};
+
+// Writes `rows` many to a statement, each statement in a transaction of its own, and runs
+// `then` inside that transaction with the first column of what the statement returned.
+// PostgreSQL keeps every version of a row changed within one open transaction, so the store's
+// figures that triggers update on every sale would make one long transaction quadratic.
+void insert_rows(BareConnection& db, const RowsInsert& insert,
+                 const std::vector<store::Params>& rows,
+                 const std::function<void(const std::vector<std::int64_t>&)>& then = {});
 
 // The products of a store, consecutive ids from `first`.
 struct ProductRange {
@@ -25,7 +35,7 @@ struct ProductRange {
   std::int64_t for_sale(int i) const { return first + static_cast<std::int64_t>(i) * 7919 % count; }
 };
 
-// `count` products of `org` with ample stock and a spread of prices, in one transaction.
+// `count` products of `org` with ample stock and a spread of prices.
 ProductRange seed_products(BareConnection& db, const std::string& org, int count);
 
 struct SalesShape {
@@ -36,7 +46,7 @@ struct SalesShape {
   int void_every = 0;  // every n-th sale voided; 0: none
 };
 
-// Sales of `org` over `products`, in one transaction.
+// Sales of `org` over `products`.
 void seed_sales(BareConnection& db, const std::string& org, const ProductRange& products,
                 const SalesShape& shape);
 

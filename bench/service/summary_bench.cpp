@@ -41,11 +41,11 @@ void seed(tavelo::bench::BareConnection& db, const std::string& org,
     auto at = tavelo::iso_utc(start + kYear / kExpenses * i);
     expenses.push_back({org, 500.0 + i % 40 * 100, at, at, at});
   }
-  db.begin_write();
   tavelo::bench::insert_rows(
-      db, "INSERT INTO expenses (organization_id, amount, date, created_at, updated_at) VALUES ",
-      "(?, ?, ?, ?, ?)", expenses);
-  db.exec("COMMIT");
+      db,
+      {"INSERT INTO expenses (organization_id, amount, date, created_at, updated_at) VALUES ",
+       "(?, ?, ?, ?, ?)", ""},
+      expenses);
 }
 
 struct Latencies {
