@@ -24,15 +24,18 @@ cleanup() {
 trap cleanup EXIT
 postgres=$("$root/scripts/postgres_cluster.sh" start "$cluster")
 
+failed=
+touch "$work/sqlite.tsv" "$work/postgres.tsv"
 for run in $(seq 1 "$runs"); do
   for backend in sqlite postgres; do
     database=sqlite
     [ "$backend" = postgres ] && database=$postgres
     echo "-- run $run of $runs, $backend"
+    # A failed benchmark leaves its figures out of the table and fails the run at the end.
     "$build/bench/service/service_sales_bench" --database "$database" \
-      --figures "$work/$backend.tsv" "$sales" "$clients"
+      --figures "$work/$backend.tsv" "$sales" "$clients" || failed=yes
     "$build/bench/service/service_summary_bench" --database "$database" \
-      --figures "$work/$backend.tsv"
+      --figures "$work/$backend.tsv" || failed=yes
   done
 done
 
@@ -57,3 +60,7 @@ cut -f1,3 "$work/sqlite.tsv" "$work/postgres.tsv" | awk '!seen[$0]++' |
     printf "$row" "$measure" "$(spread "$work/sqlite.tsv" "$measure")" \
       "$(spread "$work/postgres.tsv" "$measure")" "$goal"
   done
+if [ -n "$failed" ]; then
+  echo "some benchmarks failed: their figures are missing above" >&2
+  exit 1
+fi
