@@ -7,14 +7,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # with the development switches; they change nothing else in the host.
 "$root/scripts/build.sh" -DTAVELO_DEVELOPMENT_SWITCHES=ON
 build="$root/build"
-echo "== service: sales and the sales page"
+echo "== service on SQLite and on PostgreSQL: sales, the sales page and the summary document"
 "$root/bench/service/run.sh" "$build"
 echo "== client: exporting the transactions list to CSV, XLSX and PDF"
 "$root/bench/client/run.sh" "$build"
 echo "== client: first render of the summary screen at 100,000 sales and 10,000 expenses"
 "$root/bench/client/summary_run.sh" "$build"
-echo "== service: the summary document at 100,000 sales"
-"$build/bench/service/service_summary_bench"
 echo "== print agent: warm print against the pacing floor, status round trips"
 "$build/host/print_agent/bench/bench_print_agent"
 echo "== desktop host: asset serving, start-up and memory"

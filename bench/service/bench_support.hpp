@@ -1,13 +1,8 @@
 #pragma once
 
-// What the service benchmarks share: plain SQLite access to the service's database file (to
-// seed rows far faster than through the API, and for the bare baselines), latency
-// percentiles and store creation through the real service.
+// What the service benchmarks share: their command line, latency percentiles, figures for
+// bench/service/run.sh and store creation through the real service.
 
-#include <sqlite3.h>
-
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,29 +10,31 @@
 
 namespace tavelo::bench {
 
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+// --database sqlite (the default: the service's embedded database) or a PostgreSQL URL whose
+// role may create databases; --figures FILE appends each figure to FILE as
+// "measure<TAB>value<TAB>goal" lines. What is left are the benchmark's own arguments.
+struct Options {
+  std::string database = "sqlite";
+  std::string figures;
+  std::vector<std::string> rest;
+  int number(std::size_t at, int otherwise) const {
+    return at < rest.size() ? std::stoi(rest[at]) : otherwise;
+  }
 };
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-
-// Throws with SQLite's message when `sql` fails.
-void exec(sqlite3* db, const std::string& sql);
-
-// WAL, synchronous=FULL and foreign keys, as the service opens its own connections.
-Db open_durable(const std::filesystem::path& file);
-
-// One prepared statement; `run` steps it once and resets it for the next bindings.
-struct Statement {
-  sqlite3_stmt* stmt = nullptr;
-  Statement(sqlite3* db, const char* sql);
-  ~Statement();
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  void run();
-};
+Options parse_options(int argc, char** argv);
 
 // The `p` quantile (0.5 for the median) of `values`, nearest rank.
 double percentile(std::vector<double> values, double p);
+
+// Figures for the side-by-side table; nothing is written without a file.
+class Figures {
+ public:
+  explicit Figures(std::string file) : file_(std::move(file)) {}
+  void add(const std::string& measure, double value, const std::string& goal = "") const;
+
+ private:
+  std::string file_;
+};
 
 // A new store of the signed-in account; returns its id.
 std::string create_store(const testing::ServiceProcess& service, const std::string& token,

@@ -1,9 +1,66 @@
 #!/usr/bin/env bash
-# Service benchmark: sales per second (p50/p99) through the real service against bare SQLite
-# inserts of the same rows at the same durability, then the transactions page at 100,000 sales
-# with and without a search and date bounds, with its summary figures.
+# Service benchmarks on both backends, side by side: sales per second (p50/p99) through the real
+# service against bare inserts of the same rows at the same durability, the transactions page at
+# 100,000 sales with and without a search and date bounds, and the summary document at 100,000
+# sales; each on the embedded SQLite database and on a throw-away PostgreSQL cluster. Every
+# benchmark runs BENCH_RUNS times (3 unless set) on each, the backends taking turns so that a
+# change in the machine's load falls on both; the table shows each figure's median and its
+# spread (lowest-highest) over the runs.
 # usage: bench/service/run.sh [build-dir] [sales] [clients]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-"$root/build"}
-"$build/bench/service/service_sales_bench" "${2:-2000}" "${3:-4}"
+sales=${2:-2000}
+clients=${3:-8}
+runs=${BENCH_RUNS:-3}
+work=$(mktemp -d /tmp/tavelo-bench-XXXXXX)
+
+# Beside the figures, not inside them: the cluster's owner must reach its directory.
+cluster=$(mktemp -d /tmp/tavelo-bench-cluster-XXXXXX)
+cleanup() {
+  "$root/scripts/postgres_cluster.sh" stop "$cluster"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+postgres=$("$root/scripts/postgres_cluster.sh" start "$cluster")
+
+failed=
+touch "$work/sqlite.tsv" "$work/postgres.tsv"
+for run in $(seq 1 "$runs"); do
+  for backend in sqlite postgres; do
+    database=sqlite
+    [ "$backend" = postgres ] && database=$postgres
+    echo "-- run $run of $runs, $backend"
+    # A failed benchmark leaves its figures out of the table and fails the run at the end.
+    "$build/bench/service/service_sales_bench" --database "$database" \
+      --figures "$work/$backend.tsv" "$sales" "$clients" || failed=yes
+    "$build/bench/service/service_summary_bench" --database "$database" \
+      --figures "$work/$backend.tsv" || failed=yes
+  done
+done
+
+# "median (lowest-highest)" of one measure over a backend's runs.
+spread() {
+  awk -F'\t' -v m="$2" '$1 == m { print $2 }' "$1" | sort -g | awk '
+    { v[NR] = $1 }
+    END {
+      if (NR == 0) { print "-"; exit }
+      median = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf "%.2f (%.2f-%.2f)", median, v[1], v[NR]
+    }'
+}
+echo
+echo "== service on both backends: median (lowest-highest) of $runs runs"
+row='%-48s %-26s %-26s %s\n'
+# shellcheck disable=SC2059
+printf "$row" measure SQLite PostgreSQL goal
+cut -f1,3 "$work/sqlite.tsv" "$work/postgres.tsv" | awk '!seen[$0]++' |
+  while IFS=$'\t' read -r measure goal; do
+    # shellcheck disable=SC2059
+    printf "$row" "$measure" "$(spread "$work/sqlite.tsv" "$measure")" \
+      "$(spread "$work/postgres.tsv" "$measure")" "$goal"
+  done
+if [ -n "$failed" ]; then
+  echo "some benchmarks failed: their figures are missing above" >&2
+  exit 1
+fi

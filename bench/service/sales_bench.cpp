@@ -1,73 +1,41 @@
 // Sales per second through the real service (POST /transactions: pricing, stock check and
-// movement, idempotency, one durable commit per sale) against bare SQLite writes of the same
-// rows (sale, item, stock change, stock movement) at the same durability (WAL,
-// synchronous=FULL), both with the same number of concurrent writers; then the sales page's
-// latency at 100,000 sales.
-// usage: service_sales_bench [sales] [clients]
-
-#include <sqlite3.h>
+// movement, idempotency, one durable commit per sale) against bare writes of the same rows
+// (sale, item, stock change, stock movement) at the same durability (SQLite: WAL and
+// synchronous=FULL; PostgreSQL: synchronous commit), both with the same number of concurrent
+// writers; then the sales page's latency at 100,000 sales. On the embedded SQLite database or
+// on PostgreSQL.
+// usage: service_sales_bench [--database sqlite|postgresql://...] [--figures FILE]
+//        [sales] [clients]
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_service.hpp"
 #include "bench_support.hpp"
 #include "clock.hpp"
-#include "store/migrations.hpp"
-#include "store/schema.hpp"
-#include "store/sqlite_database.hpp"
+#include "seed.hpp"
 
 namespace {
 
+using tavelo::bench::BareConnection;
+using tavelo::bench::BareStatement;
+using tavelo::bench::BenchService;
 using tavelo::bench::create_store;
-using tavelo::bench::Db;
-using tavelo::bench::exec;
-using tavelo::bench::open_durable;
-using tavelo::bench::Statement;
+using tavelo::bench::ProductRange;
 using tavelo::testing::Json;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kProducts = 10'000;
 constexpr int kPageSales = 100'000;
 constexpr int kPageReads = 200;
-
-// Products 1..kProducts of `org`, each with ample stock, written in one transaction.
-void seed_products(sqlite3* db, const std::string& org) {
-  exec(db, "BEGIN");
-  Statement insert(db,
-                   "INSERT INTO products (organization_id, name, price, cogs, stock, created_at, "
-                   "updated_at) VALUES (?, ?, ?, ?, 1000000, ?, ?)");
-  auto now = tavelo::now_iso_utc();
-  for (int i = 0; i < kProducts; ++i) {
-    auto name = "Produk " + std::to_string(i);
-    sqlite3_bind_text(insert.stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert.stmt, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(insert.stmt, 3, 1000 + i % 50 * 500);
-    sqlite3_bind_double(insert.stmt, 4, 600 + i % 50 * 250);
-    sqlite3_bind_text(insert.stmt, 5, now.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert.stmt, 6, now.c_str(), -1, SQLITE_TRANSIENT);
-    insert.run();
-  }
-  exec(db, "COMMIT");
-}
-
-std::vector<std::int64_t> product_ids(sqlite3* db, const std::string& org) {
-  Statement select(db, "SELECT id FROM products WHERE organization_id = ? ORDER BY id");
-  sqlite3_bind_text(select.stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
-  std::vector<std::int64_t> ids;
-  while (sqlite3_step(select.stmt) == SQLITE_ROW)
-    ids.push_back(sqlite3_column_int64(select.stmt, 0));
-  return ids;
-}
 
 struct Run {
   std::vector<double> latencies_ms;
@@ -86,12 +54,17 @@ Run measure(int count, int clients, Work work) {
   std::vector<std::thread> threads;
   for (int t = 0; t < clients; ++t) {
     threads.emplace_back([&, t] {
-      auto state = work.prepare();
-      for (int i = next++; i < count; i = next++) {
-        auto begin = Clock::now();
-        if (!work.once(state, i)) failed = true;
-        per_thread[static_cast<std::size_t>(t)].push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+      try {
+        auto state = work.prepare();
+        for (int i = next++; i < count; i = next++) {
+          auto begin = Clock::now();
+          if (!work.once(state, i)) failed = true;
+          per_thread[static_cast<std::size_t>(t)].push_back(
+              std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        failed = true;
       }
     });
   }
@@ -106,7 +79,7 @@ Run measure(int count, int clients, Work work) {
 struct ServiceSales {
   const tavelo::testing::ServiceProcess& service;
   std::string token, org;
-  const std::vector<std::int64_t>& ids;
+  ProductRange products;
   std::unique_ptr<httplib::Client> prepare() const {
     auto client =
         std::make_unique<httplib::Client>(tavelo::testing::loopback_client(service.api_port()));
@@ -114,9 +87,8 @@ struct ServiceSales {
     return client;
   }
   bool once(std::unique_ptr<httplib::Client>& client, int i) const {
-    auto product = ids[static_cast<std::size_t>(i * 7919) % ids.size()];
     Json sale = {{"idempotency_key", "bench-" + std::to_string(i)},
-                 {"items", {{{"product_id", product}, {"quantity", 1}}}},
+                 {"items", {{{"product_id", products.for_sale(i)}, {"quantity", 1}}}},
                  {"payment_method", "cash"}};
     auto res = client->Post("/transactions", tavelo::testing::bearer(token, org), sale.dump(),
                             "application/json");
@@ -124,63 +96,47 @@ struct ServiceSales {
   }
 };
 
-// With `turn` set, the writers take turns on it as the service's writers do; without, they
-// meet SQLite's busy handler as plain SQLite users do.
+// With `turn` set, the writers take turns on it as the service's SQLite writers do; without,
+// they meet at the database (SQLite's busy handler, PostgreSQL's row locks).
 struct BareSales {
-  std::filesystem::path file;
+  const BenchService& bare;
   std::string org;
-  const std::vector<std::int64_t>& ids;
+  ProductRange products;
   std::mutex* turn = nullptr;
   struct State {
-    Db db;
-    std::unique_ptr<Statement> take, sale, item, movement;
+    std::unique_ptr<BareConnection> db;
+    std::unique_ptr<BareStatement> take, sale, item, movement;
   };
   std::unique_ptr<State> prepare() const {
     auto state = std::make_unique<State>();
-    state->db = open_durable(file);
-    state->take = std::make_unique<Statement>(
-        state->db.get(), "UPDATE products SET stock = stock - 1 WHERE id = ? AND stock >= 1");
-    state->sale = std::make_unique<Statement>(
-        state->db.get(),
+    state->db = bare.connect();
+    state->take =
+        state->db->prepare("UPDATE products SET stock = stock - 1 WHERE id = ? AND stock >= 1");
+    state->sale = state->db->prepare(
         "INSERT INTO transactions (organization_id, total_amount, profit, payment_method, "
         "created_at, recorded_at, idempotency_key, updated_at) VALUES (?, 1000, 400, 'cash', ?, "
-        "?, ?, ?)");
-    state->item = std::make_unique<Statement>(
-        state->db.get(),
+        "?, ?, ?) RETURNING id");
+    state->item = state->db->prepare(
         "INSERT INTO transaction_items (transaction_id, position, product_id, quantity, price, "
         "cost, product_name) VALUES (?, 0, ?, 1, 1000, 600, 'Produk')");
-    state->movement = std::make_unique<Statement>(
-        state->db.get(),
+    state->movement = state->db->prepare(
         "INSERT INTO stock_movements (organization_id, product_id, kind, stock_before, "
         "stock_after, delta, reason, transaction_id, created_at) VALUES (?, ?, 'sale', 1000000, "
         "999999, -1, 'Penjualan', ?, ?)");
     return state;
   }
   bool once(std::unique_ptr<State>& s, int i) const {
-    auto product = ids[static_cast<std::size_t>(i * 7919) % ids.size()];
+    auto product = products.for_sale(i);
     auto now = tavelo::now_iso_utc();
-    auto key = (turn != nullptr ? "turns-" : "polls-") + std::to_string(i);
+    auto key = (turn != nullptr ? "turns-" : "at-once-") + std::to_string(i);
     std::unique_lock<std::mutex> lock;
     if (turn != nullptr) lock = std::unique_lock(*turn);
-    exec(s->db.get(), "BEGIN IMMEDIATE");
-    sqlite3_bind_int64(s->take->stmt, 1, product);
-    s->take->run();
-    sqlite3_bind_text(s->sale->stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
-    for (int p = 2; p <= 3; ++p)
-      sqlite3_bind_text(s->sale->stmt, p, now.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s->sale->stmt, 4, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s->sale->stmt, 5, now.c_str(), -1, SQLITE_TRANSIENT);
-    s->sale->run();
-    auto sale_id = sqlite3_last_insert_rowid(s->db.get());
-    sqlite3_bind_int64(s->item->stmt, 1, sale_id);
-    sqlite3_bind_int64(s->item->stmt, 2, product);
-    s->item->run();
-    sqlite3_bind_text(s->movement->stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s->movement->stmt, 2, product);
-    sqlite3_bind_int64(s->movement->stmt, 3, sale_id);
-    sqlite3_bind_text(s->movement->stmt, 4, now.c_str(), -1, SQLITE_TRANSIENT);
-    s->movement->run();
-    exec(s->db.get(), "COMMIT");
+    s->db->begin_write();
+    s->take->run({product});
+    auto sale_id = s->sale->run({org, now, now, key, now}).at(0);
+    s->item->run({sale_id, product});
+    s->movement->run({org, product, sale_id, now});
+    s->db->exec("COMMIT");
     return true;
   }
 };
@@ -199,76 +155,61 @@ struct PageReads {
   }
 };
 
-// kPageSales sales of one item each, spread over about a year, written in one transaction.
-void seed_sales(sqlite3* db, const std::string& org, const std::vector<std::int64_t>& ids) {
-  exec(db, "BEGIN");
-  Statement sale(db,
-                 "INSERT INTO transactions (organization_id, total_amount, profit, "
-                 "payment_method, created_at, recorded_at, updated_at) VALUES (?, 1000, 400, "
-                 "'cash', ?, ?, ?)");
-  Statement item(db,
-                 "INSERT INTO transaction_items (transaction_id, position, product_id, quantity, "
-                 "price, cost, product_name) VALUES (last_insert_rowid(), 0, ?, 1, 1000, 600, "
-                 "'Produk')");
-  auto start = std::chrono::system_clock::now() - std::chrono::hours(24 * 365);
-  for (int i = 0; i < kPageSales; ++i) {
-    auto at = tavelo::iso_utc(start + std::chrono::minutes(5) * i);
-    sqlite3_bind_text(sale.stmt, 1, org.c_str(), -1, SQLITE_TRANSIENT);
-    for (int p = 2; p <= 4; ++p) sqlite3_bind_text(sale.stmt, p, at.c_str(), -1, SQLITE_TRANSIENT);
-    sale.run();
-    sqlite3_bind_int64(item.stmt, 1, ids[static_cast<std::size_t>(i) % ids.size()]);
-    item.run();
-  }
-  exec(db, "COMMIT");
-}
-
-void report(const char* what, const Run& run) {
-  std::printf("%-44s %9.1f /s   p50 %7.2f ms   p99 %7.2f ms\n", what, run.per_second(),
+void report(const std::string& what, const Run& run) {
+  std::printf("%-44s %9.1f /s   p50 %7.2f ms   p99 %7.2f ms\n", what.c_str(), run.per_second(),
               run.percentile(0.50), run.percentile(0.99));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) try {
-  int sales = argc > 1 ? std::stoi(argv[1]) : 2000;
-  int clients = argc > 2 ? std::stoi(argv[2]) : 4;
-  tavelo::testing::ServiceProcess service;
-  auto account = tavelo::testing::sign_up(service, "bench@contoh.id");
-  auto org = create_store(service, account.token, "Toko bench");
-  auto service_db = open_durable(service.data_dir() / "tavelo.sqlite3");
-  seed_products(service_db.get(), org);
-  auto ids = product_ids(service_db.get(), org);
+  auto options = tavelo::bench::parse_options(argc, argv);
+  int sales = options.number(0, 2000);
+  int clients = options.number(1, 8);
+  tavelo::bench::Figures figures(options.figures);
+  BenchService service(options.database);
+  auto account = tavelo::testing::sign_up(service.process(), "bench@contoh.id");
+  auto org = create_store(service.process(), account.token, "Toko bench");
+  auto service_db = service.connect();
+  auto products = tavelo::bench::seed_products(*service_db, org, kProducts);
 
-  // The baseline: the same schema in its own file, the same store and products.
-  auto bare_file = service.data_dir().parent_path() / "bare.sqlite3";
-  {
-    auto schema = tavelo::store::SqliteDatabase::open(bare_file);
-    if (!schema || !tavelo::store::migrate(**schema, tavelo::store::all_migrations())) {
-      throw std::runtime_error("cannot prepare the baseline database");
-    }
-  }
-  auto bare_db = open_durable(bare_file);
-  exec(bare_db.get(), "INSERT INTO organizations (id, name, slug, created_at) VALUES ('" + org +
-                          "', 'Toko bench', 'toko-bench', '2026-01-01T00:00:00.000Z')");
-  seed_products(bare_db.get(), org);
-  auto bare_ids = product_ids(bare_db.get(), org);
+  // The baseline: the same schema in a database of its own, made by a second service that
+  // stays idle, with the same store and products.
+  BenchService bare(options.database);
+  auto bare_account = tavelo::testing::sign_up(bare.process(), "bare@contoh.id");
+  auto bare_org = create_store(bare.process(), bare_account.token, "Toko bench");
+  auto bare_products = tavelo::bench::seed_products(*bare.connect(), bare_org, kProducts);
 
-  std::printf("%d sales, %d concurrent writers, %d products, WAL + synchronous=FULL\n", sales,
-              clients, kProducts);
+  auto backend = service.backend();
+  std::printf("%s: %d sales, %d concurrent writers, %d products, one durable commit per sale\n",
+              backend.c_str(), sales, clients, kProducts);
   std::mutex turn;
-  auto polling = measure(sales, clients, BareSales{bare_file, org, bare_ids});
-  auto taking_turns = measure(sales, clients, BareSales{bare_file, org, bare_ids, &turn});
-  auto served = measure(sales, clients, ServiceSales{service, account.token, org, ids});
-  report("bare SQLite, writers poll (busy timeout)", polling);
-  report("bare SQLite, writers take turns", taking_turns);
+  auto at_once = measure(sales, clients, BareSales{bare, bare_org, bare_products});
+  auto taking_turns = measure(sales, clients, BareSales{bare, bare_org, bare_products, &turn});
+  auto served =
+      measure(sales, clients, ServiceSales{service.process(), account.token, org, products});
+  report("bare " + backend + ", writers at once", at_once);
+  report("bare " + backend + ", writers take turns", taking_turns);
   report("service POST /transactions", served);
   // Against the faster of the two bare ways, so that a slow baseline never flatters the service.
-  auto bare = std::max(polling.per_second(), taking_turns.per_second());
-  std::printf("service / bare sales per second: %.2f\n", served.per_second() / bare);
+  auto floor = std::max(at_once.per_second(), taking_turns.per_second());
+  auto ratio = served.per_second() / floor;
+  std::printf("service / bare sales per second: %.2f\n", ratio);
+  figures.add("sales: bare inserts per second", floor);
+  figures.add("sales: service per second", served.per_second());
+  figures.add("sales: service / bare per second", ratio, ">= 0.5");
+  figures.add("sales: service p50 ms, " + std::to_string(clients) + " clients",
+              served.percentile(0.5));
+  figures.add("sales: service p99 ms, " + std::to_string(clients) + " clients",
+              served.percentile(0.99), "<= 20");
 
-  auto page_org = create_store(service, account.token, "Toko halaman");
-  seed_products(service_db.get(), page_org);
-  seed_sales(service_db.get(), page_org, product_ids(service_db.get(), page_org));
+  auto page_org = create_store(service.process(), account.token, "Toko halaman");
+  auto page_products = tavelo::bench::seed_products(*service_db, page_org, kProducts);
+  tavelo::bench::seed_sales(
+      *service_db, page_org, page_products,
+      {.count = kPageSales,
+       .first = std::chrono::system_clock::now() - std::chrono::hours(24 * 365),
+       .apart = std::chrono::minutes(5)});
   std::printf("\nsales page at %d sales (limit 30, offsets 0-1470), with its summary figures\n",
               kPageSales);
   auto day = [](int days_ago) {
@@ -285,8 +226,12 @@ int main(int argc, char** argv) try {
       {"  with a 30-day range and a search", range + "&search=77"},
   };
   for (const auto& [label, query] : queries) {
-    PageReads reads{service, account.token, page_org, query};
-    report(label, measure(kPageReads, 1, reads));
+    PageReads reads{service.process(), account.token, page_org, query};
+    auto run = measure(kPageReads, 1, reads);
+    report(label, run);
+    auto name = "page: " + std::string(label).substr(std::string(label).find_first_not_of(' '));
+    figures.add(name + ", p50 ms", run.percentile(0.5), "<= 10");
+    figures.add(name + ", p99 ms", run.percentile(0.99));
     auto client = reads.prepare();
     auto page = client->Get("/transactions/page?limit=30" + query,
                             tavelo::testing::bearer(account.token, page_org));
