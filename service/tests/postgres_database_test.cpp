@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <latch>
 #include <limits>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -173,38 +175,43 @@ TEST_F(Postgres, AFailedStatementSpoilsTheWholeTransaction) {
             0);
 }
 
-// Two cashiers each check that the other is still on duty and then go home: run one after the
-// other, the second must find itself the last one and stay. Run together, PostgreSQL cancels
-// one of them, which must then run again and see the other's change.
-TEST_F(Postgres, ConflictingReadThenWriteRunsAgainToTheSerialResult) {
+// Cashiers each check that another is still on duty and then go home. Run one after the
+// other, the last one finds herself alone and stays; run at once without care, all of them
+// could read "two or more on duty" and all go home. Writers take turns, so the serial result
+// holds however many try together.
+TEST_F(Postgres, ConcurrentReadThenWriteTransactionsEndInTheSerialResult) {
+  const std::vector<std::string> cashiers = {"ani", "budi", "citra", "dewi", "eka", "fajar"};
+  std::string rows;
+  for (const auto& cashier : cashiers) rows += (rows.empty() ? "('" : ", ('") + cashier + "', 1)";
   script(
       "CREATE TABLE duty (cashier TEXT PRIMARY KEY, on_duty BIGINT NOT NULL); "
-      "INSERT INTO duty VALUES ('ani', 1), ('budi', 1)");
-  std::latch both_read(2);
-  auto leave = [&](const std::string& cashier) {
-    bool first_try = true;
-    return transact(*db, Access::write, [&](Connection& c) -> std::expected<bool, std::string> {
-      auto on = c.query("SELECT SUM(on_duty) AS n FROM duty");
-      if (!on) return std::unexpected(on.error());
-      if (first_try) {
-        first_try = false;
-        both_read.arrive_and_wait();
-      }
-      if (on->front().integer("n") < 2) return false;
-      auto left = c.execute("UPDATE duty SET on_duty = 0 WHERE cashier = ?", {cashier});
-      if (!left) return std::unexpected(left.error());
-      return true;
+      "INSERT INTO duty VALUES " +
+      rows);
+  std::latch start(static_cast<std::ptrdiff_t>(cashiers.size()));
+  std::vector<std::expected<bool, std::string>> went_home(cashiers.size());
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < cashiers.size(); ++i) {
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      went_home[i] =
+          transact(*db, Access::write, [&](Connection& c) -> std::expected<bool, std::string> {
+            auto on = c.query("SELECT SUM(on_duty) AS n FROM duty");
+            if (!on) return std::unexpected(on.error());
+            if (on->front().integer("n") < 2) return false;
+            auto left = c.execute("UPDATE duty SET on_duty = 0 WHERE cashier = ?", {cashiers[i]});
+            if (!left) return std::unexpected(left.error());
+            return true;
+          });
     });
-  };
-  std::expected<bool, std::string> ani, budi;
-  std::thread other([&] { budi = leave("budi"); });
-  ani = leave("ani");
-  other.join();
-  ASSERT_TRUE(ani) << ani.error();
-  ASSERT_TRUE(budi) << budi.error();
-  EXPECT_NE(*ani, *budi);  // exactly one of them went home
+  }
+  for (auto& thread : threads) thread.join();
+  std::size_t home = 0;
+  for (const auto& answer : went_home) {
+    ASSERT_TRUE(answer) << answer.error();
+    home += *answer ? 1 : 0;
+  }
+  EXPECT_EQ(home, cashiers.size() - 1);
   EXPECT_EQ(rows_of("SELECT SUM(on_duty) AS n FROM duty").front().optional_integer("n"), 1);
-  EXPECT_GE(db->retries(), 1u);
 }
 
 // Instances of a new deployment start together on an empty database; every one of them must

@@ -202,6 +202,14 @@ class PostgresConnection final : public Connection {
   std::string retry_reason_;
 };
 
+// Writers take turns, across every instance on the database, as SQLite's writers do. Sales of
+// one store all change that store's kept figures; run at once, all but one of them would be
+// cancelled as serialization failures and retried, over and over under load. The turn is taken
+// before BEGIN: a serializable transaction's snapshot is fixed by its first statement, so a
+// lock taken inside it would still leave it looking at the data from before its wait.
+constexpr const char* kWriterTurn = "SELECT pg_advisory_lock(7402119)";
+constexpr const char* kWriterTurnOver = "SELECT pg_advisory_unlock(7402119)";
+
 void pause_before_retry(int attempt) {
   thread_local std::minstd_rand random(std::random_device{}());
   int most = std::min(kMaxPauseMs, 1 + attempt * 2);
@@ -262,6 +270,14 @@ void PostgresDatabase::give_back(PgHandle handle) {
   idle_.keep(std::move(handle));
 }
 
+void PostgresDatabase::finish(Access access, PgHandle handle) {
+  if (access == Access::write && PQtransactionStatus(handle.get()) == PQTRANS_IDLE) {
+    // A connection whose turn could not be handed back is closed, which hands it back.
+    if (Result over(PQexec(handle.get(), kWriterTurnOver)); !succeeded(over.get())) return;
+  }
+  give_back(std::move(handle));
+}
+
 std::expected<void, std::string> PostgresDatabase::run(
     Access access, const std::function<bool(Connection&)>& work) {
   const char* begin = access == Access::read ? "BEGIN ISOLATION LEVEL SERIALIZABLE READ ONLY"
@@ -269,14 +285,22 @@ std::expected<void, std::string> PostgresDatabase::run(
   std::string last_failure;
   bool fresh_connection = false;
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    if (attempt > 0) {
-      ++retries_;
-      pause_before_retry(attempt);
-    }
+    if (attempt > 0) pause_before_retry(attempt);
     auto handle = fresh_connection ? connect() : borrow();
     if (!handle) return std::unexpected(handle.error());
     PostgresConnection connection(handle->get());
+    if (access == Access::write) {
+      if (auto turn = connection.frame(kWriterTurn); !turn) {
+        if (PQstatus(handle->get()) == CONNECTION_BAD && !fresh_connection) {
+          fresh_connection = true;
+          --attempt;
+          continue;
+        }
+        return std::unexpected(turn.error());
+      }
+    }
     if (auto begun = connection.frame(begin); !begun) {
+      if (access == Access::write) (void)connection.frame(kWriterTurnOver);
       // A pooled connection the server has closed meanwhile: nothing ran, so open a new one.
       if (PQstatus(handle->get()) == CONNECTION_BAD && !fresh_connection) {
         fresh_connection = true;
@@ -291,13 +315,13 @@ std::expected<void, std::string> PostgresDatabase::run(
       keep = work(connection);
     } catch (...) {
       (void)connection.frame("ROLLBACK");
-      give_back(std::move(*handle));
+      finish(access, std::move(*handle));
       throw;
     }
     if (connection.must_retry()) {
       last_failure = connection.retry_reason();
       (void)connection.frame("ROLLBACK");
-      give_back(std::move(*handle));
+      finish(access, std::move(*handle));
       continue;
     }
     // PostgreSQL answers COMMIT of a transaction a failed statement spoiled with a silent
@@ -309,7 +333,7 @@ std::expected<void, std::string> PostgresDatabase::run(
     if (!ended && PQtransactionStatus(handle->get()) != PQTRANS_IDLE) {
       (void)connection.frame("ROLLBACK");
     }
-    give_back(std::move(*handle));
+    finish(access, std::move(*handle));
     if (!ended && connection.must_retry()) {
       last_failure = connection.retry_reason();
       continue;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,17 +42,15 @@ class PostgresDatabase final : public Database {
   std::expected<void, std::string> exclusively(
       const std::function<std::expected<void, std::string>()>& work);
 
-  // How often a transaction was cancelled by PostgreSQL and run again.
-  std::uint64_t retries() const { return retries_; }
-
  private:
   std::expected<PgHandle, std::string> connect();
   std::expected<PgHandle, std::string> borrow();
   void give_back(PgHandle handle);
+  // Ends a transaction's use of its connection: a writer's turn handed back, then the handle.
+  void finish(Access access, PgHandle handle);
 
   std::string url_;
   IdleConnections<PgHandle> idle_;
-  std::atomic<std::uint64_t> retries_{0};
 };
 
 }  // namespace tavelo::store
