@@ -436,11 +436,13 @@ CREATE TABLE store_number_figures (
   total_profit DOUBLE PRECISION NOT NULL,
   PRIMARY KEY (organization_id, digits)
 );
--- The pieces of one or two digits of a sale number, each once.
+-- The pieces of one or two digits of a sale number, each once, in order: writers that change
+-- the figure rows of several sales at once lock them in one order and never deadlock.
 CREATE FUNCTION short_numbers(id BIGINT) RETURNS SETOF TEXT LANGUAGE sql STABLE AS $$
-  SELECT DISTINCT substr(CAST(id AS TEXT), p.position, w.width)
+  SELECT DISTINCT substr(CAST(id AS TEXT), p.position, w.width) AS digits
   FROM number_positions p CROSS JOIN short_number_widths w
-  WHERE p.position + w.width - 1 <= length(CAST(id AS TEXT));
+  WHERE p.position + w.width - 1 <= length(CAST(id AS TEXT))
+  ORDER BY digits;
 $$;
 INSERT INTO store_number_figures
     (organization_id, digits, matched, counted, total_amount, total_profit)
