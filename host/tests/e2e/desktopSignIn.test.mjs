@@ -41,7 +41,12 @@ async function emailOfToken(token) {
 /** A fresh sign-in screen in the window, nobody signed in. */
 async function signedOutScreen() {
   await driver.navigate(`${appOrigin}/login`);
-  await driver.run("localStorage.clear(); await window.__TAVELO__.invoke('clear_oauth_state'); return true;");
+  // A window just started may still be moving to its first screen, which unloads the page under
+  // the script; the clearing is safe to repeat.
+  await waitFor(
+    () => driver.run("localStorage.clear(); await window.__TAVELO__.invoke('clear_oauth_state'); return true;"),
+    { what: 'the stored sign-in to be cleared' },
+  );
   await driver.navigate(`${appOrigin}/login`);
   await waitFor(() => byXpath(googleButton), { what: 'the sign-in screen', timeoutMs: 30000 });
 }
