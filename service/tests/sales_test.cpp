@@ -5,9 +5,9 @@
 
 #include <atomic>
 #include <functional>
-#include <set>
 #include <thread>
 
+#include "one_sale_at_once.hpp"
 #include "store_suite.hpp"
 
 namespace tavelo::testing {
@@ -76,22 +76,8 @@ TEST_F(Sales, RepeatedKeyAnswersTheStoredSaleOrRefusesAnotherCart) {
 
 TEST_F(Sales, ParallelRepeatsOfOneKeyMakeOneSale) {
   auto [store, kopi] = store_with({{"name", "Kopi"}, {"price", 1000}, {"stock", 10}});
-  std::vector<Answer> answers(8);
-  std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < answers.size(); ++i) {
-    threads.emplace_back(
-        [&, i] { answers[i] = store.post("/transactions", sale(kopi, 3, "sekali")); });
-  }
-  for (auto& t : threads) t.join();
-  std::set<std::int64_t> ids;
-  int created = 0;
-  for (const auto& a : answers) {
-    ASSERT_TRUE(a.status == 201 || a.status == 200) << a.status << " " << a.body.dump();
-    created += a.status == 201;
-    ids.insert(a.body["id"].get<std::int64_t>());
-  }
-  EXPECT_EQ(created, 1);
-  EXPECT_EQ(ids.size(), 1u);
+  expect_one_sale(sent_at_once(
+      8, [&](std::size_t) { return store.post("/transactions", sale(kopi, 3, "sekali")); }));
   EXPECT_EQ(store.stock(kopi), 7);
 }
 

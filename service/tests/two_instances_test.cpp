@@ -8,9 +8,9 @@
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 
+#include "one_sale_at_once.hpp"
 #include "store_data_client.hpp"
 
 namespace tavelo::testing {
@@ -90,23 +90,9 @@ TEST_F(TwoInstances, ParallelSalesOnBothNeverTakeStockBelowZero) {
 
 TEST_F(TwoInstances, OneKeySentToBothAtOnceMakesOneSale) {
   auto kopi = store_.product({{"name", "Kopi"}, {"price", 1000}, {"stock", 10}});
-  std::vector<Answer> answers(8);
-  std::vector<std::thread> senders;
-  for (std::size_t i = 0; i < answers.size(); ++i) {
-    senders.emplace_back([&, i] {
-      answers[i] = post_sale(instance(static_cast<int>(i)), sale(kopi, 3, "satu-kunci"));
-    });
-  }
-  for (auto& s : senders) s.join();
-  std::set<std::int64_t> ids;
-  int created = 0;
-  for (const auto& a : answers) {
-    ASSERT_TRUE(a.status == 201 || a.status == 200) << a.status << " " << a.body.dump();
-    created += a.status == 201;
-    ids.insert(a.body["id"].get<std::int64_t>());
-  }
-  EXPECT_EQ(created, 1);
-  EXPECT_EQ(ids.size(), 1u);
+  expect_one_sale(sent_at_once(8, [&](std::size_t i) {
+    return post_sale(instance(static_cast<int>(i)), sale(kopi, 3, "satu-kunci"));
+  }));
   EXPECT_EQ(stock_seen_by(first_, kopi), 7);
   EXPECT_EQ(stock_seen_by(second_, kopi), 7);
 }
