@@ -7,8 +7,14 @@
 #include <iterator>
 #include <thread>
 
+#include "store/statement_cache.hpp"
+
 namespace tavelo::store {
 namespace {
+
+struct ConnectionCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
 
 // Another process holding the write lock longer than this makes the transaction fail.
 constexpr int kBusyTimeoutMs = 10000;
@@ -21,6 +27,15 @@ struct StatementCloser {
   void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+// A kept statement in use: reset and its parameters cleared when the use ends, however it ends.
+struct StatementResetter {
+  void operator()(sqlite3_stmt* stmt) const {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+using StatementInUse = std::unique_ptr<sqlite3_stmt, StatementResetter>;
 
 std::string failure(sqlite3* db, std::string_view what) {
   return std::string(what) + ": " + sqlite3_errmsg(db);
@@ -37,9 +52,21 @@ std::expected<void, std::string> exec(sqlite3* db, std::string_view sql) {
   return {};
 }
 
+}  // namespace
+
+struct SqliteSession {
+  // Declared first so that it closes last, after every statement prepared on it.
+  std::unique_ptr<sqlite3, ConnectionCloser> db;
+  StatementCache<Statement> statements;
+};
+
+void SqliteCloser::operator()(SqliteSession* session) const { delete session; }
+
+namespace {
+
 class SqliteConnection final : public Connection {
  public:
-  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  explicit SqliteConnection(SqliteSession& session) : session_(session), db_(session.db.get()) {}
 
   std::expected<Rows, std::string> query(std::string_view sql, const Params& params) override {
     auto stmt = prepare(sql, params);
@@ -79,13 +106,21 @@ class SqliteConnection final : public Connection {
   }
 
  private:
-  std::expected<Statement, std::string> prepare(std::string_view sql, const Params& params) {
+  std::expected<sqlite3_stmt*, std::string> prepared(std::string_view sql) {
+    if (auto* kept = session_.statements.find(sql)) return kept->get();
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &raw, nullptr) != SQLITE_OK) {
       return std::unexpected(failure(db_, "prepare"));
     }
-    Statement stmt(raw);
+    return session_.statements.keep(std::string(sql), Statement(raw)).first->get();
+  }
+
+  std::expected<StatementInUse, std::string> prepare(std::string_view sql, const Params& params) {
+    auto kept = prepared(sql);
+    if (!kept) return std::unexpected(kept.error());
+    sqlite3_stmt* raw = *kept;
+    StatementInUse stmt(raw);
     if (static_cast<std::size_t>(sqlite3_bind_parameter_count(raw)) != params.size()) {
       return std::unexpected("parameter count does not match the statement: " + std::string(sql));
     }
@@ -123,6 +158,7 @@ class SqliteConnection final : public Connection {
     }
   }
 
+  SqliteSession& session_;
   sqlite3* db_;
 };
 
@@ -136,8 +172,6 @@ struct SqliteDatabase::Group {
   std::condition_variable ended_signal;  // waited on with write_turn_
 };
 
-void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-
 SqliteDatabase::SqliteDatabase(std::filesystem::path file) : file_(std::move(file)) {}
 
 std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open(
@@ -145,7 +179,7 @@ std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open
   auto db = std::make_unique<SqliteDatabase>(std::move(file));
   auto first = db->connect();
   if (!first) return std::unexpected(first.error());
-  if (auto wal = exec(first->get(), "PRAGMA journal_mode=WAL;"); !wal) {
+  if (auto wal = exec((*first)->db.get(), "PRAGMA journal_mode=WAL;"); !wal) {
     return std::unexpected(wal.error());
   }
   db->give_back(std::move(*first));
@@ -169,7 +203,7 @@ std::expected<SqliteHandle, std::string> SqliteDatabase::connect() {
   int rc =
       sqlite3_open_v2(file_.c_str(), &raw,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  SqliteHandle handle(raw);
+  SqliteHandle handle(new SqliteSession{std::unique_ptr<sqlite3, ConnectionCloser>(raw), {}});
   if (rc != SQLITE_OK) {
     return std::unexpected("cannot open " + file_.string() + ": " +
                            (raw != nullptr ? sqlite3_errmsg(raw) : "out of memory"));
@@ -193,7 +227,7 @@ std::expected<std::shared_ptr<SqliteDatabase::Group>, std::string> SqliteDatabas
   auto handle = borrow();
   if (!handle) return std::unexpected(handle.error());
   // The write lock is taken up front so that a writer never deadlocks on an upgrade.
-  if (auto begun = exec(handle->get(), "BEGIN IMMEDIATE"); !begun) {
+  if (auto begun = exec((*handle)->db.get(), "BEGIN IMMEDIATE"); !begun) {
     give_back(std::move(*handle));
     return std::unexpected(begun.error());
   }
@@ -204,7 +238,7 @@ std::expected<std::shared_ptr<SqliteDatabase::Group>, std::string> SqliteDatabas
 
 std::expected<void, std::string> SqliteDatabase::finish_group(std::unique_lock<std::mutex>& turn,
                                                               Group& group, bool wait_for_commit) {
-  sqlite3* db = group.handle.get();
+  sqlite3* db = group.handle->db.get();
   // Some failures (a full disk, an I/O error) end the whole transaction on their own; what the
   // group wrote is gone and it must not be reported as committed.
   bool intact = sqlite3_get_autocommit(db) == 0;
@@ -234,9 +268,9 @@ std::expected<void, std::string> SqliteDatabase::run(Access access,
   if (access == Access::read) {
     auto handle = borrow();
     if (!handle) return std::unexpected(handle.error());
-    sqlite3* db = handle->get();
+    sqlite3* db = (*handle)->db.get();
     if (auto begun = exec(db, "BEGIN"); !begun) return std::unexpected(begun.error());
-    SqliteConnection connection(db);
+    SqliteConnection connection(**handle);
     bool keep = false;
     try {
       keep = work(connection);
@@ -258,12 +292,12 @@ std::expected<void, std::string> SqliteDatabase::run(Access access,
   if (!joined) return std::unexpected(joined.error());
   auto group = std::move(*joined);
   ++group->writers;
-  sqlite3* db = group->handle.get();
+  sqlite3* db = group->handle->db.get();
   if (auto saved = exec(db, "SAVEPOINT writer"); !saved) {
     (void)finish_group(turn, *group, false);
     return std::unexpected(saved.error());
   }
-  SqliteConnection connection(db);
+  SqliteConnection connection(*group->handle);
   bool keep = false;
   try {
     keep = work(connection);

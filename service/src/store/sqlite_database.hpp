@@ -15,10 +15,12 @@ struct sqlite3;
 
 namespace tavelo::store {
 
+// One open connection with the statements prepared on it.
+struct SqliteSession;
 struct SqliteCloser {
-  void operator()(sqlite3* db) const;
+  void operator()(SqliteSession* session) const;
 };
-using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+using SqliteHandle = std::unique_ptr<SqliteSession, SqliteCloser>;
 
 // SQLite in WAL mode with synchronous=FULL (a committed change survives a power cut) and
 // foreign keys on. Connections are pooled: each transaction borrows one.
