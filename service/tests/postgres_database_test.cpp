@@ -4,7 +4,10 @@
 #include "store/postgres_database.hpp"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <latch>
@@ -14,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "group_commit_case.hpp"
 #include "store/open_database.hpp"
 #include "store/schema.hpp"
 #include "test_postgres.hpp"
@@ -212,6 +216,76 @@ TEST_F(Postgres, ConcurrentReadThenWriteTransactionsEndInTheSerialResult) {
   }
   EXPECT_EQ(home, cashiers.size() - 1);
   EXPECT_EQ(rows_of("SELECT SUM(on_duty) AS n FROM duty").front().optional_integer("n"), 1);
+}
+
+TEST_F(Postgres, QueuedWritersShareACommitAndKeepTheirOwnOutcome) {
+  script(
+      "CREATE TABLE things (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
+      "name TEXT NOT NULL UNIQUE)");
+  expect_queued_writers_share_a_commit(*db, [&] { return db->commits(); });
+}
+
+// A statement PostgreSQL cancels spoils the transaction every writer of its group shares: all
+// of them run again, also those whose own work went well, and each is stored once.
+TEST_F(Postgres, ACancelledGroupRunsEveryWriterOfItAgain) {
+  script(
+      "CREATE TABLE things (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
+      "name TEXT NOT NULL UNIQUE); "
+      "CREATE TABLE counter (id BIGINT PRIMARY KEY, n BIGINT NOT NULL); "
+      "INSERT INTO counter VALUES (1, 0)");
+  std::atomic<int> first_runs{0};
+  std::atomic<bool> first_inside{false};
+  std::atomic<bool> release_first{false};
+  std::thread first([&] {
+    auto done =
+        transact(*db, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
+          if (!c.execute("INSERT INTO things (name) VALUES ('first')")) return std::unexpected("i");
+          if (++first_runs == 1) {
+            first_inside = true;
+            while (!release_first) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          return {};
+        });
+    EXPECT_TRUE(done) << done.error();
+  });
+  while (!first_inside) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  // A writer outside every service, which takes no turn, changes the counter after the group's
+  // snapshot: the next writer of the group to change it is cancelled.
+  std::unique_ptr<PGconn, decltype(&PQfinish)> outsider(PQconnectdb(database->url().c_str()),
+                                                        &PQfinish);
+  ASSERT_EQ(PQstatus(outsider.get()), CONNECTION_OK);
+  std::unique_ptr<PGresult, decltype(&PQclear)> bumped(
+      PQexec(outsider.get(), "UPDATE counter SET n = n + 100 WHERE id = 1"), &PQclear);
+  ASSERT_EQ(PQresultStatus(bumped.get()), PGRES_COMMAND_OK);
+
+  constexpr int kWriters = 5;
+  std::atomic<int> started{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      ++started;
+      auto done =
+          transact(*db, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
+            if (!c.execute("INSERT INTO things (name) VALUES (?)", {"w" + std::to_string(w)}))
+              return std::unexpected("insert");
+            auto counted = c.execute("UPDATE counter SET n = n + 1 WHERE id = 1");
+            if (!counted) return std::unexpected(counted.error());
+            return {};
+          });
+      EXPECT_TRUE(done) << done.error();
+    });
+  }
+  while (started < kWriters) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  release_first = true;
+  first.join();
+  for (auto& w : writers) w.join();
+
+  EXPECT_EQ(first_runs, 2);
+  EXPECT_EQ(names_of_things(*db),
+            (std::vector<std::string>{"first", "w0", "w1", "w2", "w3", "w4"}));
+  EXPECT_EQ(rows_of("SELECT n FROM counter").front().optional_integer("n"), 105);
 }
 
 // Instances of a new deployment start together on an empty database; every one of them must

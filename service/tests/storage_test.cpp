@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "group_commit_case.hpp"
 #include "store/migrations.hpp"
 #include "store/sqlite_database.hpp"
 #include "temp_database_test.hpp"
@@ -149,67 +150,9 @@ TEST_F(Storage, WritersOfOneProcessTakeTurnsWithoutSleeping) {
   EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM things"), std::to_string(2 + kWriters * kEach));
 }
 
-// Writers that queue up behind a slow one share a commit; each one's work stays its own.
 TEST_F(Storage, QueuedWritersShareACommitAndKeepTheirOwnOutcome) {
   ASSERT_TRUE(migrate(*db, kMigrations));
-  auto commits_before = db->commits();
-  constexpr int kWriters = 12;
-  std::atomic<bool> first_inside{false};
-  std::atomic<bool> release_first{false};
-  std::thread first([&] {
-    auto done =
-        transact(*db, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
-          if (!c.execute("INSERT INTO things (name) VALUES ('slow')")) return std::unexpected("i");
-          first_inside = true;
-          while (!release_first) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          return {};
-        });
-    EXPECT_TRUE(done) << done.error();
-  });
-  while (!first_inside) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-  // Every third writer fails its own work, one throws; the others must be stored all the same.
-  std::vector<std::thread> writers;
-  std::atomic<int> started{0};
-  std::atomic<int> acknowledged{0};
-  for (int w = 0; w < kWriters; ++w) {
-    writers.emplace_back([&, w] {
-      ++started;
-      auto name = "w" + std::to_string(w);
-      auto write = [&] {
-        return transact(*db, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
-          if (!c.execute("INSERT INTO things (name) VALUES (?)", {name}))
-            return std::unexpected("insert");
-          if (w == 4) throw std::runtime_error("work threw");
-          if (w % 3 == 0) return std::unexpected("refused");
-          return {};
-        });
-      };
-      if (w == 4) {
-        EXPECT_THROW((void)write(), std::runtime_error);
-        return;
-      }
-      auto done = write();
-      EXPECT_EQ(done.has_value(), w % 3 != 0) << name;
-      if (done) {
-        // Acknowledged means committed: a fresh read already sees it.
-        EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM things WHERE name = '" + name + "'"), "1");
-        ++acknowledged;
-      }
-    });
-  }
-  while (started < kWriters) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  release_first = true;
-  first.join();
-  for (auto& w : writers) w.join();
-
-  // 12 writers: 0, 3, 6, 9 refused and 4 threw; the slow one and seven others are stored.
-  EXPECT_EQ(acknowledged, 7);
-  EXPECT_EQ(single_text(
-                "SELECT group_concat(name, ',') AS n FROM (SELECT name FROM things ORDER BY name)"),
-            "slow,w1,w10,w11,w2,w5,w7,w8");
-  EXPECT_LT(db->commits() - commits_before, 8u);
+  expect_queued_writers_share_a_commit(*db, [&] { return db->commits(); });
   EXPECT_EQ(db->busy_waits(), 0u);
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "store/postgres_placeholders.hpp"
+#include "store/statement_cache.hpp"
 
 namespace tavelo::store {
 namespace {
@@ -106,9 +107,38 @@ Value column(const PGresult* result, int row, int col) {
   }
 }
 
+struct ConnectionCloser {
+  void operator()(PGconn* conn) const { PQfinish(conn); }
+};
+
+}  // namespace
+
+struct PgSession {
+  std::unique_ptr<PGconn, ConnectionCloser> conn;
+  // The server-side name of each prepared statement, by its text and its parameters' types.
+  StatementCache<std::string> statements;
+  std::uint64_t prepared = 0;
+  // Statements pushed out of the cache, dropped on the server before the next transaction.
+  std::vector<std::string> unused;
+};
+
+void PgCloser::operator()(PgSession* session) const { delete session; }
+
+namespace {
+
+PGconn* raw(const PgHandle& handle) { return handle->conn.get(); }
+
+// Drops the statements the cache let go, while no transaction is open.
+void drop_unused_statements(PgSession& session) {
+  for (const auto& name : session.unused) {
+    Result(PQexec(session.conn.get(), ("DEALLOCATE " + name).c_str()));
+  }
+  session.unused.clear();
+}
+
 class PostgresConnection final : public Connection {
  public:
-  explicit PostgresConnection(PGconn* conn) : conn_(conn) {}
+  explicit PostgresConnection(PgSession& session) : session_(session), conn_(session.conn.get()) {}
 
   std::expected<Rows, std::string> query(std::string_view sql, const Params& params) override {
     auto result = run(sql, params);
@@ -165,11 +195,6 @@ class PostgresConnection final : public Connection {
   }
 
   std::expected<Result, std::string> run(std::string_view sql, const Params& params) {
-    auto statement = number_placeholders(sql);
-    if (!statement) return std::unexpected(statement.error());
-    if (statement->parameters != params.size()) {
-      return std::unexpected("parameter count does not match the statement: " + std::string(sql));
-    }
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size(), nullptr);
     std::vector<Oid> types(params.size(), 0);
@@ -191,12 +216,37 @@ class PostgresConnection final : public Connection {
           },
           params[i]);
     }
-    Result result(PQexecParams(conn_, statement->sql.c_str(), static_cast<int>(params.size()),
-                               types.data(), values.data(), nullptr, nullptr, 0));
+    auto name = prepared(sql, types);
+    if (!name) return std::unexpected(name.error());
+    Result result(PQexecPrepared(conn_, name->c_str(), static_cast<int>(params.size()),
+                                 values.data(), nullptr, nullptr, 0));
     if (!check(result.get())) return std::unexpected(failure_text(conn_, result.get()));
     return result;
   }
 
+  // The name of `sql` prepared with parameters of `types` (0 where PostgreSQL infers it), which
+  // are part of the key since a statement's parameter types are fixed when it is prepared.
+  std::expected<std::string, std::string> prepared(std::string_view sql,
+                                                   const std::vector<Oid>& types) {
+    std::string key(sql);
+    key.push_back('\0');
+    for (Oid type : types) key += std::to_string(type) + ",";
+    if (const auto* name = session_.statements.find(key)) return *name;
+    auto statement = number_placeholders(sql);
+    if (!statement) return std::unexpected(statement.error());
+    if (statement->parameters != types.size()) {
+      return std::unexpected("parameter count does not match the statement: " + std::string(sql));
+    }
+    auto name = "tavelo_" + std::to_string(++session_.prepared);
+    Result done(PQprepare(conn_, name.c_str(), statement->sql.c_str(),
+                          static_cast<int>(types.size()), types.data()));
+    if (!check(done.get())) return std::unexpected(failure_text(conn_, done.get()));
+    auto [kept, pushed_out] = session_.statements.keep(std::move(key), name);
+    if (pushed_out) session_.unused.push_back(std::move(*pushed_out));
+    return name;
+  }
+
+  PgSession& session_;
   PGconn* conn_;
   bool must_retry_ = false;
   std::string retry_reason_;
@@ -209,6 +259,10 @@ class PostgresConnection final : public Connection {
 // lock taken inside it would still leave it looking at the data from before its wait.
 constexpr const char* kWriterTurn = "SELECT pg_advisory_lock(7402119)";
 constexpr const char* kWriterTurnOver = "SELECT pg_advisory_unlock(7402119)";
+// A group commits after this many writers even while more wait, so none waits long.
+constexpr int kMaxGroupWriters = 32;
+constexpr const char* kSpoiled =
+    "PostgreSQL: the transaction was rolled back by a failed statement";
 
 void pause_before_retry(int attempt) {
   thread_local std::minstd_rand random(std::random_device{}());
@@ -219,7 +273,17 @@ void pause_before_retry(int attempt) {
 
 }  // namespace
 
-void PgCloser::operator()(pg_conn* conn) const { PQfinish(conn); }
+struct PostgresDatabase::Group {
+  PgHandle handle;
+  int writers = 0;
+  bool ended = false;
+  // A statement of the group was cancelled: the transaction is lost and every writer of the
+  // group runs again.
+  bool must_retry = false;
+  std::string retry_reason;
+  Attempt outcome;
+  std::condition_variable ended_signal;  // waited on with write_turn_
+};
 
 PostgresDatabase::PostgresDatabase(std::string url) : url_(std::move(url)) {}
 
@@ -237,11 +301,12 @@ std::expected<PgHandle, std::string> PostgresDatabase::connect() {
   // after it always hold.
   const char* keys[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
   const char* values[] = {url_.c_str(), "tavelo-service", "UTF8", nullptr};
-  PgHandle handle(PQconnectdbParams(keys, values, 1));
-  if (!handle) return std::unexpected("PostgreSQL: out of memory");
-  if (PQstatus(handle.get()) != CONNECTION_OK) {
-    return std::unexpected(failure_text(handle.get(), nullptr));
+  std::unique_ptr<PGconn, ConnectionCloser> conn(PQconnectdbParams(keys, values, 1));
+  if (!conn) return std::unexpected("PostgreSQL: out of memory");
+  if (PQstatus(conn.get()) != CONNECTION_OK) {
+    return std::unexpected(failure_text(conn.get(), nullptr));
   }
+  PgHandle handle(new PgSession{std::move(conn), {}, 0, {}});
   return handle;
 }
 
@@ -251,8 +316,8 @@ std::expected<void, std::string> PostgresDatabase::exclusively(
   constexpr const char* kLock = "SELECT pg_advisory_lock(7402118)";
   auto handle = connect();
   if (!handle) return std::unexpected(handle.error());
-  Result locked(PQexec(handle->get(), kLock));
-  if (!succeeded(locked.get())) return std::unexpected(failure_text(handle->get(), locked.get()));
+  Result locked(PQexec(raw(*handle), kLock));
+  if (!succeeded(locked.get())) return std::unexpected(failure_text(raw(*handle), locked.get()));
   // The lock goes with the connection when the handle closes it.
   return work();
 }
@@ -263,82 +328,159 @@ std::expected<PgHandle, std::string> PostgresDatabase::borrow() {
 }
 
 void PostgresDatabase::give_back(PgHandle handle) {
-  if (PQstatus(handle.get()) != CONNECTION_OK ||
-      PQtransactionStatus(handle.get()) != PQTRANS_IDLE) {
+  if (PQstatus(raw(handle)) != CONNECTION_OK || PQtransactionStatus(raw(handle)) != PQTRANS_IDLE) {
     return;
   }
   idle_.keep(std::move(handle));
 }
 
 void PostgresDatabase::finish(Access access, PgHandle handle) {
-  if (access == Access::write && PQtransactionStatus(handle.get()) == PQTRANS_IDLE) {
+  if (access == Access::write && PQtransactionStatus(raw(handle)) == PQTRANS_IDLE) {
     // A connection whose turn could not be handed back is closed, which hands it back.
-    if (Result over(PQexec(handle.get(), kWriterTurnOver)); !succeeded(over.get())) return;
+    if (Result over(PQexec(raw(handle), kWriterTurnOver)); !succeeded(over.get())) return;
   }
   give_back(std::move(handle));
 }
 
-std::expected<void, std::string> PostgresDatabase::run(
-    Access access, const std::function<bool(Connection&)>& work) {
+std::expected<PgHandle, std::string> PostgresDatabase::open_transaction(Access access) {
   const char* begin = access == Access::read ? "BEGIN ISOLATION LEVEL SERIALIZABLE READ ONLY"
                                              : "BEGIN ISOLATION LEVEL SERIALIZABLE";
+  for (bool fresh : {false, true}) {
+    auto handle = fresh ? connect() : borrow();
+    if (!handle) return std::unexpected(handle.error());
+    drop_unused_statements(**handle);
+    PostgresConnection connection(**handle);
+    auto opened = access == Access::write ? connection.frame(kWriterTurn)
+                                          : std::expected<void, std::string>();
+    if (opened) {
+      opened = connection.frame(begin);
+      if (!opened && access == Access::write) (void)connection.frame(kWriterTurnOver);
+    }
+    if (opened) return handle;
+    // A pooled connection the server has closed meanwhile: nothing ran, so open a new one.
+    if (fresh || PQstatus(raw(*handle)) != CONNECTION_BAD) return std::unexpected(opened.error());
+  }
+  return std::unexpected("PostgreSQL: no connection");
+}
+
+PostgresDatabase::Attempt PostgresDatabase::read_once(
+    const std::function<bool(Connection&)>& work) {
+  auto handle = open_transaction(Access::read);
+  if (!handle) return {std::unexpected(handle.error())};
+  PostgresConnection connection(**handle);
+  bool keep = false;
+  try {
+    keep = work(connection);
+  } catch (...) {
+    (void)connection.frame("ROLLBACK");
+    give_back(std::move(*handle));
+    throw;
+  }
+  if (connection.must_retry()) {
+    (void)connection.frame("ROLLBACK");
+    give_back(std::move(*handle));
+    return {std::unexpected(connection.retry_reason()), true};
+  }
+  bool spoiled = keep && PQtransactionStatus(raw(*handle)) == PQTRANS_INERROR;
+  auto ended = spoiled ? std::expected<void, std::string>(std::unexpected(kSpoiled))
+                       : connection.frame(keep ? "COMMIT" : "ROLLBACK");
+  if (!ended && PQtransactionStatus(raw(*handle)) != PQTRANS_IDLE) {
+    (void)connection.frame("ROLLBACK");
+  }
+  give_back(std::move(*handle));
+  if (!ended && connection.must_retry()) return {std::unexpected(connection.retry_reason()), true};
+  return {ended};
+}
+
+PostgresDatabase::Attempt PostgresDatabase::end_group(Group& group) {
+  PostgresConnection connection(*group.handle);
+  auto status = PQtransactionStatus(raw(group.handle));
+  Attempt outcome;
+  if (group.must_retry) {
+    outcome = {std::unexpected(group.retry_reason), true};
+  } else if (status == PQTRANS_INTRANS) {
+    outcome.result = connection.frame("COMMIT");
+    outcome.retry = !outcome.result && connection.must_retry();
+    if (outcome.result) ++commits_;
+  } else {
+    // A failure that ended the whole transaction: what the group wrote is gone.
+    outcome = {std::unexpected("PostgreSQL: the transaction was rolled back by a failure")};
+  }
+  if (PQtransactionStatus(raw(group.handle)) != PQTRANS_IDLE) (void)connection.frame("ROLLBACK");
+  finish(Access::write, std::move(group.handle));
+  group.outcome = outcome;
+  group.ended = true;
+  group_.reset();
+  group.ended_signal.notify_all();
+  return outcome;
+}
+
+PostgresDatabase::Attempt PostgresDatabase::finish_group(std::unique_lock<std::mutex>& turn,
+                                                         Group& group, bool wait_for_commit) {
+  bool intact = !group.must_retry && PQtransactionStatus(raw(group.handle)) == PQTRANS_INTRANS;
+  if (intact && writers_waiting_ > 0 && group.writers < kMaxGroupWriters) {
+    if (!wait_for_commit) return {};
+    group.ended_signal.wait(turn, [&] { return group.ended; });
+    return group.outcome;
+  }
+  return end_group(group);
+}
+
+PostgresDatabase::Attempt PostgresDatabase::write_once(
+    const std::function<bool(Connection&)>& work) {
+  ++writers_waiting_;
+  std::unique_lock turn(write_turn_);
+  --writers_waiting_;
+  if (!group_) {
+    auto handle = open_transaction(Access::write);
+    if (!handle) return {std::unexpected(handle.error())};
+    group_ = std::make_shared<Group>();
+    group_->handle = std::move(*handle);
+  }
+  auto group = group_;
+  ++group->writers;
+  PostgresConnection connection(*group->handle);
+  auto leave = [&](bool stored) {
+    if (connection.must_retry() && !group->must_retry) {
+      group->must_retry = true;
+      group->retry_reason = connection.retry_reason();
+    }
+    return finish_group(turn, *group, stored);
+  };
+  if (auto saved = connection.frame("SAVEPOINT writer"); !saved) {
+    auto left = leave(false);
+    return left.retry ? left : Attempt{std::unexpected(saved.error())};
+  }
+  bool keep = false;
+  try {
+    keep = work(connection);
+  } catch (...) {
+    (void)connection.frame("ROLLBACK TO SAVEPOINT writer");
+    (void)leave(false);
+    throw;
+  }
+  bool failed_statement = PQtransactionStatus(raw(group->handle)) == PQTRANS_INERROR;
+  if ((!keep || failed_statement) && !connection.must_retry()) {
+    (void)connection.frame("ROLLBACK TO SAVEPOINT writer");
+  }
+  auto released = connection.frame("RELEASE SAVEPOINT writer");
+  auto left = leave(keep && !failed_statement && released.has_value());
+  if (left.retry) return left;
+  // PostgreSQL answers COMMIT of a transaction a failed statement spoiled with a silent
+  // rollback; work that went on past such a failure must not hear that it was stored.
+  if (keep && failed_statement) return {std::unexpected(kSpoiled)};
+  if (!released) return {std::unexpected(released.error())};
+  return left;
+}
+
+std::expected<void, std::string> PostgresDatabase::run(
+    Access access, const std::function<bool(Connection&)>& work) {
   std::string last_failure;
-  bool fresh_connection = false;
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     if (attempt > 0) pause_before_retry(attempt);
-    auto handle = fresh_connection ? connect() : borrow();
-    if (!handle) return std::unexpected(handle.error());
-    PostgresConnection connection(handle->get());
-    if (access == Access::write) {
-      if (auto turn = connection.frame(kWriterTurn); !turn) {
-        if (PQstatus(handle->get()) == CONNECTION_BAD && !fresh_connection) {
-          fresh_connection = true;
-          --attempt;
-          continue;
-        }
-        return std::unexpected(turn.error());
-      }
-    }
-    if (auto begun = connection.frame(begin); !begun) {
-      if (access == Access::write) (void)connection.frame(kWriterTurnOver);
-      // A pooled connection the server has closed meanwhile: nothing ran, so open a new one.
-      if (PQstatus(handle->get()) == CONNECTION_BAD && !fresh_connection) {
-        fresh_connection = true;
-        --attempt;
-        continue;
-      }
-      return std::unexpected(begun.error());
-    }
-    fresh_connection = false;
-    bool keep = false;
-    try {
-      keep = work(connection);
-    } catch (...) {
-      (void)connection.frame("ROLLBACK");
-      finish(access, std::move(*handle));
-      throw;
-    }
-    if (connection.must_retry()) {
-      last_failure = connection.retry_reason();
-      (void)connection.frame("ROLLBACK");
-      finish(access, std::move(*handle));
-      continue;
-    }
-    // PostgreSQL answers COMMIT of a transaction a failed statement spoiled with a silent
-    // rollback; work that went on past such a failure must not hear that it was stored.
-    bool spoiled = keep && PQtransactionStatus(handle->get()) == PQTRANS_INERROR;
-    auto ended = spoiled ? std::expected<void, std::string>(std::unexpected(
-                               "PostgreSQL: the transaction was rolled back by a failed statement"))
-                         : connection.frame(keep ? "COMMIT" : "ROLLBACK");
-    if (!ended && PQtransactionStatus(handle->get()) != PQTRANS_IDLE) {
-      (void)connection.frame("ROLLBACK");
-    }
-    finish(access, std::move(*handle));
-    if (!ended && connection.must_retry()) {
-      last_failure = connection.retry_reason();
-      continue;
-    }
-    return ended;
+    auto outcome = access == Access::read ? read_once(work) : write_once(work);
+    if (!outcome.retry) return outcome.result;
+    last_failure = outcome.result.error();
   }
   return std::unexpected(last_failure);
 }

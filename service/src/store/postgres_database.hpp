@@ -1,20 +1,23 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "store/database.hpp"
 #include "store/idle_connections.hpp"
 
-struct pg_conn;
-
 namespace tavelo::store {
 
+// One open connection with the statements prepared on it.
+struct PgSession;
 struct PgCloser {
-  void operator()(pg_conn* conn) const;
+  void operator()(PgSession* session) const;
 };
-using PgHandle = std::unique_ptr<pg_conn, PgCloser>;
+using PgHandle = std::unique_ptr<PgSession, PgCloser>;
 
 // PostgreSQL through libpq. Connections are pooled and opened when first needed; one found
 // broken is dropped and a new one opened.
@@ -24,6 +27,12 @@ using PgHandle = std::unique_ptr<pg_conn, PgCloser>;
 // locks of its own. When PostgreSQL cancels a transaction to keep that promise (a serialization
 // failure or a deadlock), the whole work runs again from the start after a short random pause.
 // Commits are PostgreSQL's default synchronous ones: a commit that returned is on disk.
+//
+// Writers take turns, within this process on a mutex and across every instance on the
+// database on an advisory lock. Writers that arrive while another writes share its transaction
+// (group commit), each in a savepoint of it, as SQLite's do: the last of the group commits them
+// all with one sync to disk, and a writer returns only after the COMMIT that made its work
+// durable. When PostgreSQL cancels the group's transaction, every writer of it runs again.
 class PostgresDatabase final : public Database {
  public:
   // Connects once, so that a wrong URL or an unreachable server shows at start.
@@ -42,7 +51,23 @@ class PostgresDatabase final : public Database {
   std::expected<void, std::string> exclusively(
       const std::function<std::expected<void, std::string>()>& work);
 
+  // How many write transactions were committed, each holding one or more writers' work.
+  std::uint64_t commits() const { return commits_; }
+
  private:
+  // One try of a transaction; `retry` when PostgreSQL cancelled it and it must run again.
+  struct Attempt {
+    std::expected<void, std::string> result;
+    bool retry = false;
+  };
+  struct Group;
+  Attempt read_once(const std::function<bool(Connection&)>& work);
+  Attempt write_once(const std::function<bool(Connection&)>& work);
+  Attempt finish_group(std::unique_lock<std::mutex>& turn, Group& group, bool wait_for_commit);
+  Attempt end_group(Group& group);
+  // A pooled connection with a transaction begun on it; for writers, after their turn came.
+  std::expected<PgHandle, std::string> open_transaction(Access access);
+
   std::expected<PgHandle, std::string> connect();
   std::expected<PgHandle, std::string> borrow();
   void give_back(PgHandle handle);
@@ -51,6 +76,11 @@ class PostgresDatabase final : public Database {
 
   std::string url_;
   IdleConnections<PgHandle> idle_;
+  std::mutex write_turn_;
+  // Writers blocked on write_turn_: while there are any, a writer leaves the commit to them.
+  std::atomic<int> writers_waiting_{0};
+  std::shared_ptr<Group> group_;  // the open shared transaction; guarded by write_turn_
+  std::atomic<std::uint64_t> commits_{0};
 };
 
 }  // namespace tavelo::store
