@@ -224,11 +224,11 @@ void SqliteDatabase::give_back(SqliteHandle handle) { idle_.keep(std::move(handl
 
 std::expected<std::shared_ptr<SqliteDatabase::Group>, std::string> SqliteDatabase::join_group() {
   if (group_) return group_;
-  auto handle = borrow();
+  auto handle = writer_ ? std::expected<SqliteHandle, std::string>(std::move(writer_)) : borrow();
   if (!handle) return std::unexpected(handle.error());
   // The write lock is taken up front so that a writer never deadlocks on an upgrade.
   if (auto begun = exec((*handle)->db.get(), "BEGIN IMMEDIATE"); !begun) {
-    give_back(std::move(*handle));
+    writer_ = std::move(*handle);
     return std::unexpected(begun.error());
   }
   group_ = std::make_shared<Group>();
@@ -257,7 +257,7 @@ std::expected<void, std::string> SqliteDatabase::finish_group(std::unique_lock<s
   }
   group.outcome = ended;
   group.ended = true;
-  give_back(std::move(group.handle));
+  writer_ = std::move(group.handle);
   group_.reset();
   group.ended_signal.notify_all();
   return ended;

@@ -69,6 +69,10 @@ class SqliteDatabase final : public Database {
   // Writers blocked on write_turn_: while there are any, a writer leaves the commit to them.
   std::atomic<int> writers_waiting_{0};
   std::shared_ptr<Group> group_;  // the open shared transaction; guarded by write_turn_
+  // Every group writes through this one connection, so its page cache stays valid from one
+  // group to the next instead of being reread after other connections' commits; guarded by
+  // write_turn_.
+  SqliteHandle writer_;
   std::atomic<std::uint64_t> busy_waits_{0};
   std::atomic<std::uint64_t> commits_{0};
 };
