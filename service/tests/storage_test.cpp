@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -170,6 +171,43 @@ TEST_F(Storage, ALoneWriterCommitsAtOnce) {
     ASSERT_TRUE(done) << done.error();
     EXPECT_EQ(db->commits() - commits_before, static_cast<std::uint64_t>(i + 1));
   }
+}
+
+// A full write-ahead log is copied back into the database file beside the writers, and the log
+// then starts over instead of growing without end.
+TEST_F(Storage, AFullLogIsCopiedBackAndStartsOver) {
+  ASSERT_TRUE(migrate(*db, kMigrations));
+  std::string page_of_text(4000, 'x');
+  for (int i = 0; i < 1100; ++i) {
+    auto done =
+        transact(*db, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
+          if (!c.execute("INSERT INTO things (name) VALUES (?)",
+                         {std::to_string(i) + page_of_text}))
+            return std::unexpected("insert");
+          return {};
+        });
+    ASSERT_TRUE(done) << done.error();
+  }
+  for (int waited = 0; db->checkpoints() == 0 && waited < 10000; waited += 10) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GE(db->checkpoints(), 1u);
+  auto done = transact(*db, Access::write, [](Connection& c) -> std::expected<void, std::string> {
+    if (!c.execute("INSERT INTO things (name) VALUES ('after')")) return std::unexpected("insert");
+    return {};
+  });
+  ASSERT_TRUE(done) << done.error();
+
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "test.sqlite3").c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> other(raw, &sqlite3_close_v2);
+  int frames = -1;
+  int copied = -1;
+  ASSERT_EQ(sqlite3_wal_checkpoint_v2(raw, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied),
+            SQLITE_OK);
+  EXPECT_LT(frames, 100);
+  EXPECT_EQ(single_text("SELECT COUNT(*) AS n FROM things"), "1101");
 }
 
 TEST_F(Storage, AWriterOfAnotherProcessWaitsForTheLock) {

@@ -172,7 +172,8 @@ struct SqliteDatabase::Group {
   std::condition_variable ended_signal;  // waited on with write_turn_
 };
 
-SqliteDatabase::SqliteDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+SqliteDatabase::SqliteDatabase(std::filesystem::path file)
+    : file_(std::move(file)), checkpointer_(file_) {}
 
 std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open(
     std::filesystem::path file) {
@@ -209,6 +210,7 @@ std::expected<SqliteHandle, std::string> SqliteDatabase::connect() {
                            (raw != nullptr ? sqlite3_errmsg(raw) : "out of memory"));
   }
   sqlite3_busy_handler(raw, &SqliteDatabase::wait_when_busy, this);
+  checkpointer_.watch(raw);
   if (auto pragmas = exec(raw, "PRAGMA foreign_keys=ON; PRAGMA synchronous=FULL;"); !pragmas) {
     return std::unexpected(pragmas.error());
   }

@@ -10,6 +10,7 @@
 
 #include "store/database.hpp"
 #include "store/idle_connections.hpp"
+#include "store/sqlite_checkpointer.hpp"
 
 struct sqlite3;
 
@@ -51,6 +52,8 @@ class SqliteDatabase final : public Database {
   std::uint64_t busy_waits() const { return busy_waits_; }
   // How many write transactions were committed, each holding one or more writers' work.
   std::uint64_t commits() const { return commits_; }
+  // How many times the write-ahead log was copied back into the database file.
+  std::uint64_t checkpoints() const { return checkpointer_.checkpoints(); }
 
  private:
   struct Group;
@@ -64,6 +67,8 @@ class SqliteDatabase final : public Database {
   void give_back(SqliteHandle handle);
 
   std::filesystem::path file_;
+  // Before the connections, whose commits report to it, so that it outlives them.
+  SqliteCheckpointer checkpointer_;
   IdleConnections<SqliteHandle> idle_;
   std::mutex write_turn_;
   // Writers blocked on write_turn_: while there are any, a writer leaves the commit to them.
