@@ -133,6 +133,22 @@ TEST(UploadedImages, AnImageUploadedThroughOneInstanceIsServedByAnother) {
   EXPECT_EQ(body_of(gone)["error"], "Gambar tidak ditemukan.");
 }
 
+TEST(UploadedImages, AProductDeletedOfflineTakesItsPhotoAlong) {
+  ServiceProcess service;
+  StoreClient store(service, "antre-foto");
+  auto product = store.product({{"name", "Gula"}, {"price", 14000}, {"stock", 3}});
+  auto path = upload_photo(service, store, product, fixture_png());
+  Json change = {{"key", "hapus-gula"},     {"organization_id", store.organization_id()},
+                 {"resource", "products"},  {"method", "DELETE"},
+                 {"id", product},           {"body", Json::object()},
+                 {"before", Json::object()}};
+  auto deleted = store.post("/offline/mutations", change);
+  ASSERT_EQ(deleted.status, 200) << deleted.body.dump();
+  EXPECT_EQ(service.api().Get(path)->status, 404);
+  EXPECT_TRUE(stored_rows(service, path.substr(std::string("/uploads/").size())).empty());
+  EXPECT_EQ(store.post("/offline/mutations", change).body, deleted.body);
+}
+
 TEST(UploadedImages, EveryByteSurvivesTheRoundTrip) {
   ServiceProcess service;
   StoreClient store(service, "byte-foto");

@@ -78,7 +78,7 @@ Result serve_image(const Request& req, Services& services) {
 }  // namespace
 
 void register_upload_routes(Router& router, Services& services) {
-  router.rest(Method::get, R"(/uploads/([0-9a-f-]{36}\.(png|jpg|gif|webp)))",
+  router.rest(Method::get, std::string("/uploads/(") + kImageNamePattern + ")",
               [&services](const Request& req) { return serve_image(req, services); });
 }
 

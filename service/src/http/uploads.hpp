@@ -12,6 +12,8 @@
 namespace tavelo::http {
 
 constexpr std::size_t kMaxImageBytes = 5 * 1024 * 1024;
+// The name of a stored image, as its URL ends: "<uuid>.<ext>".
+constexpr const char* kImageNamePattern = R"([0-9a-f-]{36}\.(png|jpg|gif|webp))";
 
 // The extension an image's own bytes show it to be: ".png", ".jpg", ".gif" or ".webp".
 std::optional<std::string> image_extension(const std::string& bytes);

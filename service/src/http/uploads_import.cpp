@@ -14,12 +14,16 @@ namespace {
 
 // An image as the file it was kept in, when it is one of ours.
 std::optional<store::UploadedImage> image_file(const std::filesystem::directory_entry& entry) {
-  static const std::regex kName(R"([0-9a-f-]{36}\.(png|jpg|gif|webp))");
+  static const std::regex kName(kImageNamePattern);
   auto name = entry.path().filename().string();
-  if (!entry.is_regular_file() || !std::regex_match(name, kName)) return std::nullopt;
+  std::error_code ec;
+  if (!entry.is_regular_file(ec) || !std::regex_match(name, kName)) return std::nullopt;
+  auto size = entry.file_size(ec);
   std::ifstream in(entry.path(), std::ios::binary);
+  if (ec || !in) return std::nullopt;
   std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) return std::nullopt;
+  // A short read would store a cut image and then remove the whole one.
+  if (content.size() != size) return std::nullopt;
   if (image_extension(content) != entry.path().extension().string()) return std::nullopt;
   auto type = content_type_for(name);
   return store::UploadedImage{std::move(name), std::move(type), std::move(content), now_iso_utc()};
