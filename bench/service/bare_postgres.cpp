@@ -58,6 +58,15 @@ std::optional<std::string> as_text(const store::Value& value) {
           char text[32];
           std::snprintf(text, sizeof text, "%.17g", v);
           return std::string(text);
+        } else if constexpr (std::is_same_v<T, store::Bytes>) {
+          // bytea's text input: \x followed by two hex digits a byte.
+          static constexpr char kDigits[] = "0123456789abcdef";
+          std::string text = "\\x";
+          for (unsigned char byte : v.data) {
+            text.push_back(kDigits[byte >> 4]);
+            text.push_back(kDigits[byte & 15]);
+          }
+          return text;
         } else {
           return v;
         }

@@ -47,6 +47,9 @@ class SqliteStatement : public BareStatement {
             sqlite3_bind_int64(stmt_, at, v);
           } else if constexpr (std::is_same_v<T, double>) {
             sqlite3_bind_double(stmt_, at, v);
+          } else if constexpr (std::is_same_v<T, store::Bytes>) {
+            sqlite3_bind_blob(stmt_, at, v.data.data(), static_cast<int>(v.data.size()),
+                              SQLITE_TRANSIENT);
           } else {
             sqlite3_bind_text(stmt_, at, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
           }

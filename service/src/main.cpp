@@ -4,6 +4,7 @@
 
 #include "auth/crypto.hpp"
 #include "http/server.hpp"
+#include "http/uploads_import.hpp"
 #include "settings.hpp"
 #include "store/open_database.hpp"
 
@@ -43,6 +44,14 @@ int main(int argc, char** argv) {
                 ec.message());
   auto db = store::open_database(*settings);
   if (!db) return fail(db.error());
+  // Earlier versions kept uploaded images as files here; the database now holds them.
+  auto upload_files = settings->data_dir / "uploads";
+  if (std::filesystem::is_directory(upload_files, ec)) {
+    auto imported = http::import_upload_files(**db, upload_files);
+    if (!imported) return fail(imported.error());
+    std::cerr << "tavelo-service: imported " << *imported << " uploaded images from "
+              << upload_files.string() << " into the database\n";
+  }
 
   http::Server server(*settings, **db);
   if (auto bound = server.bind(); !bound) return fail(bound.error());

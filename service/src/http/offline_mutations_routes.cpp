@@ -220,7 +220,6 @@ Result apply_change(const Request& req, Services& services) {
   if (!change) return std::unexpected(change.error());
   auto ops = ops_for(req, services, change->resource);
   auto fingerprint = change_request(*change);
-  std::optional<std::string> photo_to_remove;
   std::optional<Conflict> conflict;
   auto answer = store::transact(
       services.db, store::Access::write,
@@ -249,7 +248,11 @@ Result apply_change(const Request& req, Services& services) {
             c, {actor.organization_id, change->key, change->resource, change->method, row_id,
                 applied->result.dump(), actor.user_id, fingerprint});
         if (!recorded) return std::unexpected(HttpError::internal(recorded.error()));
-        photo_to_remove = applied->photo_to_remove;
+        if (applied->photo_to_remove) {
+          if (auto removed = remove_uploaded_image(c, *applied->photo_to_remove); !removed) {
+            return std::unexpected(removed.error());
+          }
+        }
         return std::move(applied->result);
       });
   if (!answer && conflict) {
@@ -258,7 +261,6 @@ Result apply_change(const Request& req, Services& services) {
         409);
   }
   if (!answer) return std::unexpected(answer.error());
-  if (photo_to_remove) remove_uploaded_image(services, *photo_to_remove);
   return Reply::json({{"result", std::move(*answer)}});
 }
 

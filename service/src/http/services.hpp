@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "ai/provider_client.hpp"
@@ -20,14 +19,12 @@ struct Services {
         db(db),
         api_origin(std::move(api_origin)),
         web_origin(std::move(web_origin)),
-        uploads_dir(settings.data_dir / "uploads"),
         ai_outbound(std::move(ai_outbound)) {}
 
   const Settings& settings;
   store::Database& db;
   std::string api_origin;  // e.g. "http://127.0.0.1:8780"
   std::string web_origin;  // e.g. "http://127.0.0.1:8781"
-  std::filesystem::path uploads_dir;
   ai::OutboundSettings ai_outbound;
   // Failed sign-ins: per account and per client address.
   auth::RateLimiter account_attempts{db, 5, std::chrono::minutes(15)};

@@ -1,13 +1,10 @@
 #include "http/uploads.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "auth/crypto.hpp"
+#include "clock.hpp"
 #include "http/static_files.hpp"
 
 namespace tavelo::http {
-namespace {
 
 std::optional<std::string> image_extension(const std::string& bytes) {
   auto starts = [&](std::string_view magic, std::size_t at = 0) {
@@ -20,10 +17,7 @@ std::optional<std::string> image_extension(const std::string& bytes) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::expected<std::string, HttpError> save_uploaded_image(const Request& req,
-                                                          const Services& services) {
+std::expected<store::UploadedImage, HttpError> checked_upload(const Request& req) {
   if (!req.raw.is_multipart_form_data() || !req.raw.has_file("file")) {
     return std::unexpected(HttpError::bad_request("Berkas gambar (file) wajib dikirim."));
   }
@@ -39,33 +33,25 @@ std::expected<std::string, HttpError> save_uploaded_image(const Request& req,
     return std::unexpected(
         HttpError::bad_request("File harus berupa gambar (PNG, JPG, WebP, atau GIF)."));
   }
-  std::error_code ec;
-  std::filesystem::create_directories(services.uploads_dir, ec);
-  if (ec)
-    return std::unexpected(HttpError::internal("cannot create uploads folder: " + ec.message()));
   auto name = auth::new_uuid() + *extension;
-  auto final_path = services.uploads_dir / name;
-  auto temp_path = services.uploads_dir / (name + ".part");
-  {
-    std::ofstream out(temp_path, std::ios::binary | std::ios::trunc);
-    out.write(part.content.data(), static_cast<std::streamsize>(part.content.size()));
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temp_path, ec);
-      return std::unexpected(HttpError::internal("cannot write " + temp_path.string()));
-    }
-  }
-  std::filesystem::rename(temp_path, final_path, ec);
-  if (ec) {
-    std::filesystem::remove(temp_path, ec);
-    return std::unexpected(HttpError::internal("cannot store upload: " + ec.message()));
-  }
-  return name;
+  auto type = content_type_for(name);
+  return store::UploadedImage{std::move(name), std::move(type), std::move(part.content),
+                              now_iso_utc()};
 }
 
-void remove_uploaded_image(const Services& services, const std::string& file_name) {
-  std::error_code ec;
-  std::filesystem::remove(services.uploads_dir / std::filesystem::path(file_name).filename(), ec);
+std::expected<void, HttpError> save_uploaded_image(store::Connection& c,
+                                                   const store::UploadedImage& image) {
+  auto inserted = store::insert_uploaded_image(c, image);
+  if (!inserted) return std::unexpected(HttpError::internal(inserted.error()));
+  if (!*inserted) return std::unexpected(HttpError::internal("image name taken: " + image.name));
+  return {};
+}
+
+std::expected<void, HttpError> remove_uploaded_image(store::Connection& c,
+                                                     const std::string& name) {
+  auto removed = store::delete_uploaded_image(c, name);
+  if (!removed) return std::unexpected(HttpError::internal(removed.error()));
+  return {};
 }
 
 std::string upload_url(const Request& req, const Services& services, const std::string& file_name) {
@@ -73,21 +59,27 @@ std::string upload_url(const Request& req, const Services& services, const std::
   return services.api_origin + "/uploads/" + file_name;
 }
 
+namespace {
+
+Result serve_image(const Request& req, Services& services) {
+  auto found = store::transact(services.db, store::Access::read, [&](store::Connection& c) {
+    return store::find_uploaded_image(c, req.path_param(1));
+  });
+  if (!found) return std::unexpected(HttpError::internal(found.error()));
+  if (!*found) return std::unexpected(HttpError::not_found("Gambar tidak ditemukan."));
+  Reply reply;
+  reply.content_type = (*found)->content_type;
+  reply.raw = std::move((*found)->content);
+  reply.headers = {{"Cache-Control", "public, max-age=31536000, immutable"},
+                   {"X-Content-Type-Options", "nosniff"}};
+  return reply;
+}
+
+}  // namespace
+
 void register_upload_routes(Router& router, Services& services) {
-  router.rest(Method::get, R"(/uploads/([0-9a-f-]{36}\.(png|jpg|gif|webp)))",
-              [&services](const Request& req) -> Result {
-                auto file = services.uploads_dir / req.path_param(1);
-                std::ifstream in(file, std::ios::binary);
-                if (!in) return std::unexpected(HttpError::not_found("Gambar tidak ditemukan."));
-                std::ostringstream content;
-                content << in.rdbuf();
-                Reply reply;
-                reply.content_type = content_type_for(file);
-                reply.raw = content.str();
-                reply.headers = {{"Cache-Control", "public, max-age=31536000, immutable"},
-                                 {"X-Content-Type-Options", "nosniff"}};
-                return reply;
-              });
+  router.rest(Method::get, std::string("/uploads/(") + kImageNamePattern + ")",
+              [&services](const Request& req) { return serve_image(req, services); });
 }
 
 }  // namespace tavelo::http

@@ -7,19 +7,27 @@
 #include "http/router.hpp"
 #include "http/services.hpp"
 #include "store/database.hpp"
+#include "store/uploaded_images_store.hpp"
 
 namespace tavelo::http {
 
 constexpr std::size_t kMaxImageBytes = 5 * 1024 * 1024;
+// The name of a stored image, as its URL ends: "<uuid>.<ext>".
+constexpr const char* kImageNamePattern = R"([0-9a-f-]{36}\.(png|jpg|gif|webp))";
 
-// Takes the multipart part `file`, checks by its bytes that it is a PNG, JPEG, WebP or GIF
-// image of at most kMaxImageBytes, and stores it in the uploads folder under a generated
-// name, which it returns.
-std::expected<std::string, HttpError> save_uploaded_image(const Request& req,
-                                                          const Services& services);
+// The extension an image's own bytes show it to be: ".png", ".jpg", ".gif" or ".webp".
+std::optional<std::string> image_extension(const std::string& bytes);
 
-// Removes a stored image; used when a newer one replaces it or a write is rolled back.
-void remove_uploaded_image(const Services& services, const std::string& file_name);
+// Takes the multipart part `file` and checks by its bytes that it is a PNG, JPEG, WebP or GIF
+// image of at most kMaxImageBytes; the image gets a new generated name.
+std::expected<store::UploadedImage, HttpError> checked_upload(const Request& req);
+
+// Stores an image in the database, where every instance on it finds it.
+std::expected<void, HttpError> save_uploaded_image(store::Connection& c,
+                                                   const store::UploadedImage& image);
+
+// Removes a stored image; used when a newer one replaces it or its record goes.
+std::expected<void, HttpError> remove_uploaded_image(store::Connection& c, const std::string& name);
 
 // The answer of a write that put a new image on a record, and the image it replaced.
 struct ImageSwap {
@@ -27,34 +35,43 @@ struct ImageSwap {
   std::optional<std::string> replaced;
 };
 
-// Saves the request's uploaded image, then runs
-// `swap(Connection&, const std::string& image) -> std::expected<ImageSwap, HttpError>` in one
-// write transaction. A failed swap takes the new file away again; a stored one the replaced file.
+// Checks the request's uploaded image, then in one write transaction stores it, runs
+// `swap(Connection&, const std::string& image) -> std::expected<ImageSwap, HttpError>` and
+// removes the image it replaced; a failed swap leaves nothing behind.
 template <class Swap>
 Result swap_uploaded_image(const Request& req, Services& services, Swap swap) {
-  auto saved = save_uploaded_image(req, services);
-  if (!saved) return std::unexpected(saved.error());
-  auto swapped = store::transact(
-      services.db, store::Access::write,
-      [&](store::Connection& c) -> std::expected<ImageSwap, HttpError> { return swap(c, *saved); });
-  if (!swapped) {
-    remove_uploaded_image(services, *saved);
-    return std::unexpected(swapped.error());
-  }
-  if (swapped->replaced) remove_uploaded_image(services, *swapped->replaced);
-  return std::move(swapped->reply);
+  auto image = checked_upload(req);
+  if (!image) return std::unexpected(image.error());
+  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    if (auto saved = save_uploaded_image(c, *image); !saved) {
+      return std::unexpected(saved.error());
+    }
+    auto swapped = swap(c, image->name);
+    if (!swapped) return std::unexpected(swapped.error());
+    if (swapped->replaced) {
+      if (auto removed = remove_uploaded_image(c, *swapped->replaced); !removed) {
+        return std::unexpected(removed.error());
+      }
+    }
+    return std::move(swapped->reply);
+  });
 }
 
 // What removing a record gives: the image it held, if any.
 using RemovedImage = std::expected<std::optional<std::string>, HttpError>;
 
-// Runs `work(Connection&) -> RemovedImage` in one write transaction; the image file goes once
-// the removal is stored.
+// Runs `work(Connection&) -> RemovedImage` and removes the image it held, in one write
+// transaction.
 template <class Work>
 Result remove_with_image(Services& services, Work work) {
-  auto image = store::transact(services.db, store::Access::write, work);
-  if (!image) return std::unexpected(image.error());
-  if (*image) remove_uploaded_image(services, **image);
+  auto removed = store::transact(services.db, store::Access::write,
+                                 [&](store::Connection& c) -> std::expected<void, HttpError> {
+                                   auto image = work(c);
+                                   if (!image) return std::unexpected(image.error());
+                                   if (*image) return remove_uploaded_image(c, **image);
+                                   return {};
+                                 });
+  if (!removed) return std::unexpected(removed.error());
   return Reply::json({{"success", true}});
 }
 

@@ -20,7 +20,13 @@
 
 namespace tavelo::store {
 
-using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+// Raw bytes (images), stored as a BLOB / bytea; a std::string value is text.
+struct Bytes {
+  std::string data;
+  bool operator==(const Bytes&) const = default;
+};
+
+using Value = std::variant<std::monostate, std::int64_t, double, std::string, Bytes>;
 using Params = std::vector<Value>;
 
 // Makes a nullable parameter: NULL when the value is absent.
@@ -39,6 +45,7 @@ class Row {
   std::optional<std::int64_t> optional_integer(std::string_view column) const;
   double real(std::string_view column) const;  // 0 when null; integers widen
   std::optional<double> optional_real(std::string_view column) const;
+  std::string bytes(std::string_view column) const;  // "" when null
 
  private:
   const Value& at(std::string_view column) const;

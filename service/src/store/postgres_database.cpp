@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <random>
 #include <thread>
 
@@ -22,6 +23,7 @@ constexpr int kMaxPauseMs = 40;
 
 // Type OIDs of PostgreSQL's built-in types (pg_type.dat); they never change.
 constexpr Oid kBoolOid = 16;
+constexpr Oid kByteaOid = 17;
 constexpr Oid kInt8Oid = 20;
 constexpr Oid kInt2Oid = 21;
 constexpr Oid kInt4Oid = 23;
@@ -86,8 +88,19 @@ Value numeric_value(const std::string& text) {
   return std::strtod(text.c_str(), nullptr);
 }
 
+// Results come as text, in which a bytea reads "\x" followed by hex digits.
+Value bytes_value(const char* text) {
+  std::size_t length = 0;
+  unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+  if (raw == nullptr) throw std::bad_alloc();
+  Bytes bytes{std::string(reinterpret_cast<const char*>(raw), length)};
+  PQfreemem(raw);
+  return bytes;
+}
+
 Value column(const PGresult* result, int row, int col) {
   if (PQgetisnull(result, row, col) != 0) return std::monostate{};
+  if (PQftype(result, col) == kByteaOid) return bytes_value(PQgetvalue(result, row, col));
   std::string text(PQgetvalue(result, row, col),
                    static_cast<std::size_t>(PQgetlength(result, row, col)));
   switch (PQftype(result, col)) {
@@ -198,6 +211,8 @@ class PostgresConnection final : public Connection {
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size(), nullptr);
     std::vector<Oid> types(params.size(), 0);
+    std::vector<int> lengths(params.size(), 0);
+    std::vector<int> formats(params.size(), 0);
     for (std::size_t i = 0; i < params.size(); ++i) {
       std::visit(
           [&](const auto& v) {
@@ -212,14 +227,22 @@ class PostgresConnection final : public Connection {
               // Left untyped so PostgreSQL reads it as whatever its place in the statement needs.
               texts[i] = v;
             }
-            if constexpr (!std::is_same_v<T, std::monostate>) values[i] = texts[i].c_str();
+            if constexpr (std::is_same_v<T, Bytes>) {
+              // Sent as binary: text cannot carry a NUL byte.
+              values[i] = v.data.data();
+              lengths[i] = static_cast<int>(v.data.size());
+              formats[i] = 1;
+              types[i] = kByteaOid;
+            } else if constexpr (!std::is_same_v<T, std::monostate>) {
+              values[i] = texts[i].c_str();
+            }
           },
           params[i]);
     }
     auto name = prepared(sql, types);
     if (!name) return std::unexpected(name.error());
     Result result(PQexecPrepared(conn_, name->c_str(), static_cast<int>(params.size()),
-                                 values.data(), nullptr, nullptr, 0));
+                                 values.data(), lengths.data(), formats.data(), 0));
     if (!check(result.get())) return std::unexpected(failure_text(conn_, result.get()));
     return result;
   }

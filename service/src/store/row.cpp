@@ -69,4 +69,11 @@ std::optional<double> Row::optional_real(std::string_view column) const {
   return real(column);
 }
 
+std::string Row::bytes(std::string_view column) const {
+  const auto& v = at(column);
+  if (const auto* b = std::get_if<Bytes>(&v)) return b->data;
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  return {};
+}
+
 }  // namespace tavelo::store

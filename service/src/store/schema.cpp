@@ -7,6 +7,7 @@
 #include "store/schema_sale_figures.hpp"
 #include "store/schema_shared_state.hpp"
 #include "store/schema_store_data.hpp"
+#include "store/schema_uploaded_images.hpp"
 
 namespace tavelo::store {
 
@@ -144,6 +145,8 @@ std::vector<Migration> all_migrations() {
   list.insert(list.end(), sale_figures.begin(), sale_figures.end());
   auto shared_state = shared_state_migrations();
   list.insert(list.end(), shared_state.begin(), shared_state.end());
+  auto uploaded_images = uploaded_image_migrations();
+  list.insert(list.end(), uploaded_images.begin(), uploaded_images.end());
   return list;
 }
 

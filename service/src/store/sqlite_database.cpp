@@ -135,6 +135,9 @@ class SqliteConnection final : public Connection {
             if constexpr (std::is_same_v<T, std::string>)
               return sqlite3_bind_text64(raw, index, v.data(), v.size(), SQLITE_TRANSIENT,
                                          SQLITE_UTF8);
+            if constexpr (std::is_same_v<T, Bytes>)
+              return sqlite3_bind_blob64(raw, index, v.data.data(), v.data.size(),
+                                         SQLITE_TRANSIENT);
           },
           params[i]);
       if (rc != SQLITE_OK) return std::unexpected(failure(db_, "bind"));
@@ -150,6 +153,11 @@ class SqliteConnection final : public Connection {
         return sqlite3_column_double(stmt, i);
       case SQLITE_NULL:
         return std::monostate{};
+      case SQLITE_BLOB: {
+        const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return Bytes{std::string(blob != nullptr ? blob : "",
+                                 static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)))};
+      }
       default: {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
         return std::string(bytes != nullptr ? bytes : "",
