@@ -257,6 +257,23 @@ TEST_F(SignIn, FailedAttemptsAreLimitedPerAccount) {
   EXPECT_EQ(fine->status, 200);
 }
 
+// A successful sign-in wipes the account's earlier failures: only failures in a row count.
+TEST_F(SignIn, ASuccessfulSignInClearsTheAccountsFailures) {
+  auto account = sign_up(*service, fresh_email("indah"));
+  auto api = service->api();
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 4; ++i) {
+      auto res = post_json(api, "/auth/sign-in/email",
+                           {{"email", account.email}, {"password", "salah-" + std::to_string(i)}});
+      ASSERT_EQ(res->status, 401);
+    }
+    auto res = post_json(api, "/auth/sign-in/email",
+                         {{"email", account.email}, {"password", "rahasia-sekali"}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << "round " << round;
+  }
+}
+
 TEST(SignInLimits, FailedAttemptsAreLimitedPerAddress) {
   ServiceProcess service;
   auto api = service.api();

@@ -26,10 +26,4 @@ std::expected<void, std::string> RateLimiter::record_failure(const std::string& 
   });
 }
 
-std::expected<void, std::string> RateLimiter::forget(const std::string& key) {
-  return store::transact(db_, store::Access::write, [&](store::Connection& c) {
-    return store::forget_sign_in_failures(c, key);
-  });
-}
-
 }  // namespace tavelo::auth

@@ -19,7 +19,6 @@ class RateLimiter {
 
   std::expected<bool, std::string> blocked(const std::string& key);
   std::expected<void, std::string> record_failure(const std::string& key);
-  std::expected<void, std::string> forget(const std::string& key);
 
  private:
   store::Database& db_;

@@ -9,6 +9,7 @@
 #include "http/routes.hpp"
 #include "http/session_cookie.hpp"
 #include "http/wire.hpp"
+#include "store/sign_in_attempts_store.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -157,10 +158,11 @@ Result sign_in(const Request& req, Services& services) {
     if (!recorded) return std::unexpected(HttpError::internal(recorded.error()));
     return std::unexpected(invalid_credentials());
   }
-  if (auto forgotten = services.account_attempts.forget(account_key); !forgotten) {
-    return std::unexpected(HttpError::internal(forgotten.error()));
-  }
+  // In the session's own transaction: a sign-in is one write, not two.
   return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+    if (auto forgotten = store::forget_sign_in_failures(c, account_key); !forgotten) {
+      return std::unexpected(HttpError::internal(forgotten.error()));
+    }
     auto made = store::create_session(c, found->user->id, req.raw.remote_addr, user_agent(req),
                                       std::nullopt);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
