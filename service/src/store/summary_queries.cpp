@@ -114,16 +114,22 @@ Stored<Rows> products_sold(Connection& c, const RecordFilter& filter) {
   auto from = counted_sales(filter, params);
   if (!filter.start && !filter.end) {
     // All of the store's sales: the figures kept with every write. The name as sold is read
-    // only for a product that no longer exists.
+    // only for a product that no longer exists; those stand apart, so that a planner weighs
+    // that read for the few of them, never once per product.
+    params.insert(params.begin(), filter.organization_id);
     params.emplace_back(filter.organization_id);
     return c.query(
-        "SELECT s.product_id, s.quantity AS quantity_sold, s.revenue AS total_revenue, "
-        "COALESCE((SELECT p.name FROM products p WHERE p.id = s.product_id), "
+        "SELECT s.product_id, s.quantity AS quantity_sold, s.revenue AS total_revenue, p.name "
+        "FROM store_product_sales s JOIN products p ON p.id = s.product_id "
+        "WHERE s.organization_id = ? "
+        "UNION ALL "
+        "SELECT s.product_id, s.quantity, s.revenue, "
         "(SELECT MIN(i.product_name) FROM transaction_items i WHERE i.product_id = s.product_id "
         "AND i.transaction_id IN (SELECT t.id" +
             from +
-            "))) AS name "
-            "FROM store_product_sales s WHERE s.organization_id = ? ORDER BY s.product_id",
+            ")) FROM store_product_sales s WHERE s.organization_id = ? "
+            "AND NOT EXISTS (SELECT 1 FROM products p WHERE p.id = s.product_id) "
+            "ORDER BY product_id",
         params);
   }
   return c.query(
