@@ -200,6 +200,10 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
   EXPECT_EQ(utc.products[1].total_revenue, 3000);
   expect_days(all_time("a", 420), {{"2026-01-02", 7000, 5400}, {"2026-01-03", 3500, 2100}});
   expect_days(all_time("a", -60), {{"2026-01-01", 2000, 1200}, {"2026-01-02", 8500, 6300}});
+  // A calendar half an hour east turns the date at 23:30 UTC: the sale of exactly then is the
+  // next day's, and a minute less keeps it on its UTC day.
+  expect_days(all_time("a", 30), {{"2026-01-02", 10500, 7500}});
+  expect_days(all_time("a", 29), {{"2026-01-01", 2000, 1200}, {"2026-01-02", 8500, 6300}});
   expect_days(all_time("b", 420), {{"2026-01-02", 9000, 8600}});
 
   // A sale whose time is corrected moves in the number search's order and date bounds.

@@ -84,12 +84,17 @@ const ResourceSql& sql_of(Resource resource) {
 // Sales whose number holds the search text are those with an ending that begins with it.
 // Endings hold only digits and "-", all below ":", so those endings are exactly the ones from the
 // text up to the text followed by ":". Each ending carries its sale's time, so the date bounds
-// apply before any sale is looked up.
+// apply before any sale is looked up. A number holding the text more than once has an ending
+// for each time; only the ending where the text first appears is kept, so each sale comes once
+// without setting all the matches aside to weed out repeats.
 std::string sales_by_number_ending(const RecordFilter& filter, Params& params) {
-  params.insert(params.end(), {filter.organization_id, filter.search, filter.search + ":"});
-  return "(SELECT DISTINCT e.transaction_id AS id, e.organization_id, e.created_at "
+  params.insert(params.end(),
+                {filter.organization_id, filter.search, filter.search + ":", filter.search});
+  return "(SELECT e.transaction_id AS id, e.organization_id, e.created_at "
          "FROM transaction_number_endings e "
-         "WHERE e.organization_id = ? AND e.ending >= ? AND e.ending < ?" +
+         "WHERE e.organization_id = ? AND e.ending >= ? AND e.ending < ? "
+         "AND length(e.ending) = "
+         "length(CAST(e.transaction_id AS TEXT)) + 1 - instr(CAST(e.transaction_id AS TEXT), ?)" +
          date_condition("e.created_at", filter, params) + ")";
 }
 

@@ -3,6 +3,7 @@
 #include "store/schema_ai_connect.hpp"
 #include "store/schema_ai_history.hpp"
 #include "store/schema_offline_mutations.hpp"
+#include "store/schema_read_indexes.hpp"
 #include "store/schema_sale_corrections.hpp"
 #include "store/schema_sale_figures.hpp"
 #include "store/schema_shared_state.hpp"
@@ -143,6 +144,8 @@ std::vector<Migration> all_migrations() {
   list.insert(list.end(), ai_connect.begin(), ai_connect.end());
   auto sale_figures = sale_figure_migrations();
   list.insert(list.end(), sale_figures.begin(), sale_figures.end());
+  auto read_indexes = read_index_migrations();
+  list.insert(list.end(), read_indexes.begin(), read_indexes.end());
   auto shared_state = shared_state_migrations();
   list.insert(list.end(), shared_state.begin(), shared_state.end());
   auto uploaded_images = uploaded_image_migrations();

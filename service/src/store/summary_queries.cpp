@@ -12,15 +12,24 @@
 namespace tavelo::store {
 namespace {
 
-// Rows are grouped by the hour of their stored UTC time ("YYYY-MM-DDTHH"), or by the minute
-// when the calendar's offset is not whole hours, and each group is then moved to its local day:
-// far fewer groups than rows, and no time arithmetic per row in SQL.
+// A UTC date's rows fall into at most two local days: those before the minute of the UTC day
+// at which the local date turns, and those from it on. Rows are grouped so and each group is
+// then moved to its one local day by its earliest time: two groups a date at most, far fewer
+// than rows (or hours) to hand over, and no date arithmetic per row in SQL.
 struct LocalDays {
+  static constexpr int kMinutesADay = 24 * 60;
   int utc_offset_minutes = 0;
 
-  [[nodiscard]] std::string group_key(const char* column) const {
-    auto length = utc_offset_minutes % 60 == 0 ? "13" : "16";
-    return std::string("substr(") + column + ", 1, " + length + ")";
+  // " GROUP BY ..." over `column`, a stored time, or only its hour ("YYYY-MM-DDTHH") when
+  // `hours_only`; appends its parameter.
+  [[nodiscard]] std::string grouping(const char* column, bool hours_only, Params& params) const {
+    auto part = [column](const char* start) {
+      return std::string("CAST(substr(") + column + ", " + start + ", 2) AS INTEGER)";
+    };
+    auto minute = part("12") + " * 60" + (hours_only ? "" : " + " + part("15"));
+    params.emplace_back(static_cast<std::int64_t>(
+        ((-utc_offset_minutes) % kMinutesADay + kMinutesADay) % kMinutesADay));
+    return std::string(" GROUP BY substr(") + column + ", 1, 10), " + minute + " < ?";
   }
 
   // `key` is a prefix of a stored time, which the service always writes in full.
@@ -63,19 +72,21 @@ bool reads_sale_hours(const RecordFilter& filter, const LocalDays& local) {
 }
 
 Stored<Rows> sales_by_slot(Connection& c, const RecordFilter& filter, const LocalDays& local) {
-  if (reads_sale_hours(filter, local)) {
-    return c.query(
-        "SELECT hour AS slot, sales, revenue, profit FROM store_sale_hours "
-        "WHERE organization_id = ? ORDER BY hour",
-        {filter.organization_id});
-  }
   Params params;
+  if (reads_sale_hours(filter, local)) {
+    params.emplace_back(filter.organization_id);
+    return c.query(
+        "SELECT MIN(hour) AS slot, SUM(sales) AS sales, TOTAL(revenue) AS revenue, "
+        "TOTAL(profit) AS profit FROM store_sale_hours WHERE organization_id = ?" +
+            local.grouping("hour", true, params),
+        params);
+  }
   auto from = counted_sales(filter, params);
-  return c.query("SELECT " + local.group_key("t.created_at") +
-                     " AS slot, COUNT(*) AS sales, "
-                     "TOTAL(t.total_amount) AS revenue, TOTAL(t.profit) AS profit" +
-                     from + " GROUP BY slot",
-                 params);
+  return c.query(
+      "SELECT MIN(t.created_at) AS slot, COUNT(*) AS sales, TOTAL(t.total_amount) AS revenue, "
+      "TOTAL(t.profit) AS profit" +
+          from + local.grouping("t.created_at", false, params),
+      params);
 }
 
 Stored<void> add_sales_days(Connection& c, const RecordFilter& filter, const LocalDays& local,
@@ -97,8 +108,8 @@ Stored<void> add_expense_days(Connection& c, const RecordFilter& filter, const L
                               StoreFigures& figures, std::map<std::string, DayFigures>& days) {
   Params params;
   auto from = period_expenses(filter, params);
-  auto rows = c.query("SELECT " + local.group_key("e.date") +
-                          " AS slot, TOTAL(e.amount) AS amount" + from + " GROUP BY slot",
+  auto rows = c.query("SELECT MIN(e.date) AS slot, TOTAL(e.amount) AS amount" + from +
+                          local.grouping("e.date", false, params),
                       params);
   if (!rows) return std::unexpected(rows.error());
   for (const auto& r : *rows) {
@@ -114,16 +125,22 @@ Stored<Rows> products_sold(Connection& c, const RecordFilter& filter) {
   auto from = counted_sales(filter, params);
   if (!filter.start && !filter.end) {
     // All of the store's sales: the figures kept with every write. The name as sold is read
-    // only for a product that no longer exists.
+    // only for a product that no longer exists; those stand apart, so that a planner weighs
+    // that read for the few of them, never once per product.
+    params.insert(params.begin(), filter.organization_id);
     params.emplace_back(filter.organization_id);
     return c.query(
-        "SELECT s.product_id, s.quantity AS quantity_sold, s.revenue AS total_revenue, "
-        "COALESCE((SELECT p.name FROM products p WHERE p.id = s.product_id), "
+        "SELECT s.product_id, s.quantity AS quantity_sold, s.revenue AS total_revenue, p.name "
+        "FROM store_product_sales s JOIN products p ON p.id = s.product_id "
+        "WHERE s.organization_id = ? "
+        "UNION ALL "
+        "SELECT s.product_id, s.quantity, s.revenue, "
         "(SELECT MIN(i.product_name) FROM transaction_items i WHERE i.product_id = s.product_id "
         "AND i.transaction_id IN (SELECT t.id" +
             from +
-            "))) AS name "
-            "FROM store_product_sales s WHERE s.organization_id = ? ORDER BY s.product_id",
+            ")) FROM store_product_sales s WHERE s.organization_id = ? "
+            "AND NOT EXISTS (SELECT 1 FROM products p WHERE p.id = s.product_id) "
+            "ORDER BY product_id",
         params);
   }
   return c.query(
