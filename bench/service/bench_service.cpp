@@ -20,4 +20,8 @@ std::unique_ptr<BareConnection> BenchService::connect() const {
   return connect_sqlite(process_->data_dir() / "tavelo.sqlite3");
 }
 
+void BenchService::settle(BareConnection& db) const {
+  if (postgres()) db.exec("VACUUM ANALYZE");
+}
+
 }  // namespace tavelo::bench

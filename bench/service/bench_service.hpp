@@ -18,6 +18,10 @@ class BenchService {
   const testing::ServiceProcess& process() const { return *process_; }
   std::unique_ptr<BareConnection> connect() const;
   std::string backend() const { return postgres() ? "PostgreSQL" : "SQLite"; }
+  // After seeding through `db`: a living PostgreSQL database has autovacuum's planner
+  // statistics and visibility maps; right after seeding they would be made while the reads are
+  // timed, and weigh on whichever read they meet. SQLite gathers no statistics of its own.
+  void settle(BareConnection& db) const;
 
  private:
   bool postgres() const { return !process_->database_url().empty(); }

@@ -210,6 +210,7 @@ int main(int argc, char** argv) try {
       {.count = kPageSales,
        .first = std::chrono::system_clock::now() - std::chrono::hours(24 * 365),
        .apart = std::chrono::minutes(5)});
+  service.settle(*service_db);
   std::printf("\nsales page at %d sales (limit 30, offsets 0-1470), with its summary figures\n",
               kPageSales);
   auto day = [](int days_ago) {

@@ -80,10 +80,7 @@ int main(int argc, char** argv) try {
   auto now = std::chrono::system_clock::now();
   auto db = service.connect();
   seed(*db, org, now);
-  // A living PostgreSQL database has autovacuum's planner statistics and visibility maps; right
-  // after seeding they would be made while the reads are timed, and weigh on whichever read
-  // they meet. SQLite gathers no statistics of its own.
-  if (service.backend() == "PostgreSQL") db->exec("VACUUM ANALYZE");
+  service.settle(*db);
 
   auto month_end = tavelo::iso_utc(now - std::chrono::hours(24 * 30)).substr(0, 10);
   auto month_start = month_end.substr(0, 8) + "01";

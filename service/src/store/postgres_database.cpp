@@ -321,9 +321,12 @@ std::expected<std::unique_ptr<PostgresDatabase>, std::string> PostgresDatabase::
 
 std::expected<PgHandle, std::string> PostgresDatabase::connect() {
   // The URL goes in as "dbname" so libpq reads it as a whole connection string; the settings
-  // after it always hold.
-  const char* keys[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
-  const char* values[] = {url_.c_str(), "tavelo-service", "UTF8", nullptr};
+  // after it always hold, the ones before it only where the URL names none. Compiling a query
+  // to machine code takes longer than the service's short queries run, yet PostgreSQL does it
+  // for any query it guesses to be big, such as a summary over all of a store's sales.
+  const char* keys[] = {"options", "dbname", "fallback_application_name", "client_encoding",
+                        nullptr};
+  const char* values[] = {"-c jit=off", url_.c_str(), "tavelo-service", "UTF8", nullptr};
   std::unique_ptr<PGconn, ConnectionCloser> conn(PQconnectdbParams(keys, values, 1));
   if (!conn) return std::unexpected("PostgreSQL: out of memory");
   if (PQstatus(conn.get()) != CONNECTION_OK) {
