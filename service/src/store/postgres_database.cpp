@@ -360,8 +360,8 @@ void PostgresDatabase::give_back(PgHandle handle) {
   idle_.keep(std::move(handle));
 }
 
-void PostgresDatabase::finish(Access access, PgHandle handle) {
-  if (access == Access::write && PQtransactionStatus(raw(handle)) == PQTRANS_IDLE) {
+void PostgresDatabase::end_writer_turn(PgHandle handle) {
+  if (PQtransactionStatus(raw(handle)) == PQTRANS_IDLE) {
     // A connection whose turn could not be handed back is closed, which hands it back.
     if (Result over(PQexec(raw(handle), kWriterTurnOver)); !succeeded(over.get())) return;
   }
@@ -433,7 +433,7 @@ PostgresDatabase::Attempt PostgresDatabase::end_group(Group& group) {
     outcome = {std::unexpected("PostgreSQL: the transaction was rolled back by a failure")};
   }
   if (PQtransactionStatus(raw(group.handle)) != PQTRANS_IDLE) (void)connection.frame("ROLLBACK");
-  finish(Access::write, std::move(group.handle));
+  end_writer_turn(std::move(group.handle));
   group.outcome = outcome;
   group.ended = true;
   group_.reset();

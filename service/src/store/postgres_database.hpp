@@ -71,8 +71,8 @@ class PostgresDatabase final : public Database {
   std::expected<PgHandle, std::string> connect();
   std::expected<PgHandle, std::string> borrow();
   void give_back(PgHandle handle);
-  // Ends a transaction's use of its connection: a writer's turn handed back, then the handle.
-  void finish(Access access, PgHandle handle);
+  // Ends a group's use of its connection: the writers' turn handed back, then the handle.
+  void end_writer_turn(PgHandle handle);
 
   std::string url_;
   IdleConnections<PgHandle> idle_;
