@@ -456,5 +456,60 @@ TEST_F(Sales, SaleKeepsGivenTimeNamesAndOfflineReceipt) {
   EXPECT_EQ(store.stock(kaos, variation), 2);
 }
 
+// The answer to a new sale is made from what was written, not read back: it must be what the
+// store answers for that sale afterwards, whatever the sale holds.
+TEST_F(Sales, ANewSaleIsAnsweredAsTheStoreKeepsIt) {
+  auto store = fresh_store();
+  auto teh = store.product({{"name", "Teh"}, {"price", 3333.5}, {"cogs", 1111.25}, {"stock", 50}});
+  auto kaos = store.product(
+      {{"name", "Kaos"},
+       {"price", 50000},
+       {"stock", 0},
+       {"variations",
+        {{{"name", "Merah"}, {"description", "Ukuran M"}, {"price", 45000}, {"stock", 5}},
+         {{"name", "Biru"}, {"price", 40000}, {"bundle_quantity", 2}, {"bundle_price", 70000},
+          {"stock", 5}}}}});
+  auto variations = store.get("/products/" + std::to_string(kaos)).body["variations"];
+  ASSERT_EQ(store
+                .post("/discounts", {{"name", "Promo teh"},
+                                     {"code", "TEH10"},
+                                     {"type", "individual_item"},
+                                     {"percentage", 10},
+                                     {"product_id", teh}})
+                .status,
+            201);
+  const std::vector<std::pair<std::string, Json>> cases = {
+      {"one product, no key",
+       {{"items", {{{"product_id", teh}, {"quantity", 3}}}}, {"payment_method", "cash"}}},
+      {"variations, a bundle and a discount code",
+       {{"items",
+         {{{"product_id", kaos}, {"product_variation_id", variations[0]["id"]}, {"quantity", 1}},
+          {{"product_id", kaos}, {"product_variation_id", variations[1]["id"]}, {"quantity", 3}},
+          {{"product_id", teh}, {"quantity", 2}}}},
+        {"discount_code", "TEH10"},
+        {"payment_method", "qris"},
+        {"idempotency_key", "jawab-1"}}},
+      {"made offline, at its own time",
+       {{"items", {{{"product_id", teh}, {"quantity", 1}}}},
+        {"created_at", "2026-02-03T04:05:06+07:00"},
+        {"idempotency_key", "jawab-2"},
+        {"offline_receipt", {{"total_amount", 3333.5}, {"items", Json::array()}}}}},
+  };
+  for (const auto& [name, body] : cases) {
+    SCOPED_TRACE(name);
+    auto made = store.post("/transactions", body);
+    ASSERT_EQ(made.status, 201) << made.body.dump();
+    auto kept = store.get("/transactions/" + std::to_string(made.body["id"].get<std::int64_t>()));
+    ASSERT_EQ(kept.status, 200) << kept.body.dump();
+    // The single-sale answer adds the sale's correction history.
+    EXPECT_EQ(kept.body["corrections"], Json::array());
+    EXPECT_EQ(kept.body["revision"], 0);
+    kept.body.erase("corrections");
+    kept.body.erase("revision");
+    EXPECT_EQ(made.body, kept.body);
+    EXPECT_GT(made.body["items"].size(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace tavelo::testing

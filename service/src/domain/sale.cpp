@@ -90,27 +90,26 @@ Outcome<RecordedSale> attempt(store::Database& db, const Actor& actor, const Jso
         sale.request_fingerprint = fingerprint.dump();
         if (made_offline) sale.offline_receipt = receipt->dump();
         sale.items = stored_items(*priced);
-        auto id = store::insert_transaction(c, sale);
-        if (!id) {
-          if (store::is_duplicate_key_failure(id.error())) {
+        auto stored = store::insert_transaction(c, std::move(sale));
+        if (!stored) {
+          if (store::is_duplicate_key_failure(stored.error())) {
             return std::unexpected(Failure::conflict(kKeyReused));
           }
-          return std::unexpected(Failure::internal(id.error()));
+          return std::unexpected(Failure::internal(stored.error()));
         }
+        const auto id = stored->id;
         if (made_offline) {
-          if (auto moved = take_offline_sale(c, actor, priced->taken, *id); !moved) {
+          if (auto moved = take_offline_sale(c, actor, priced->taken, id); !moved) {
             return std::unexpected(moved.error());
           }
         } else {
           Quantities taken;
           for (const auto& [holder, quantity] : priced->taken) taken[holder] = -quantity;
-          MovementNote note{"sale", "Penjualan #" + std::to_string(*id), *id};
+          MovementNote note{"sale", "Penjualan #" + std::to_string(id), id};
           if (auto moved = move_stock(c, actor, taken, note); !moved) {
             return std::unexpected(moved.error());
           }
         }
-        auto stored = load_sale(c, actor.organization_id, *id);
-        if (!stored) return std::unexpected(stored.error());
         return RecordedSale{std::move(*stored), false};
       });
 }

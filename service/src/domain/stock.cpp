@@ -35,16 +35,17 @@ Outcome<void> move_stock(store::Connection& c, const Actor& actor, const Quantit
                          const MovementNote& note) {
   for (const auto& [holder, delta] : changes) {
     if (delta == 0) continue;
-    auto before = store::holder_stock(c, holder.first, holder.second);
-    if (!before) return std::unexpected(Failure::internal(before.error()));
-    if (!*before) {
+    auto after = store::move_holder_stock(c, holder.first, holder.second, delta);
+    if (!after) return std::unexpected(Failure::internal(after.error()));
+    if (!*after) {
+      // Nothing moved: the holder is gone, or it has too little.
+      auto stock = store::holder_stock(c, holder.first, holder.second);
+      if (!stock) return std::unexpected(Failure::internal(stock.error()));
+      if (*stock) return std::unexpected(Failure::conflict("Stok produk tidak cukup."));
       if (delta > 0) continue;
       return std::unexpected(Failure::invalid("Produk tidak ditemukan."));
     }
-    auto moved = store::move_holder_stock(c, holder.first, holder.second, delta);
-    if (!moved) return std::unexpected(Failure::internal(moved.error()));
-    if (!*moved) return std::unexpected(Failure::conflict("Stok produk tidak cukup."));
-    if (auto noted = record(c, actor, holder, **before, **before + delta, note); !noted) {
+    if (auto noted = record(c, actor, holder, **after - delta, **after, note); !noted) {
       return noted;
     }
   }

@@ -190,11 +190,31 @@ class PostgresConnection final : public Connection {
   bool must_retry() const { return must_retry_; }
   const std::string& retry_reason() const { return retry_reason_; }
 
-  // Runs a statement of the transaction's frame (BEGIN, COMMIT, ROLLBACK).
+  // Runs statements of the transaction's frame (BEGIN, COMMIT, ROLLBACK), several in one trip
+  // when separated by ";": the outcome is the first failure's, or success.
   std::expected<void, std::string> frame(const char* sql) {
     Result result(PQexec(conn_, sql));
     if (!check(result.get())) return std::unexpected(failure_text(conn_, result.get()));
     return {};
+  }
+
+  // Like frame, in one trip too, but with the outcome of each statement, in order; after a
+  // failure PostgreSQL skips the rest, which then have none.
+  std::vector<std::expected<void, std::string>> frames(const char* sql) {
+    std::vector<std::expected<void, std::string>> outcomes;
+    if (PQsendQuery(conn_, sql) == 0) {
+      outcomes.emplace_back(std::unexpected(failure_text(conn_, nullptr)));
+      return outcomes;
+    }
+    while (PGresult* next = PQgetResult(conn_)) {
+      Result result(next);
+      if (check(result.get())) {
+        outcomes.emplace_back();
+      } else {
+        outcomes.emplace_back(std::unexpected(failure_text(conn_, result.get())));
+      }
+    }
+    return outcomes;
   }
 
  private:
@@ -282,6 +302,7 @@ class PostgresConnection final : public Connection {
 // lock taken inside it would still leave it looking at the data from before its wait.
 constexpr const char* kWriterTurn = "SELECT pg_advisory_lock(7402119)";
 constexpr const char* kWriterTurnOver = "SELECT pg_advisory_unlock(7402119)";
+constexpr const char* kCommitAndHandBack = "COMMIT; SELECT pg_advisory_unlock(7402119)";
 // A group commits after this many writers even while more wait, so none waits long.
 constexpr int kMaxGroupWriters = 32;
 constexpr const char* kSpoiled =
@@ -369,8 +390,10 @@ void PostgresDatabase::end_writer_turn(PgHandle handle) {
 }
 
 std::expected<PgHandle, std::string> PostgresDatabase::open_transaction(Access access) {
-  const char* begin = access == Access::read ? "BEGIN ISOLATION LEVEL SERIALIZABLE READ ONLY"
-                                             : "BEGIN ISOLATION LEVEL SERIALIZABLE";
+  // A group's transaction opens with its first writer's savepoint, in the same trip.
+  const char* begin = access == Access::read
+                          ? "BEGIN ISOLATION LEVEL SERIALIZABLE READ ONLY"
+                          : "BEGIN ISOLATION LEVEL SERIALIZABLE; SAVEPOINT writer";
   for (bool fresh : {false, true}) {
     auto handle = fresh ? connect() : borrow();
     if (!handle) return std::unexpected(handle.error());
@@ -380,7 +403,10 @@ std::expected<PgHandle, std::string> PostgresDatabase::open_transaction(Access a
                                           : std::expected<void, std::string>();
     if (opened) {
       opened = connection.frame(begin);
-      if (!opened && access == Access::write) (void)connection.frame(kWriterTurnOver);
+      if (!opened && access == Access::write) {
+        if (PQtransactionStatus(raw(*handle)) != PQTRANS_IDLE) (void)connection.frame("ROLLBACK");
+        (void)connection.frame(kWriterTurnOver);
+      }
     }
     if (opened) return handle;
     // A pooled connection the server has closed meanwhile: nothing ran, so open a new one.
@@ -422,18 +448,25 @@ PostgresDatabase::Attempt PostgresDatabase::end_group(Group& group) {
   PostgresConnection connection(*group.handle);
   auto status = PQtransactionStatus(raw(group.handle));
   Attempt outcome;
+  bool turn_handed_back = false;
   if (group.must_retry) {
     outcome = {std::unexpected(group.retry_reason), true};
   } else if (status == PQTRANS_INTRANS) {
-    outcome.result = connection.frame("COMMIT");
+    auto ended = connection.frames(kCommitAndHandBack);
+    outcome.result = ended.front();
     outcome.retry = !outcome.result && connection.must_retry();
     if (outcome.result) ++commits_;
+    turn_handed_back = ended.size() == 2 && ended.back().has_value();
   } else {
     // A failure that ended the whole transaction: what the group wrote is gone.
     outcome = {std::unexpected("PostgreSQL: the transaction was rolled back by a failure")};
   }
   if (PQtransactionStatus(raw(group.handle)) != PQTRANS_IDLE) (void)connection.frame("ROLLBACK");
-  end_writer_turn(std::move(group.handle));
+  if (turn_handed_back) {
+    give_back(std::move(group.handle));
+  } else {
+    end_writer_turn(std::move(group.handle));
+  }
   group.outcome = outcome;
   group.ended = true;
   group_.reset();
@@ -457,7 +490,10 @@ PostgresDatabase::Attempt PostgresDatabase::write_once(
   ++writers_waiting_;
   std::unique_lock turn(write_turn_);
   --writers_waiting_;
-  if (!group_) {
+  // The first writer's savepoint comes with the group's BEGIN. Each later writer's replaces
+  // the one before, in one trip; COMMIT releases the last.
+  const bool first = !group_;
+  if (first) {
     auto handle = open_transaction(Access::write);
     if (!handle) return {std::unexpected(handle.error())};
     group_ = std::make_shared<Group>();
@@ -473,9 +509,11 @@ PostgresDatabase::Attempt PostgresDatabase::write_once(
     }
     return finish_group(turn, *group, stored);
   };
-  if (auto saved = connection.frame("SAVEPOINT writer"); !saved) {
-    auto left = leave(false);
-    return left.retry ? left : Attempt{std::unexpected(saved.error())};
+  if (!first) {
+    if (auto saved = connection.frame("RELEASE SAVEPOINT writer; SAVEPOINT writer"); !saved) {
+      auto left = leave(false);
+      return left.retry ? left : Attempt{std::unexpected(saved.error())};
+    }
   }
   bool keep = false;
   try {
@@ -489,13 +527,11 @@ PostgresDatabase::Attempt PostgresDatabase::write_once(
   if ((!keep || failed_statement) && !connection.must_retry()) {
     (void)connection.frame("ROLLBACK TO SAVEPOINT writer");
   }
-  auto released = connection.frame("RELEASE SAVEPOINT writer");
-  auto left = leave(keep && !failed_statement && released.has_value());
+  auto left = leave(keep && !failed_statement);
   if (left.retry) return left;
   // PostgreSQL answers COMMIT of a transaction a failed statement spoiled with a silent
   // rollback; work that went on past such a failure must not hear that it was stored.
   if (keep && failed_statement) return {std::unexpected(kSpoiled)};
-  if (!released) return {std::unexpected(released.error())};
   return left;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "clock.hpp"
 #include "store/id_lists.hpp"
@@ -9,9 +10,12 @@
 namespace tavelo::store {
 namespace {
 
+// `varied` spares the variations query for a sale or list of products that have none.
 constexpr const char* kProductSelect =
     "SELECT id, organization_id, name, description, price, cogs, stock, bundle_quantity, "
-    "bundle_price, photo, created_at, updated_at FROM products ";
+    "bundle_price, photo, created_at, updated_at, CASE WHEN EXISTS (SELECT 1 FROM "
+    "product_variations v WHERE v.product_id = products.id) THEN 1 ELSE 0 END AS varied "
+    "FROM products ";
 constexpr const char* kVariationSelect =
     "SELECT id, product_id, name, description, price, cogs, stock, bundle_quantity, bundle_price "
     "FROM product_variations ";
@@ -39,16 +43,18 @@ Product product_from(const Row& r) {
   return p;
 }
 
-// The variations of all `products` in one query.
-Stored<void> attach_variations(Connection& c, std::vector<Product>& products) {
-  if (products.empty()) return {};
+// The variations of all `products` whose ids are in `varied`, in one query.
+Stored<void> attach_variations(Connection& c, std::vector<Product>& products,
+                               const std::unordered_set<std::int64_t>& varied) {
   Params ids;
   std::unordered_map<std::int64_t, Product*> by_id;
   for (auto& p : products) {
     p.variations.clear();
+    if (!varied.contains(p.id)) continue;
     ids.emplace_back(p.id);
     by_id.emplace(p.id, &p);
   }
+  if (ids.empty()) return {};
   auto rows = c.query(std::string(kVariationSelect) + "WHERE product_id IN (" +
                           placeholders(ids.size()) + ") ORDER BY product_id, position, id",
                       ids);
@@ -129,9 +135,14 @@ Stored<std::optional<Product>> find_product(Connection& c, const std::string& or
 
 Stored<std::vector<Product>> find_products(Connection& c, const std::string& organization_id,
                                            const std::vector<std::int64_t>& ids) {
-  auto products = find_in_order(c, kProductSelect, organization_id, ids, product_from);
+  std::unordered_set<std::int64_t> varied;
+  auto products =
+      find_in_order(c, kProductSelect, organization_id, ids, [&varied](const Row& r) {
+        if (r.integer("varied") != 0) varied.insert(r.integer("id"));
+        return product_from(r);
+      });
   if (!products) return std::unexpected(products.error());
-  if (auto attached = attach_variations(c, *products); !attached) {
+  if (auto attached = attach_variations(c, *products, varied); !attached) {
     return std::unexpected(attached.error());
   }
   return products;
@@ -197,18 +208,21 @@ Stored<std::optional<std::int64_t>> holder_stock(Connection& c, std::int64_t pro
   return std::optional<std::int64_t>{rows->front().integer("stock")};
 }
 
-Stored<bool> move_holder_stock(Connection& c, std::int64_t product_id,
-                               std::optional<std::int64_t> variation_id, std::int64_t delta) {
-  auto done = variation_id ? c.execute(
+Stored<std::optional<std::int64_t>> move_holder_stock(Connection& c, std::int64_t product_id,
+                                                      std::optional<std::int64_t> variation_id,
+                                                      std::int64_t delta) {
+  auto rows = variation_id ? c.query(
                                  "UPDATE product_variations SET stock = stock + ? "
-                                 "WHERE id = ? AND product_id = ? AND stock + ? >= 0",
+                                 "WHERE id = ? AND product_id = ? AND stock + ? >= 0 "
+                                 "RETURNING stock",
                                  {delta, *variation_id, product_id, delta})
-                           : c.execute(
+                           : c.query(
                                  "UPDATE products SET stock = stock + ?, updated_at = ? "
-                                 "WHERE id = ? AND stock + ? >= 0",
+                                 "WHERE id = ? AND stock + ? >= 0 RETURNING stock",
                                  {delta, now_iso_utc(), product_id, delta});
-  if (!done) return std::unexpected(done.error());
-  return *done == 1;
+  if (!rows) return std::unexpected(rows.error());
+  if (rows->empty()) return std::optional<std::int64_t>{};
+  return std::optional<std::int64_t>{rows->front().integer("stock")};
 }
 
 }  // namespace tavelo::store

@@ -24,7 +24,7 @@ struct Product : PriceHolder {
 Stored<std::optional<Product>> find_product(Connection& c, const std::string& organization_id,
                                             std::int64_t id);
 // The store's products among `ids`, in the order of `ids`, each once (unknown ids are left
-// out); two queries whatever the number of ids.
+// out); at most two queries whatever the number of ids.
 Stored<std::vector<Product>> find_products(Connection& c, const std::string& organization_id,
                                            const std::vector<std::int64_t>& ids);
 // Inserts the product with its variations; returns it as stored.
@@ -39,8 +39,10 @@ Stored<bool> product_in_use(Connection& c, std::int64_t id);
 // Stock of a holder: the product, or one of its variations.
 Stored<std::optional<std::int64_t>> holder_stock(Connection& c, std::int64_t product_id,
                                                  std::optional<std::int64_t> variation_id);
-// Adds `delta` (negative to take) unless the stock would go below zero; returns whether it did.
-Stored<bool> move_holder_stock(Connection& c, std::int64_t product_id,
-                               std::optional<std::int64_t> variation_id, std::int64_t delta);
+// Adds `delta` (negative to take) unless the stock would go below zero; returns the stock
+// after, or nothing when the holder is unknown or has too little.
+Stored<std::optional<std::int64_t>> move_holder_stock(Connection& c, std::int64_t product_id,
+                                                      std::optional<std::int64_t> variation_id,
+                                                      std::int64_t delta);
 
 }  // namespace tavelo::store

@@ -68,20 +68,23 @@ Stored<std::optional<Transaction>> one(Connection& c, const std::string& where,
   return std::optional<Transaction>{std::move(sale.front())};
 }
 
-Stored<void> insert_items(Connection& c, std::int64_t transaction_id,
-                          const std::vector<TransactionItem>& items) {
+// Returns the new items' ids, in the order of `items`.
+Stored<std::vector<std::int64_t>> insert_items(Connection& c, std::int64_t transaction_id,
+                                               const std::vector<TransactionItem>& items) {
+  std::vector<std::int64_t> ids;
   std::int64_t position = 0;
   for (const auto& item : items) {
-    auto done = c.execute(
+    auto rows = c.query(
         "INSERT INTO transaction_items (transaction_id, position, product_id, "
         "product_variation_id, quantity, price, cost, product_name, variation_name, "
-        "variation_description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "variation_description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
         {transaction_id, position++, item.product_id, nullable(item.product_variation_id),
          item.quantity, item.price, item.cost, item.product_name, nullable(item.variation_name),
          nullable(item.variation_description)});
-    if (!done) return std::unexpected(done.error());
+    if (!rows) return std::unexpected(rows.error());
+    ids.push_back(rows->front().integer("id"));
   }
-  return {};
+  return ids;
 }
 
 }  // namespace
@@ -108,20 +111,25 @@ Stored<std::optional<Transaction>> find_transaction_by_key(Connection& c,
              {organization_id, idempotency_key});
 }
 
-Stored<std::int64_t> insert_transaction(Connection& c, const Transaction& t) {
+Stored<Transaction> insert_transaction(Connection& c, Transaction sale) {
   auto now = now_iso_utc();
   auto rows = c.query(
       "INSERT INTO transactions (organization_id, total_amount, profit, discount, payment_method, "
       "created_at, recorded_at, recorded_by, idempotency_key, request_fingerprint, "
       "offline_receipt, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-      {t.organization_id, t.total_amount, nullable(t.profit), nullable(t.discount),
-       nullable(t.payment_method), t.created_at, now, nullable(t.recorded_by),
-       nullable(t.idempotency_key), nullable(t.request_fingerprint), nullable(t.offline_receipt),
-       now});
+      {sale.organization_id, sale.total_amount, nullable(sale.profit), nullable(sale.discount),
+       nullable(sale.payment_method), sale.created_at, now, nullable(sale.recorded_by),
+       nullable(sale.idempotency_key), nullable(sale.request_fingerprint),
+       nullable(sale.offline_receipt), now});
   if (!rows) return std::unexpected(rows.error());
-  auto id = rows->front().integer("id");
-  if (auto items = insert_items(c, id, t.items); !items) return std::unexpected(items.error());
-  return id;
+  sale.id = rows->front().integer("id");
+  auto item_ids = insert_items(c, sale.id, sale.items);
+  if (!item_ids) return std::unexpected(item_ids.error());
+  for (std::size_t i = 0; i < sale.items.size(); ++i) sale.items[i].id = (*item_ids)[i];
+  sale.voided_at.reset();
+  sale.void_reason.reset();
+  sale.voided_by.reset();
+  return sale;
 }
 
 Stored<void> update_transaction(Connection& c, const Transaction& t) {
@@ -135,7 +143,9 @@ Stored<void> update_transaction(Connection& c, const Transaction& t) {
       !gone) {
     return std::unexpected(gone.error());
   }
-  return insert_items(c, t.id, t.items);
+  auto items = insert_items(c, t.id, t.items);
+  if (!items) return std::unexpected(items.error());
+  return {};
 }
 
 Stored<void> mark_transaction_voided(Connection& c, const Transaction& t) {

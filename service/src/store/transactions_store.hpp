@@ -49,8 +49,8 @@ Stored<std::vector<Transaction>> find_transactions(Connection& c,
 Stored<std::optional<Transaction>> find_transaction_by_key(Connection& c,
                                                            const std::string& organization_id,
                                                            const std::string& idempotency_key);
-// Inserts the sale and its items; returns the new id.
-Stored<std::int64_t> insert_transaction(Connection& c, const Transaction& fields);
+// Inserts the sale and its items; returns the sale as stored, with its own and its items' ids.
+Stored<Transaction> insert_transaction(Connection& c, Transaction sale);
 // Rewrites the priced members and the items of a corrected sale.
 Stored<void> update_transaction(Connection& c, const Transaction& fields);
 Stored<void> mark_transaction_voided(Connection& c, const Transaction& fields);
