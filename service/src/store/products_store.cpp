@@ -136,11 +136,10 @@ Stored<std::optional<Product>> find_product(Connection& c, const std::string& or
 Stored<std::vector<Product>> find_products(Connection& c, const std::string& organization_id,
                                            const std::vector<std::int64_t>& ids) {
   std::unordered_set<std::int64_t> varied;
-  auto products =
-      find_in_order(c, kProductSelect, organization_id, ids, [&varied](const Row& r) {
-        if (r.integer("varied") != 0) varied.insert(r.integer("id"));
-        return product_from(r);
-      });
+  auto products = find_in_order(c, kProductSelect, organization_id, ids, [&varied](const Row& r) {
+    if (r.integer("varied") != 0) varied.insert(r.integer("id"));
+    return product_from(r);
+  });
   if (!products) return std::unexpected(products.error());
   if (auto attached = attach_variations(c, *products, varied); !attached) {
     return std::unexpected(attached.error());
