@@ -9,6 +9,7 @@ target_sources(tavelo_service_core PRIVATE
   src/store/schema_offline_mutations.cpp
   src/store/schema_sale_figures.cpp
   src/store/schema_read_indexes.cpp
+  src/store/schema_figure_upkeep.cpp
   src/store/offline_mutations_store.cpp
   src/domain/expenses.cpp
   src/domain/offline_conflicts.cpp

@@ -2,6 +2,7 @@
 
 #include "store/schema_ai_connect.hpp"
 #include "store/schema_ai_history.hpp"
+#include "store/schema_figure_upkeep.hpp"
 #include "store/schema_offline_mutations.hpp"
 #include "store/schema_read_indexes.hpp"
 #include "store/schema_sale_corrections.hpp"
@@ -150,6 +151,8 @@ std::vector<Migration> all_migrations() {
   list.insert(list.end(), shared_state.begin(), shared_state.end());
   auto uploaded_images = uploaded_image_migrations();
   list.insert(list.end(), uploaded_images.begin(), uploaded_images.end());
+  auto figure_upkeep = figure_upkeep_migrations();
+  list.insert(list.end(), figure_upkeep.begin(), figure_upkeep.end());
   return list;
 }
 
