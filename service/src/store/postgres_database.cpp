@@ -392,7 +392,7 @@ void PostgresDatabase::end_writer_turn(PgHandle handle) {
 std::expected<PgHandle, std::string> PostgresDatabase::open_transaction(Access access) {
   // A group's transaction opens with its first writer's savepoint, in the same trip.
   const char* begin = access == Access::read
-                          ? "BEGIN ISOLATION LEVEL SERIALIZABLE READ ONLY"
+                          ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
                           : "BEGIN ISOLATION LEVEL SERIALIZABLE; SAVEPOINT writer";
   for (bool fresh : {false, true}) {
     auto handle = fresh ? connect() : borrow();

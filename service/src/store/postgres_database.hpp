@@ -22,10 +22,12 @@ using PgHandle = std::unique_ptr<PgSession, PgCloser>;
 // PostgreSQL through libpq. Connections are pooled and opened when first needed; one found
 // broken is dropped and a new one opened.
 //
-// Every transaction runs SERIALIZABLE, so work that reads and then writes (a stock check, an
-// idempotency key) is correct however many service instances share the database, without
-// locks of its own. When PostgreSQL cancels a transaction to keep that promise (a serialization
-// failure or a deadlock), the whole work runs again from the start after a short random pause.
+// Every write transaction runs SERIALIZABLE, so work that reads and then writes (a stock
+// check, an idempotency key) is correct however many service instances share the database,
+// without locks of its own. When PostgreSQL cancels a transaction to keep that promise (a
+// serialization failure or a deadlock), the whole work runs again from the start after a short
+// random pause. Read-only work needs one consistent view only, which REPEATABLE READ gives
+// without the cost of serializable bookkeeping that every other transaction would then share.
 // Commits are PostgreSQL's default synchronous ones: a commit that returned is on disk.
 //
 // Writers take turns, within this process on a mutex and across every instance on the
