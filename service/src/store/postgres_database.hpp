@@ -26,8 +26,9 @@ using PgHandle = std::unique_ptr<PgSession, PgCloser>;
 // check, an idempotency key) is correct however many service instances share the database,
 // without locks of its own. When PostgreSQL cancels a transaction to keep that promise (a
 // serialization failure or a deadlock), the whole work runs again from the start after a short
-// random pause. Read-only work needs one consistent view only, which REPEATABLE READ gives
-// without the cost of serializable bookkeeping that every other transaction would then share.
+// random pause. Read-only work runs REPEATABLE READ: as writers take turns (below), a snapshot
+// always shows the outcome of the writers before it, one after the other, and the serializable
+// bookkeeping a reader would add to every writer's work buys nothing.
 // Commits are PostgreSQL's default synchronous ones: a commit that returned is on disk.
 //
 // Writers take turns, within this process on a mutex and across every instance on the
