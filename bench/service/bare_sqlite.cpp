@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "bare_connection.hpp"
+#include "store/sqlite_database.hpp"
 
 namespace tavelo::bench {
 namespace {
@@ -64,6 +65,8 @@ class SqliteStatement : public BareStatement {
 class SqliteConnection : public BareConnection {
  public:
   explicit SqliteConnection(const std::filesystem::path& file) {
+    // The floor gets the service's own memory setting, so that it measures SQLite, not it.
+    store::use_lean_page_caches();
     sqlite3* raw = nullptr;
     int rc = sqlite3_open(file.c_str(), &raw);
     db_.reset(raw);

@@ -183,8 +183,14 @@ struct SqliteDatabase::Group {
 SqliteDatabase::SqliteDatabase(std::filesystem::path file)
     : file_(std::move(file)), checkpointer_(file_) {}
 
+void use_lean_page_caches() {
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
+}
+
 std::expected<std::unique_ptr<SqliteDatabase>, std::string> SqliteDatabase::open(
     std::filesystem::path file) {
+  use_lean_page_caches();
   auto db = std::make_unique<SqliteDatabase>(std::move(file));
   auto first = db->connect();
   if (!first) return std::unexpected(first.error());
