@@ -303,8 +303,6 @@ class PostgresConnection final : public Connection {
 constexpr const char* kWriterTurn = "SELECT pg_advisory_lock(7402119)";
 constexpr const char* kWriterTurnOver = "SELECT pg_advisory_unlock(7402119)";
 constexpr const char* kCommitAndHandBack = "COMMIT; SELECT pg_advisory_unlock(7402119)";
-// A group commits after this many writers even while more wait, so none waits long.
-constexpr int kMaxGroupWriters = 32;
 constexpr const char* kSpoiled =
     "PostgreSQL: the transaction was rolled back by a failed statement";
 
@@ -316,18 +314,6 @@ void pause_before_retry(int attempt) {
 }
 
 }  // namespace
-
-struct PostgresDatabase::Group {
-  PgHandle handle;
-  int writers = 0;
-  bool ended = false;
-  // A statement of the group was cancelled: the transaction is lost and every writer of the
-  // group runs again.
-  bool must_retry = false;
-  std::string retry_reason;
-  Attempt outcome;
-  std::condition_variable ended_signal;  // waited on with write_turn_
-};
 
 PostgresDatabase::PostgresDatabase(std::string url) : url_(std::move(url)) {}
 
@@ -444,13 +430,13 @@ PostgresDatabase::Attempt PostgresDatabase::read_once(
   return {ended};
 }
 
-PostgresDatabase::Attempt PostgresDatabase::end_group(Group& group) {
+PostgresDatabase::Attempt PostgresDatabase::end_group(Writers::Group& group) {
   PostgresConnection connection(*group.handle);
   auto status = PQtransactionStatus(raw(group.handle));
   Attempt outcome;
   bool turn_handed_back = false;
-  if (group.must_retry) {
-    outcome = {std::unexpected(group.retry_reason), true};
+  if (group.extra.must_retry) {
+    outcome = {std::unexpected(group.extra.reason), true};
   } else if (status == PQTRANS_INTRANS) {
     auto ended = connection.frames(kCommitAndHandBack);
     outcome.result = ended.front();
@@ -467,47 +453,30 @@ PostgresDatabase::Attempt PostgresDatabase::end_group(Group& group) {
   } else {
     end_writer_turn(std::move(group.handle));
   }
-  group.outcome = outcome;
-  group.ended = true;
-  group_.reset();
-  group.ended_signal.notify_all();
   return outcome;
-}
-
-PostgresDatabase::Attempt PostgresDatabase::finish_group(std::unique_lock<std::mutex>& turn,
-                                                         Group& group, bool wait_for_commit) {
-  bool intact = !group.must_retry && PQtransactionStatus(raw(group.handle)) == PQTRANS_INTRANS;
-  if (intact && writers_waiting_ > 0 && group.writers < kMaxGroupWriters) {
-    if (!wait_for_commit) return {};
-    group.ended_signal.wait(turn, [&] { return group.ended; });
-    return group.outcome;
-  }
-  return end_group(group);
 }
 
 PostgresDatabase::Attempt PostgresDatabase::write_once(
     const std::function<bool(Connection&)>& work) {
-  ++writers_waiting_;
-  std::unique_lock turn(write_turn_);
-  --writers_waiting_;
+  auto turn = writers_.take_turn();
   // The first writer's savepoint comes with the group's BEGIN. Each later writer's replaces
   // the one before, in one trip; COMMIT releases the last.
-  const bool first = !group_;
-  if (first) {
-    auto handle = open_transaction(Access::write);
-    if (!handle) return {std::unexpected(handle.error())};
-    group_ = std::make_shared<Group>();
-    group_->handle = std::move(*handle);
-  }
-  auto group = group_;
-  ++group->writers;
+  bool first = false;
+  auto joined = writers_.join([&] {
+    first = true;
+    return open_transaction(Access::write);
+  });
+  if (!joined) return {std::unexpected(joined.error())};
+  auto group = std::move(*joined);
   PostgresConnection connection(*group->handle);
   auto leave = [&](bool stored) {
-    if (connection.must_retry() && !group->must_retry) {
-      group->must_retry = true;
-      group->retry_reason = connection.retry_reason();
+    if (connection.must_retry() && !group->extra.must_retry) {
+      group->extra = {true, connection.retry_reason()};
     }
-    return finish_group(turn, *group, stored);
+    bool intact =
+        !group->extra.must_retry && PQtransactionStatus(raw(group->handle)) == PQTRANS_INTRANS;
+    return writers_.leave(turn, *group, intact, stored,
+                          [this](Writers::Group& ending) { return end_group(ending); });
   };
   if (!first) {
     if (auto saved = connection.frame("RELEASE SAVEPOINT writer; SAVEPOINT writer"); !saved) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -9,6 +8,7 @@
 
 #include "store/database.hpp"
 #include "store/idle_connections.hpp"
+#include "store/writer_groups.hpp"
 
 namespace tavelo::store {
 
@@ -63,11 +63,16 @@ class PostgresDatabase final : public Database {
     std::expected<void, std::string> result;
     bool retry = false;
   };
-  struct Group;
+  // A statement of the group was cancelled: the transaction is lost and every writer of the
+  // group runs again.
+  struct Cancelled {
+    bool must_retry = false;
+    std::string reason;
+  };
+  using Writers = WriterGroups<PgHandle, Attempt, Cancelled>;
   Attempt read_once(const std::function<bool(Connection&)>& work);
   Attempt write_once(const std::function<bool(Connection&)>& work);
-  Attempt finish_group(std::unique_lock<std::mutex>& turn, Group& group, bool wait_for_commit);
-  Attempt end_group(Group& group);
+  Attempt end_group(Writers::Group& group);
   // A pooled connection with a transaction begun on it; for writers, after their turn came.
   std::expected<PgHandle, std::string> open_transaction(Access access);
 
@@ -79,10 +84,7 @@ class PostgresDatabase final : public Database {
 
   std::string url_;
   IdleConnections<PgHandle> idle_;
-  std::mutex write_turn_;
-  // Writers blocked on write_turn_: while there are any, a writer leaves the commit to them.
-  std::atomic<int> writers_waiting_{0};
-  std::shared_ptr<Group> group_;  // the open shared transaction; guarded by write_turn_
+  Writers writers_;
   std::atomic<std::uint64_t> commits_{0};
 };
 

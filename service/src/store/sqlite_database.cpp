@@ -20,8 +20,6 @@ struct ConnectionCloser {
 constexpr int kBusyTimeoutMs = 10000;
 // Sleeps between tries while another process writes, as SQLite's own busy timeout spaces them.
 constexpr int kBusySleepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-// A group commits after this many writers even while more wait, so none waits long.
-constexpr int kMaxGroupWriters = 32;
 
 struct StatementCloser {
   void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -172,14 +170,6 @@ class SqliteConnection final : public Connection {
 
 }  // namespace
 
-struct SqliteDatabase::Group {
-  SqliteHandle handle;
-  int writers = 0;
-  bool ended = false;
-  std::expected<void, std::string> outcome;
-  std::condition_variable ended_signal;  // waited on with write_turn_
-};
-
 SqliteDatabase::SqliteDatabase(std::filesystem::path file)
     : file_(std::move(file)), checkpointer_(file_) {}
 
@@ -238,8 +228,7 @@ std::expected<SqliteHandle, std::string> SqliteDatabase::borrow() {
 
 void SqliteDatabase::give_back(SqliteHandle handle) { idle_.keep(std::move(handle)); }
 
-std::expected<std::shared_ptr<SqliteDatabase::Group>, std::string> SqliteDatabase::join_group() {
-  if (group_) return group_;
+std::expected<SqliteHandle, std::string> SqliteDatabase::begin_group() {
   auto handle = writer_ ? std::expected<SqliteHandle, std::string>(std::move(writer_)) : borrow();
   if (!handle) return std::unexpected(handle.error());
   // The write lock is taken up front so that a writer never deadlocks on an upgrade.
@@ -247,35 +236,21 @@ std::expected<std::shared_ptr<SqliteDatabase::Group>, std::string> SqliteDatabas
     writer_ = std::move(*handle);
     return std::unexpected(begun.error());
   }
-  group_ = std::make_shared<Group>();
-  group_->handle = std::move(*handle);
-  return group_;
+  return handle;
 }
 
-std::expected<void, std::string> SqliteDatabase::finish_group(std::unique_lock<std::mutex>& turn,
-                                                              Group& group, bool wait_for_commit) {
+std::expected<void, std::string> SqliteDatabase::end_group(Writers::Group& group) {
   sqlite3* db = group.handle->db.get();
-  // Some failures (a full disk, an I/O error) end the whole transaction on their own; what the
-  // group wrote is gone and it must not be reported as committed.
-  bool intact = sqlite3_get_autocommit(db) == 0;
-  if (intact && writers_waiting_ > 0 && group.writers < kMaxGroupWriters) {
-    if (!wait_for_commit) return {};
-    group.ended_signal.wait(turn, [&] { return group.ended; });
-    return group.outcome;
-  }
-  auto ended = intact ? exec(db, "COMMIT")
-                      : std::expected<void, std::string>(std::unexpected(
-                            "SQLite: the transaction was rolled back by a failure"));
+  auto ended = sqlite3_get_autocommit(db) == 0
+                   ? exec(db, "COMMIT")
+                   : std::expected<void, std::string>(
+                         std::unexpected("SQLite: the transaction was rolled back by a failure"));
   if (ended) {
     ++commits_;
   } else {
     (void)exec(db, "ROLLBACK");
   }
-  group.outcome = ended;
-  group.ended = true;
   writer_ = std::move(group.handle);
-  group_.reset();
-  group.ended_signal.notify_all();
   return ended;
 }
 
@@ -301,16 +276,20 @@ std::expected<void, std::string> SqliteDatabase::run(Access access,
     return ended;
   }
 
-  ++writers_waiting_;
-  std::unique_lock turn(write_turn_);
-  --writers_waiting_;
-  auto joined = join_group();
+  auto turn = writers_.take_turn();
+  auto joined = writers_.join([this] { return begin_group(); });
   if (!joined) return std::unexpected(joined.error());
   auto group = std::move(*joined);
-  ++group->writers;
   sqlite3* db = group->handle->db.get();
+  auto finish_group = [&](bool wait_for_commit) {
+    // Some failures (a full disk, an I/O error) end the whole transaction on their own; what
+    // the group wrote is gone and it must not be reported as committed.
+    bool intact = sqlite3_get_autocommit(db) == 0;
+    return writers_.leave(turn, *group, intact, wait_for_commit,
+                          [this](Writers::Group& ending) { return end_group(ending); });
+  };
   if (auto saved = exec(db, "SAVEPOINT writer"); !saved) {
-    (void)finish_group(turn, *group, false);
+    (void)finish_group(false);
     return std::unexpected(saved.error());
   }
   SqliteConnection connection(*group->handle);
@@ -320,7 +299,7 @@ std::expected<void, std::string> SqliteDatabase::run(Access access,
   } catch (...) {
     (void)exec(db, "ROLLBACK TO writer");
     (void)exec(db, "RELEASE writer");
-    (void)finish_group(turn, *group, false);
+    (void)finish_group(false);
     throw;
   }
   if (!keep) (void)exec(db, "ROLLBACK TO writer");
@@ -331,7 +310,7 @@ std::expected<void, std::string> SqliteDatabase::run(Access access,
     (void)exec(db, "RELEASE writer");
   }
   // Work rolled back has nothing to wait for; the group is still committed by someone.
-  auto finished = finish_group(turn, *group, keep && released.has_value());
+  auto finished = finish_group(keep && released.has_value());
   if (!released) return released;
   return finished;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "store/database.hpp"
 #include "store/idle_connections.hpp"
 #include "store/sqlite_checkpointer.hpp"
+#include "store/writer_groups.hpp"
 
 struct sqlite3;
 
@@ -63,11 +63,10 @@ class SqliteDatabase final : public Database {
   std::uint64_t checkpoints() const { return checkpointer_.checkpoints(); }
 
  private:
-  struct Group;
-  std::expected<std::shared_ptr<Group>, std::string> join_group();
-  std::expected<void, std::string> finish_group(std::unique_lock<std::mutex>& turn, Group& group,
-                                                bool wait_for_commit);
-
+  using Writers = WriterGroups<SqliteHandle, std::expected<void, std::string>>;
+  // A connection with the group's transaction begun on it.
+  std::expected<SqliteHandle, std::string> begin_group();
+  std::expected<void, std::string> end_group(Writers::Group& group);
   static int wait_when_busy(void* self, int attempt);
   std::expected<SqliteHandle, std::string> connect();
   std::expected<SqliteHandle, std::string> borrow();
@@ -77,13 +76,10 @@ class SqliteDatabase final : public Database {
   // Before the connections, whose commits report to it, so that it outlives them.
   SqliteCheckpointer checkpointer_;
   IdleConnections<SqliteHandle> idle_;
-  std::mutex write_turn_;
-  // Writers blocked on write_turn_: while there are any, a writer leaves the commit to them.
-  std::atomic<int> writers_waiting_{0};
-  std::shared_ptr<Group> group_;  // the open shared transaction; guarded by write_turn_
+  Writers writers_;
   // Every group writes through this one connection, so its page cache stays valid from one
-  // group to the next instead of being reread after other connections' commits; guarded by
-  // write_turn_.
+  // group to the next instead of being reread after other connections' commits; used only by
+  // the writer whose turn it is.
   SqliteHandle writer_;
   std::atomic<std::uint64_t> busy_waits_{0};
   std::atomic<std::uint64_t> commits_{0};
