@@ -1,5 +1,6 @@
 // The service's connections and our own clients send small answers and requests at once:
-// Nagle's algorithm is off on both ends of a real loopback connection, on both origins.
+// Nagle's algorithm is off on both ends of a real loopback connection, on both origins. And
+// both origins keep room for many connections waiting to be accepted.
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -62,6 +63,29 @@ Ends connection_ends(int port) {
   return ends;
 }
 
+// How many connections the socket listening on `port` in this process keeps waiting to be
+// accepted; for a listening socket Linux reports it in TCP_INFO's tcpi_sacked.
+std::optional<unsigned> listen_backlog(int port) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = std::stoi(entry.path().filename().string());
+    sockaddr_in local{};
+    socklen_t local_size = sizeof local;
+    int listening = 0;
+    socklen_t listening_size = sizeof listening;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_size) != 0 ||
+        local.sin_family != AF_INET || ntohs(local.sin_port) != port ||
+        getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &listening_size) != 0 ||
+        listening == 0) {
+      continue;
+    }
+    tcp_info info{};
+    socklen_t info_size = sizeof info;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &info_size) != 0) return std::nullopt;
+    return info.tcpi_sacked;
+  }
+  return std::nullopt;
+}
+
 class SocketOptions : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,6 +142,17 @@ TEST_F(SocketOptions, BothEndsOfAKeptAliveConnectionSendWithoutDelay) {
     ASSERT_EQ(ends.accepted.size(), 1u);
     EXPECT_TRUE(nodelay(ends.accepted.front())) << "the service's side";
     EXPECT_TRUE(nodelay(ends.client.front())) << "the client's side";
+  }
+}
+
+// A burst of new connections (tills reconnecting together) must not find the queue full: the
+// kernel would drop a handshake and its client wait a second before trying again.
+TEST_F(SocketOptions, BothOriginsKeepRoomForManyConnectionsWaitingToBeAccepted) {
+  for (const auto& origin : {server->api_origin(), server->web_origin()}) {
+    SCOPED_TRACE(origin);
+    auto backlog = listen_backlog(port_of(origin));
+    ASSERT_TRUE(backlog) << "no listening socket found";
+    EXPECT_GE(*backlog, 128u);
   }
 }
 

@@ -1,6 +1,9 @@
 #include "http/server.hpp"
 
+#include <sys/socket.h>
+
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "ai/outbound_settings.hpp"
@@ -65,18 +68,32 @@ void configure(httplib::Server& server, const Settings& settings) {
       });
 }
 
+// The library listens with room for five connections waiting to be accepted. Connections
+// opened at the same moment (several tills, a browser's parallel requests, kept-alive
+// connections the service closes after a few requests and the clients open again) overflow
+// that, and the kernel drops the handshake: the client waits a whole second before it tries
+// again. The socket is caught while the library makes it and given more room once bound.
+constexpr int kListenBacklog = 1024;
+
 std::expected<int, std::string> bind_port(httplib::Server& server, std::uint16_t port,
                                           const char* what) {
+  auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+  server.set_socket_options([listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    *listening = sock;
+  });
+  int bound = port;
   if (port == 0) {
-    int bound = server.bind_to_any_port(kLoopback);
+    bound = server.bind_to_any_port(kLoopback);
     if (bound <= 0) return std::unexpected(std::string("cannot bind the ") + what + " origin");
-    return bound;
-  }
-  if (!server.bind_to_port(kLoopback, port)) {
+  } else if (!server.bind_to_port(kLoopback, port)) {
     return std::unexpected(std::string("cannot bind the ") + what + " origin to port " +
                            std::to_string(port));
   }
-  return port;
+  if (*listening == INVALID_SOCKET || ::listen(*listening, kListenBacklog) != 0) {
+    return std::unexpected(std::string("cannot listen on the ") + what + " origin");
+  }
+  return bound;
 }
 
 }  // namespace
