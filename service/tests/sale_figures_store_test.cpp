@@ -235,9 +235,9 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
             0);
 }
 
-// A sale's idempotency key is unique per store; the failure of a second sale with it is told
-// apart from other failures whichever database wrote it.
-TEST_F(SaleFiguresStore, ASecondSaleWithOneKeyIsRecognisedByItsFailure) {
+// A sale's idempotency key is unique per store: a second sale with it is not stored, which the
+// insert tells apart from a failure whichever database wrote it.
+TEST_F(SaleFiguresStore, ASecondSaleWithOneKeyIsNotStored) {
   ASSERT_TRUE(migrate(store(), all_migrations()));
   run(R"sql(
 INSERT INTO organizations (id, name, slug, created_at) VALUES
@@ -255,15 +255,18 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
     return transact(store(), Access::write,
                     [&](Connection& c) { return insert_transaction(c, sale); });
   };
-  ASSERT_TRUE(insert("a", 1, "k1"));
-  ASSERT_TRUE(insert("b", 2, "k1")) << "another store's key is another key";
+  auto first = insert("a", 1, "k1");
+  ASSERT_TRUE(first) << first.error();
+  EXPECT_TRUE(*first);
+  auto elsewhere = insert("b", 2, "k1");
+  ASSERT_TRUE(elsewhere) << elsewhere.error();
+  EXPECT_TRUE(*elsewhere) << "another store's key is another key";
   auto again = insert("a", 1, "k1");
-  ASSERT_FALSE(again);
-  EXPECT_TRUE(is_duplicate_key_failure(again.error())) << again.error();
-  auto no_product = insert("a", 99, "k2");
-  ASSERT_FALSE(no_product);
-  EXPECT_FALSE(is_duplicate_key_failure(no_product.error())) << no_product.error();
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_FALSE(*again);
+  EXPECT_FALSE(insert("a", 99, "k2")) << "a sale of no product fails";
   EXPECT_EQ(count("SELECT COUNT(*) AS n FROM transactions WHERE organization_id = 'a'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) AS n FROM transaction_items"), 2);
 }
 
 }  // namespace

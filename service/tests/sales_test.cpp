@@ -74,6 +74,34 @@ TEST_F(Sales, RepeatedKeyAnswersTheStoredSaleOrRefusesAnotherCart) {
   EXPECT_EQ(other_store.post("/transactions", sale(teh, 1, "kunci-1")).status, 201);
 }
 
+// A repeat whose cart could no longer be sold (its first request took the last pieces) is
+// still answered with the sale it made.
+TEST_F(Sales, ARepeatAfterTheSaleTookTheLastPiecesAnswersThatSale) {
+  auto [store, kopi] = store_with({{"name", "Kopi"}, {"price", 1000}, {"stock", 2}});
+  auto first = store.post("/transactions", sale(kopi, 2, "habis"));
+  ASSERT_EQ(first.status, 201) << first.body.dump();
+  ASSERT_EQ(store.stock(kopi), 0);
+  struct Case {
+    std::string name;
+    Json body;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"the same cart", sale(kopi, 2, "habis"), 200},
+      {"another cart under the key", sale(kopi, 1, "habis"), 409},
+      {"a new key", sale(kopi, 1, "baru"), 409},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto again = store.post("/transactions", c.body);
+    EXPECT_EQ(again.status, c.status) << again.body.dump();
+    if (c.status == 200) EXPECT_EQ(again.body, first.body);
+    EXPECT_EQ(store.stock(kopi), 0);
+  }
+  EXPECT_EQ(store.post("/transactions", sale(kopi, 1, "habis")).body["error"],
+            "ID checkout sudah dipakai untuk keranjang berbeda.");
+}
+
 TEST_F(Sales, ParallelRepeatsOfOneKeyMakeOneSale) {
   auto [store, kopi] = store_with({{"name", "Kopi"}, {"price", 1000}, {"stock", 10}});
   expect_one_sale(sent_at_once(
@@ -467,7 +495,10 @@ TEST_F(Sales, ANewSaleIsAnsweredAsTheStoreKeepsIt) {
        {"stock", 0},
        {"variations",
         {{{"name", "Merah"}, {"description", "Ukuran M"}, {"price", 45000}, {"stock", 5}},
-         {{"name", "Biru"}, {"price", 40000}, {"bundle_quantity", 2}, {"bundle_price", 70000},
+         {{"name", "Biru"},
+          {"price", 40000},
+          {"bundle_quantity", 2},
+          {"bundle_price", 70000},
           {"stock", 5}}}}});
   auto variations = store.get("/products/" + std::to_string(kaos)).body["variations"];
   ASSERT_EQ(store

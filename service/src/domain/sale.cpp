@@ -51,67 +51,73 @@ Outcome<void> check_shape(const Json& body) {
   return {};
 }
 
-// One attempt; a duplicate-key failure of the insert means a parallel request with the same
-// key committed first, and the caller tries again to answer with that sale.
-Outcome<RecordedSale> attempt(store::Database& db, const Actor& actor, const Json& body,
-                              const std::optional<std::string>& key, const Json& fingerprint,
-                              const std::optional<std::string>& created_at,
-                              const std::optional<std::string>& payment_method) {
-  return store::transact(
-      db, store::Access::write, [&](store::Connection& c) -> Outcome<RecordedSale> {
-        if (key) {
-          auto earlier = store::find_transaction_by_key(c, actor.organization_id, *key);
-          if (!earlier) return std::unexpected(Failure::internal(earlier.error()));
-          if (*earlier) {
-            auto stored =
-                Json::parse((*earlier)->request_fingerprint.value_or("null"), nullptr, false);
-            if (!same_sale(stored, fingerprint))
-              return std::unexpected(Failure::conflict(kKeyReused));
-            return RecordedSale{std::move(**earlier), true};
-          }
-        }
-        // A sale the device made offline is a fact: its goods left the shop even when another
-        // till sold the last pieces meanwhile, and refusing it would block the device's queue.
-        auto receipt = body.find("offline_receipt");
-        bool made_offline = receipt != body.end() && receipt->is_object();
-        auto priced = quote_sale(c, actor.organization_id, body,
-                                 made_offline ? StockCheck::allow_short : StockCheck::refuse_short);
-        if (!priced) return std::unexpected(priced.error());
+// The sale already recorded under `key`, when there is one: the answer to a repeat of its
+// request, or a refusal when the key came with another cart.
+Outcome<std::optional<RecordedSale>> earlier_sale(store::Connection& c, const Actor& actor,
+                                                  const std::string& key, const Json& fingerprint) {
+  auto earlier = store::find_transaction_by_key(c, actor.organization_id, key);
+  if (!earlier) return std::unexpected(Failure::internal(earlier.error()));
+  if (!*earlier) return std::optional<RecordedSale>{};
+  auto stored = Json::parse((*earlier)->request_fingerprint.value_or("null"), nullptr, false);
+  if (!same_sale(stored, fingerprint)) return std::unexpected(Failure::conflict(kKeyReused));
+  return std::optional<RecordedSale>{RecordedSale{std::move(**earlier), true}};
+}
 
-        store::Transaction sale;
-        sale.organization_id = actor.organization_id;
-        sale.total_amount = priced->total_amount;
-        sale.profit = priced->profit;
-        sale.discount = priced->discount;
-        sale.payment_method = payment_method;
-        sale.created_at = created_at.value_or(now_iso_utc());
-        sale.recorded_by = actor.user_id;
-        sale.idempotency_key = key;
-        sale.request_fingerprint = fingerprint.dump();
-        if (made_offline) sale.offline_receipt = receipt->dump();
-        sale.items = stored_items(*priced);
-        auto stored = store::insert_transaction(c, std::move(sale));
-        if (!stored) {
-          if (store::is_duplicate_key_failure(stored.error())) {
-            return std::unexpected(Failure::conflict(kKeyReused));
-          }
-          return std::unexpected(Failure::internal(stored.error()));
-        }
-        const auto id = stored->id;
-        if (made_offline) {
-          if (auto moved = take_offline_sale(c, actor, priced->taken, id); !moved) {
-            return std::unexpected(moved.error());
-          }
-        } else {
-          Quantities taken;
-          for (const auto& [holder, quantity] : priced->taken) taken[holder] = -quantity;
-          MovementNote note{"sale", "Penjualan #" + std::to_string(id), id};
-          if (auto moved = move_stock(c, actor, taken, note); !moved) {
-            return std::unexpected(moved.error());
-          }
-        }
-        return RecordedSale{std::move(*stored), false};
-      });
+// A repeated key is looked for only when the new sale cannot be made: when pricing fails (its
+// first request may have taken the last pieces) or when the insert finds the key taken. A new
+// sale, by far the most common, pays no lookup.
+Outcome<RecordedSale> record(store::Connection& c, const Actor& actor, const Json& body,
+                             const std::optional<std::string>& key, const Json& fingerprint,
+                             const std::optional<std::string>& created_at,
+                             const std::optional<std::string>& payment_method) {
+  // A sale the device made offline is a fact: its goods left the shop even when another till
+  // sold the last pieces meanwhile, and refusing it would block the device's queue.
+  auto receipt = body.find("offline_receipt");
+  bool made_offline = receipt != body.end() && receipt->is_object();
+  auto priced = quote_sale(c, actor.organization_id, body,
+                           made_offline ? StockCheck::allow_short : StockCheck::refuse_short);
+  if (!priced) {
+    if (!key) return std::unexpected(priced.error());
+    auto earlier = earlier_sale(c, actor, *key, fingerprint);
+    if (!earlier) return std::unexpected(earlier.error());
+    if (*earlier) return std::move(**earlier);
+    return std::unexpected(priced.error());
+  }
+
+  store::Transaction sale;
+  sale.organization_id = actor.organization_id;
+  sale.total_amount = priced->total_amount;
+  sale.profit = priced->profit;
+  sale.discount = priced->discount;
+  sale.payment_method = payment_method;
+  sale.created_at = created_at.value_or(now_iso_utc());
+  sale.recorded_by = actor.user_id;
+  sale.idempotency_key = key;
+  sale.request_fingerprint = fingerprint.dump();
+  if (made_offline) sale.offline_receipt = receipt->dump();
+  sale.items = stored_items(*priced);
+  auto stored = store::insert_transaction(c, std::move(sale));
+  if (!stored) return std::unexpected(Failure::internal(stored.error()));
+  if (!*stored) {
+    auto earlier = earlier_sale(c, actor, key.value_or(""), fingerprint);
+    if (!earlier) return std::unexpected(earlier.error());
+    if (*earlier) return std::move(**earlier);
+    return std::unexpected(Failure::internal("a sale's key was taken, yet no sale has it"));
+  }
+  const auto id = (*stored)->id;
+  if (made_offline) {
+    if (auto moved = take_offline_sale(c, actor, priced->taken, id); !moved) {
+      return std::unexpected(moved.error());
+    }
+  } else {
+    Quantities taken;
+    for (const auto& [holder, quantity] : priced->taken) taken[holder] = -quantity;
+    MovementNote note{"sale", "Penjualan #" + std::to_string(id), id};
+    if (auto moved = move_stock(c, actor, taken, note); !moved) {
+      return std::unexpected(moved.error());
+    }
+  }
+  return RecordedSale{std::move(**stored), false};
 }
 
 }  // namespace
@@ -164,12 +170,9 @@ Outcome<RecordedSale> record_sale(store::Database& db, const Actor& actor, const
   auto payment_method = read_payment_method(body);
   if (!payment_method) return std::unexpected(payment_method.error());
   auto fingerprint = sale_fingerprint(body, *created_at);
-  auto outcome = attempt(db, actor, body, *key, fingerprint, *created_at, *payment_method);
-  if (!outcome && *key && outcome.error().message == kKeyReused) {
-    // A duplicate key from a parallel commit: the second attempt finds that sale.
-    outcome = attempt(db, actor, body, *key, fingerprint, *created_at, *payment_method);
-  }
-  return outcome;
+  return store::transact(db, store::Access::write, [&](store::Connection& c) {
+    return record(c, actor, body, *key, fingerprint, *created_at, *payment_method);
+  });
 }
 
 Outcome<store::Transaction> void_sale(store::Database& db, const Actor& actor, std::int64_t id,

@@ -111,17 +111,19 @@ Stored<std::optional<Transaction>> find_transaction_by_key(Connection& c,
              {organization_id, idempotency_key});
 }
 
-Stored<Transaction> insert_transaction(Connection& c, Transaction sale) {
+Stored<std::optional<Transaction>> insert_transaction(Connection& c, Transaction sale) {
   auto now = now_iso_utc();
   auto rows = c.query(
       "INSERT INTO transactions (organization_id, total_amount, profit, discount, payment_method, "
       "created_at, recorded_at, recorded_by, idempotency_key, request_fingerprint, "
-      "offline_receipt, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+      "offline_receipt, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+      "ON CONFLICT (organization_id, idempotency_key) DO NOTHING RETURNING id",
       {sale.organization_id, sale.total_amount, nullable(sale.profit), nullable(sale.discount),
        nullable(sale.payment_method), sale.created_at, now, nullable(sale.recorded_by),
        nullable(sale.idempotency_key), nullable(sale.request_fingerprint),
        nullable(sale.offline_receipt), now});
   if (!rows) return std::unexpected(rows.error());
+  if (rows->empty()) return std::optional<Transaction>{};
   sale.id = rows->front().integer("id");
   auto item_ids = insert_items(c, sale.id, sale.items);
   if (!item_ids) return std::unexpected(item_ids.error());
@@ -129,7 +131,7 @@ Stored<Transaction> insert_transaction(Connection& c, Transaction sale) {
   sale.voided_at.reset();
   sale.void_reason.reset();
   sale.voided_by.reset();
-  return sale;
+  return std::optional<Transaction>{std::move(sale)};
 }
 
 Stored<void> update_transaction(Connection& c, const Transaction& t) {
@@ -157,14 +159,6 @@ Stored<void> mark_transaction_voided(Connection& c, const Transaction& t) {
   if (!done) return std::unexpected(done.error());
   if (*done != 1) return std::unexpected("transaction " + std::to_string(t.id) + " already voided");
   return {};
-}
-
-// SQLite names the columns of the broken constraint, PostgreSQL the constraint itself.
-bool is_duplicate_key_failure(const std::string& failure) {
-  return failure.find(
-             "UNIQUE constraint failed: transactions.organization_id, "
-             "transactions.idempotency_key") != std::string::npos ||
-         failure.find("unique constraint \"transactions_idempotency_key\"") != std::string::npos;
 }
 
 }  // namespace tavelo::store

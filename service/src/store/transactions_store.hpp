@@ -49,13 +49,12 @@ Stored<std::vector<Transaction>> find_transactions(Connection& c,
 Stored<std::optional<Transaction>> find_transaction_by_key(Connection& c,
                                                            const std::string& organization_id,
                                                            const std::string& idempotency_key);
-// Inserts the sale and its items; returns the sale as stored, with its own and its items' ids.
-Stored<Transaction> insert_transaction(Connection& c, Transaction sale);
+// Inserts the sale and its items; returns the sale as stored, with its own and its items' ids,
+// or nothing when the store already has a sale with its idempotency key (then nothing is
+// written).
+Stored<std::optional<Transaction>> insert_transaction(Connection& c, Transaction sale);
 // Rewrites the priced members and the items of a corrected sale.
 Stored<void> update_transaction(Connection& c, const Transaction& fields);
 Stored<void> mark_transaction_voided(Connection& c, const Transaction& fields);
-
-// True when an insert failed only because the store already has a sale with that key.
-bool is_duplicate_key_failure(const std::string& failure);
 
 }  // namespace tavelo::store
