@@ -54,23 +54,24 @@ std::expected<Caller, HttpError> caller_of(store::Connection& c, const std::stri
 }
 
 // The caller and their role in the store, read in one transaction: every request that works
-// on a store pays for it, so it is one trip to the database, not two.
+// on a store pays for it, so it is one transaction, not two.
 std::expected<StoreAccess, HttpError> authorize(const Request& req, Services& services,
                                                 const std::string& organization_id, Need need) {
   auto token = token_of(req, services);
   if (!token) return std::unexpected(token.error());
-  auto access = store::transact(
-      services.db, store::Access::read,
-      [&](store::Connection& c) -> std::expected<StoreAccess, HttpError> {
-        auto caller = caller_of(c, *token);
-        if (!caller) return std::unexpected(caller.error());
-        auto found = store::role_in(c, organization_id, caller->user.id);
-        if (!found) return std::unexpected(HttpError::internal(found.error()));
-        // Whether the store exists is the members' business only: an outsider gets the same
-        // answer for any id, so ids cannot be probed.
-        if (!*found) return std::unexpected(HttpError::not_found("Toko tidak ditemukan."));
-        return StoreAccess{std::move(*caller), organization_id, std::move(**found)};
-      });
+  auto access =
+      store::transact(services.db, store::Access::read,
+                      [&](store::Connection& c) -> std::expected<StoreAccess, HttpError> {
+                        auto caller = caller_of(c, *token);
+                        if (!caller) return std::unexpected(caller.error());
+                        auto found = store::role_in(c, organization_id, caller->user.id);
+                        if (!found) return std::unexpected(HttpError::internal(found.error()));
+                        // Whether the store exists is the members' business only: an outsider gets
+                        // the same answer for any id, so ids cannot be probed.
+                        if (!*found)
+                          return std::unexpected(HttpError::not_found("Toko tidak ditemukan."));
+                        return StoreAccess{std::move(*caller), organization_id, std::move(**found)};
+                      });
   if (!access) return access;
   if (need == Need::admin && access->role != "admin") {
     return std::unexpected(HttpError{403, "Hanya admin toko yang dapat melakukan ini.", {}});
