@@ -193,13 +193,14 @@ class PostgresConnection final : public Connection {
   // Runs statements of the transaction's frame (BEGIN, COMMIT, ROLLBACK), several in one trip
   // when separated by ";": the outcome is the first failure's, or success.
   std::expected<void, std::string> frame(const char* sql) {
-    Result result(PQexec(conn_, sql));
-    if (!check(result.get())) return std::unexpected(failure_text(conn_, result.get()));
+    for (auto& outcome : frames(sql)) {
+      if (!outcome) return outcome;
+    }
     return {};
   }
 
-  // Like frame, in one trip too, but with the outcome of each statement, in order; after a
-  // failure PostgreSQL skips the rest, which then have none.
+  // Like frame, but with the outcome of each statement, in order; after a failure PostgreSQL
+  // skips the rest, which then have none.
   std::vector<std::expected<void, std::string>> frames(const char* sql) {
     std::vector<std::expected<void, std::string>> outcomes;
     if (PQsendQuery(conn_, sql) == 0) {
@@ -435,8 +436,8 @@ PostgresDatabase::Attempt PostgresDatabase::end_group(Writers::Group& group) {
   auto status = PQtransactionStatus(raw(group.handle));
   Attempt outcome;
   bool turn_handed_back = false;
-  if (group.extra.must_retry) {
-    outcome = {std::unexpected(group.extra.reason), true};
+  if (group.extra) {
+    outcome = {std::unexpected(*group.extra), true};
   } else if (status == PQTRANS_INTRANS) {
     auto ended = connection.frames(kCommitAndHandBack);
     outcome.result = ended.front();
@@ -470,11 +471,8 @@ PostgresDatabase::Attempt PostgresDatabase::write_once(
   auto group = std::move(*joined);
   PostgresConnection connection(*group->handle);
   auto leave = [&](bool stored) {
-    if (connection.must_retry() && !group->extra.must_retry) {
-      group->extra = {true, connection.retry_reason()};
-    }
-    bool intact =
-        !group->extra.must_retry && PQtransactionStatus(raw(group->handle)) == PQTRANS_INTRANS;
+    if (connection.must_retry() && !group->extra) group->extra = connection.retry_reason();
+    bool intact = !group->extra && PQtransactionStatus(raw(group->handle)) == PQTRANS_INTRANS;
     return writers_.leave(turn, *group, intact, stored,
                           [this](Writers::Group& ending) { return end_group(ending); });
   };

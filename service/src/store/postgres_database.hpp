@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 
 #include "store/database.hpp"
@@ -63,13 +63,9 @@ class PostgresDatabase final : public Database {
     std::expected<void, std::string> result;
     bool retry = false;
   };
-  // A statement of the group was cancelled: the transaction is lost and every writer of the
-  // group runs again.
-  struct Cancelled {
-    bool must_retry = false;
-    std::string reason;
-  };
-  using Writers = WriterGroups<PgHandle, Attempt, Cancelled>;
+  // Kept per group: why PostgreSQL cancelled a statement of it, once it has. The transaction is
+  // then lost and every writer of the group runs again.
+  using Writers = WriterGroups<PgHandle, Attempt, std::optional<std::string>>;
   Attempt read_once(const std::function<bool(Connection&)>& work);
   Attempt write_once(const std::function<bool(Connection&)>& work);
   Attempt end_group(Writers::Group& group);

@@ -23,6 +23,13 @@ struct SqliteCloser {
 };
 using SqliteHandle = std::unique_ptr<SqliteSession, SqliteCloser>;
 
+// Every sale fills and drops several small temporary tables (the triggers' DISTINCT and joined
+// lists). By default SQLite gives each new page cache a first block of about 80 KB, which the
+// C library hands back to the system when it is freed and must fault in afresh the next time:
+// a tenth of a busy service's time. Without that block, pages come one by one from memory the
+// allocator keeps. Takes effect only before SQLite's first use in the process.
+void use_lean_page_caches();
+
 // SQLite in WAL mode with synchronous=FULL (a committed change survives a power cut) and
 // foreign keys on. Connections are pooled: each transaction borrows one.
 //
@@ -36,13 +43,6 @@ using SqliteHandle = std::unique_ptr<SqliteSession, SqliteCloser>;
 // sync to disk. A writer returns only after the COMMIT that made its work durable, so an
 // answer never acknowledges a change a crash could still take back; when that COMMIT fails,
 // every writer of the group gets the failure. A writer alone commits at once.
-// Every sale fills and drops several small temporary tables (the triggers' DISTINCT and joined
-// lists). By default SQLite gives each new page cache a first block of about 80 KB, which the
-// C library hands back to the system when it is freed and must fault in afresh the next time:
-// a tenth of a busy service's time. Without that block, pages come one by one from memory the
-// allocator keeps. Takes effect only before SQLite's first use in the process.
-void use_lean_page_caches();
-
 class SqliteDatabase final : public Database {
  public:
   static std::expected<std::unique_ptr<SqliteDatabase>, std::string> open(

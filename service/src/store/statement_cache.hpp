@@ -44,11 +44,6 @@ class StatementCache {
     return {&order_.front().second, std::move(pushed_out)};
   }
 
-  void clear() {
-    index_.clear();
-    order_.clear();
-  }
-
  private:
   using Entries = std::list<std::pair<std::string, Statement>>;
   // Keys view the texts inside order_'s entries, which never move.
