@@ -313,6 +313,48 @@ TEST_F(Postgres, ABrokenConnectionIsReplaced) {
   EXPECT_EQ(rows.front().optional_integer("n"), 2);
 }
 
+// A connection new to writing prepares every statement and fills the server's caches while the
+// whole group waits on it; readers coming and going must not hand writers such a connection.
+TEST_F(Postgres, WritersGoOnOnTheConnectionTheyWroteOn) {
+  auto backend_of = [&](Access access) {
+    return transact(*db, access, [](Connection& c) -> std::expected<std::int64_t, std::string> {
+      auto rows = c.query("SELECT pg_backend_pid() AS pid");
+      if (!rows) return std::unexpected(rows.error());
+      return rows->front().integer("pid");
+    });
+  };
+  auto wrote_on = backend_of(Access::write);
+  ASSERT_TRUE(wrote_on) << wrote_on.error();
+  // Two readers at once, the second ending last: the connection given back last is a reader's.
+  std::latch both_reading(2);
+  std::latch first_done(1);
+  auto read_while = [&](auto&& hold) {
+    auto read = transact(*db, Access::read, [&](Connection& c) -> std::expected<void, std::string> {
+      if (auto rows = c.query("SELECT 1 AS n"); !rows) return std::unexpected(rows.error());
+      hold();
+      return {};
+    });
+    EXPECT_TRUE(read) << read.error();
+  };
+  std::thread first([&] {
+    read_while([&] { both_reading.arrive_and_wait(); });
+    first_done.count_down();
+  });
+  std::thread second([&] {
+    read_while([&] {
+      both_reading.arrive_and_wait();
+      first_done.wait();
+    });
+  });
+  first.join();
+  second.join();
+  for (int write = 0; write < 3; ++write) {
+    auto again = backend_of(Access::write);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(*again, *wrote_on);
+  }
+}
+
 TEST_F(Postgres, FailuresNeverShowThePassword) {
   auto url = database->url();
   auto at = url.find('@');

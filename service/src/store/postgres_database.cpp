@@ -323,7 +323,7 @@ std::expected<std::unique_ptr<PostgresDatabase>, std::string> PostgresDatabase::
   auto db = std::make_unique<PostgresDatabase>(std::move(url));
   auto first = db->connect();
   if (!first) return std::unexpected(first.error());
-  db->give_back(std::move(*first));
+  db->give_back(std::move(*first), Access::read);
   return db;
 }
 
@@ -356,16 +356,19 @@ std::expected<void, std::string> PostgresDatabase::exclusively(
   return work();
 }
 
-std::expected<PgHandle, std::string> PostgresDatabase::borrow() {
+std::expected<PgHandle, std::string> PostgresDatabase::borrow(Access access) {
+  if (access == Access::write) {
+    if (auto idle = idle_writers_.take()) return std::move(*idle);
+  }
   if (auto idle = idle_.take()) return std::move(*idle);
   return connect();
 }
 
-void PostgresDatabase::give_back(PgHandle handle) {
+void PostgresDatabase::give_back(PgHandle handle, Access access) {
   if (PQstatus(raw(handle)) != CONNECTION_OK || PQtransactionStatus(raw(handle)) != PQTRANS_IDLE) {
     return;
   }
-  idle_.keep(std::move(handle));
+  (access == Access::write ? idle_writers_ : idle_).keep(std::move(handle));
 }
 
 void PostgresDatabase::end_writer_turn(PgHandle handle) {
@@ -373,7 +376,7 @@ void PostgresDatabase::end_writer_turn(PgHandle handle) {
     // A connection whose turn could not be handed back is closed, which hands it back.
     if (Result over(PQexec(raw(handle), kWriterTurnOver)); !succeeded(over.get())) return;
   }
-  give_back(std::move(handle));
+  give_back(std::move(handle), Access::write);
 }
 
 std::expected<PgHandle, std::string> PostgresDatabase::open_transaction(Access access) {
@@ -382,7 +385,7 @@ std::expected<PgHandle, std::string> PostgresDatabase::open_transaction(Access a
                           ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
                           : "BEGIN ISOLATION LEVEL SERIALIZABLE; SAVEPOINT writer";
   for (bool fresh : {false, true}) {
-    auto handle = fresh ? connect() : borrow();
+    auto handle = fresh ? connect() : borrow(access);
     if (!handle) return std::unexpected(handle.error());
     drop_unused_statements(**handle);
     PostgresConnection connection(**handle);
@@ -412,12 +415,12 @@ PostgresDatabase::Attempt PostgresDatabase::read_once(
     keep = work(connection);
   } catch (...) {
     (void)connection.frame("ROLLBACK");
-    give_back(std::move(*handle));
+    give_back(std::move(*handle), Access::read);
     throw;
   }
   if (connection.must_retry()) {
     (void)connection.frame("ROLLBACK");
-    give_back(std::move(*handle));
+    give_back(std::move(*handle), Access::read);
     return {std::unexpected(connection.retry_reason()), true};
   }
   bool spoiled = keep && PQtransactionStatus(raw(*handle)) == PQTRANS_INERROR;
@@ -426,7 +429,7 @@ PostgresDatabase::Attempt PostgresDatabase::read_once(
   if (!ended && PQtransactionStatus(raw(*handle)) != PQTRANS_IDLE) {
     (void)connection.frame("ROLLBACK");
   }
-  give_back(std::move(*handle));
+  give_back(std::move(*handle), Access::read);
   if (!ended && connection.must_retry()) return {std::unexpected(connection.retry_reason()), true};
   return {ended};
 }
@@ -450,7 +453,7 @@ PostgresDatabase::Attempt PostgresDatabase::end_group(Writers::Group& group) {
   }
   if (PQtransactionStatus(raw(group.handle)) != PQTRANS_IDLE) (void)connection.frame("ROLLBACK");
   if (turn_handed_back) {
-    give_back(std::move(group.handle));
+    give_back(std::move(group.handle), Access::write);
   } else {
     end_writer_turn(std::move(group.handle));
   }

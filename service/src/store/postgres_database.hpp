@@ -73,13 +73,19 @@ class PostgresDatabase final : public Database {
   std::expected<PgHandle, std::string> open_transaction(Access access);
 
   std::expected<PgHandle, std::string> connect();
-  std::expected<PgHandle, std::string> borrow();
-  void give_back(PgHandle handle);
+  // An idle connection: for writers one a writer used before, where their statements are
+  // already prepared and the server's caches warm.
+  std::expected<PgHandle, std::string> borrow(Access access);
+  void give_back(PgHandle handle, Access access);
   // Ends a group's use of its connection: the writers' turn handed back, then the handle.
   void end_writer_turn(PgHandle handle);
 
   std::string url_;
   IdleConnections<PgHandle> idle_;
+  // Kept apart from the readers' so that a group's connection is one that wrote before: a fresh
+  // one would prepare every statement and warm its caches inside the writers' turn, while the
+  // whole group waits.
+  IdleConnections<PgHandle> idle_writers_;
   Writers writers_;
   std::atomic<std::uint64_t> commits_{0};
 };
