@@ -76,6 +76,30 @@ TEST_F(Access, EveryCallChecksSessionMembershipAndRole) {
   }
 }
 
+// A session past its end opens nothing: neither the caller's own account nor their store.
+TEST_F(Access, ASessionPastItsEndOpensNothing) {
+  auto dave = sign_up(*service, fresh_email("dave"));
+  auto store_d = create_store(*service, dave, "Toko D");
+  auto client = service->api();
+  ASSERT_EQ(client.Get("/users/me", bearer(dave.token))->status, 200);
+  auto db = service->open_database();
+  auto ended = store::transact(*db, store::Access::write, [&](store::Connection& c) {
+    return c.execute(
+        "UPDATE sessions SET expires_at = '2020-01-01T00:00:00.000Z' "
+        "WHERE user_id = (SELECT id FROM users WHERE email = ?)",
+        {dave.email});
+  });
+  ASSERT_TRUE(ended) << ended.error();
+  ASSERT_EQ(*ended, 1);
+  for (const auto& path : {std::string("/users/me"), "/organizations/" + store_d}) {
+    SCOPED_TRACE(path);
+    auto res = client.Get(path, bearer(dave.token));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 401);
+    EXPECT_EQ(body_of(res)["error"], "Sesi berakhir. Masuk kembali.") << res->body;
+  }
+}
+
 // An outsider must not learn which store ids exist: every store-scoped endpoint answers a store
 // that exists exactly as it answers an id no store has.
 TEST_F(Access, OutsidersGetTheSameAnswerForAStoreThatExistsAndOneThatDoesNot) {

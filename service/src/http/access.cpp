@@ -1,7 +1,7 @@
 #include "http/access.hpp"
 
 #include "http/cors.hpp"
-#include "store/organizations_store.hpp"
+#include "store/sessions_store.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -43,40 +43,32 @@ std::expected<std::string, HttpError> token_of(const Request& req, const Service
   return *token;
 }
 
-std::expected<Caller, HttpError> caller_of(store::Connection& c, const std::string& token) {
-  auto session = store::find_session(c, token);
-  if (!session) return std::unexpected(HttpError::internal(session.error()));
-  if (!*session) return std::unexpected(HttpError{401, kSessionEnded, {}});
-  auto user = store::find_user(c, (*session)->user_id);
-  if (!user) return std::unexpected(HttpError::internal(user.error()));
-  if (!*user) return std::unexpected(HttpError{401, kSessionEnded, {}});
-  return Caller{**user, **session, token};
+// Who the token signs in, with their role in the store when one is named: one statement.
+std::expected<store::SignedIn, HttpError> signed_in(
+    store::Database& db, const std::string& token,
+    const std::optional<std::string>& organization_id) {
+  auto found = store::transact(db, store::Access::read, [&](store::Connection& c) {
+    return store::find_signed_in(c, token, organization_id);
+  });
+  if (!found) return std::unexpected(HttpError::internal(found.error()));
+  if (!*found) return std::unexpected(HttpError{401, kSessionEnded, {}});
+  return std::move(**found);
 }
 
-// The caller and their role in the store, read in one transaction: every request that works
-// on a store pays for it, so it is one transaction, not two.
 std::expected<StoreAccess, HttpError> authorize(const Request& req, Services& services,
                                                 const std::string& organization_id, Need need) {
   auto token = token_of(req, services);
   if (!token) return std::unexpected(token.error());
-  auto access =
-      store::transact(services.db, store::Access::read,
-                      [&](store::Connection& c) -> std::expected<StoreAccess, HttpError> {
-                        auto caller = caller_of(c, *token);
-                        if (!caller) return std::unexpected(caller.error());
-                        auto found = store::role_in(c, organization_id, caller->user.id);
-                        if (!found) return std::unexpected(HttpError::internal(found.error()));
-                        // Whether the store exists is the members' business only: an outsider gets
-                        // the same answer for any id, so ids cannot be probed.
-                        if (!*found)
-                          return std::unexpected(HttpError::not_found("Toko tidak ditemukan."));
-                        return StoreAccess{std::move(*caller), organization_id, std::move(**found)};
-                      });
-  if (!access) return access;
-  if (need == Need::admin && access->role != "admin") {
+  auto found = signed_in(services.db, *token, organization_id);
+  if (!found) return std::unexpected(found.error());
+  // Whether the store exists is the members' business only: an outsider gets the same answer
+  // for any id, so ids cannot be probed.
+  if (!found->role) return std::unexpected(HttpError::not_found("Toko tidak ditemukan."));
+  if (need == Need::admin && *found->role != "admin") {
     return std::unexpected(HttpError{403, "Hanya admin toko yang dapat melakukan ini.", {}});
   }
-  return access;
+  return StoreAccess{Caller{std::move(found->user), std::move(found->session), *token},
+                     organization_id, std::move(*found->role)};
 }
 
 }  // namespace
@@ -84,8 +76,9 @@ std::expected<StoreAccess, HttpError> authorize(const Request& req, Services& se
 std::expected<Caller, HttpError> require_user(const Request& req, Services& services) {
   auto token = token_of(req, services);
   if (!token) return std::unexpected(token.error());
-  return store::transact(services.db, store::Access::read,
-                         [&](store::Connection& c) { return caller_of(c, *token); });
+  auto found = signed_in(services.db, *token, std::nullopt);
+  if (!found) return std::unexpected(found.error());
+  return Caller{std::move(found->user), std::move(found->session), *token};
 }
 
 std::expected<StoreAccess, HttpError> require_store(const Request& req, Services& services,

@@ -29,18 +29,56 @@ Stored<NewSession> create_session(Connection& c, const std::string& user_id,
   return made;
 }
 
+namespace {
+
+// Named apart from a user's columns, so that both can come in one row.
+constexpr const char* kSessionColumns =
+    "s.id AS session_id, s.user_id, s.created_at AS session_created_at, s.expires_at, "
+    "s.ip_address, s.user_agent, s.transfer_state";
+
+Session session_from(const Row& r) {
+  return Session{r.text("session_id"),
+                 r.text("user_id"),
+                 r.text("session_created_at"),
+                 r.text("expires_at"),
+                 r.optional_text("ip_address"),
+                 r.optional_text("user_agent"),
+                 r.optional_text("transfer_state")};
+}
+
+}  // namespace
+
 Stored<std::optional<Session>> find_session(Connection& c, const std::string& token) {
-  auto rows = c.query(
-      "SELECT id, user_id, created_at, expires_at, ip_address, user_agent, transfer_state "
-      "FROM sessions WHERE token_hash = ? AND expires_at > ?",
-      {auth::token_digest(token), now_iso_utc()});
+  auto rows = c.query(std::string("SELECT ") + kSessionColumns +
+                          " FROM sessions s WHERE s.token_hash = ? AND s.expires_at > ?",
+                      {auth::token_digest(token), now_iso_utc()});
   if (!rows) return std::unexpected(rows.error());
   if (rows->empty()) return std::optional<Session>{};
+  return std::optional<Session>{session_from(rows->front())};
+}
+
+Stored<std::optional<SignedIn>> find_signed_in(Connection& c, const std::string& token,
+                                               const std::optional<std::string>& organization_id) {
+  Params params;
+  std::string role = "NULL AS role";
+  std::string members;
+  if (organization_id) {
+    role = "m.role";
+    members = " LEFT JOIN members m ON m.organization_id = ? AND m.user_id = s.user_id";
+    params.emplace_back(*organization_id);
+  }
+  params.emplace_back(auth::token_digest(token));
+  params.emplace_back(now_iso_utc());
+  auto rows = c.query(std::string("SELECT ") + kSessionColumns +
+                          ", u.id, u.email, u.name, u.image, u.email_verified, u.created_at, "
+                          "u.updated_at, " +
+                          role + " FROM sessions s JOIN users u ON u.id = s.user_id" + members +
+                          " WHERE s.token_hash = ? AND s.expires_at > ?",
+                      params);
+  if (!rows) return std::unexpected(rows.error());
+  if (rows->empty()) return std::optional<SignedIn>{};
   const auto& r = rows->front();
-  return std::optional<Session>{Session{r.text("id"), r.text("user_id"), r.text("created_at"),
-                                        r.text("expires_at"), r.optional_text("ip_address"),
-                                        r.optional_text("user_agent"),
-                                        r.optional_text("transfer_state")}};
+  return std::optional<SignedIn>{SignedIn{session_from(r), user_from(r), r.optional_text("role")}};
 }
 
 Stored<void> delete_session(Connection& c, const std::string& session_id) {

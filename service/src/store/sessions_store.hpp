@@ -34,6 +34,15 @@ Stored<NewSession> create_session(Connection& c, const std::string& user_id,
                                   const std::optional<std::string>& transfer_state);
 // The unexpired session carrying `token`.
 Stored<std::optional<Session>> find_session(Connection& c, const std::string& token);
+// Who a token signs in: the unexpired session carrying it, its user and, when a store is named,
+// their role in it (none for someone who is not a member). One statement: every request pays it.
+struct SignedIn {
+  Session session;
+  User user;
+  std::optional<std::string> role;
+};
+Stored<std::optional<SignedIn>> find_signed_in(Connection& c, const std::string& token,
+                                               const std::optional<std::string>& organization_id);
 Stored<void> delete_session(Connection& c, const std::string& session_id);
 // Clears the hand-off state; false when it was no longer set (already used).
 Stored<bool> take_transfer_state(Connection& c, const std::string& session_id,

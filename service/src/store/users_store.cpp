@@ -9,6 +9,8 @@ namespace {
 constexpr const char* kUserColumns =
     "id, email, name, image, email_verified, created_at, updated_at";
 
+}  // namespace
+
 User user_from(const Row& row) {
   return User{row.text("id"),
               row.text("email"),
@@ -18,6 +20,8 @@ User user_from(const Row& row) {
               row.text("created_at"),
               row.text("updated_at")};
 }
+
+namespace {
 
 Stored<std::optional<User>> first_user(Stored<Rows> rows) {
   if (!rows) return std::unexpected(rows.error());

@@ -21,6 +21,10 @@ struct User {
 template <typename T>
 using Stored = std::expected<T, std::string>;
 
+// A user from a row with the users table's columns (id, email, name, image, email_verified,
+// created_at, updated_at).
+User user_from(const Row& row);
+
 Stored<std::optional<User>> find_user(Connection& c, const std::string& id);
 Stored<std::optional<User>> find_user_by_email(Connection& c, const std::string& email);
 // The Argon2id hash, or nullopt for accounts that only sign in through a provider.
