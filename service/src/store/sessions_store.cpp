@@ -69,9 +69,7 @@ Stored<std::optional<SignedIn>> find_signed_in(Connection& c, const std::string&
   }
   params.emplace_back(auth::token_digest(token));
   params.emplace_back(now_iso_utc());
-  auto rows = c.query(std::string("SELECT ") + kSessionColumns +
-                          ", u.id, u.email, u.name, u.image, u.email_verified, u.created_at, "
-                          "u.updated_at, " +
+  auto rows = c.query(std::string("SELECT ") + kSessionColumns + ", " + user_columns("u") + ", " +
                           role + " FROM sessions s JOIN users u ON u.id = s.user_id" + members +
                           " WHERE s.token_hash = ? AND s.expires_at > ?",
                       params);

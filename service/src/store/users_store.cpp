@@ -4,12 +4,17 @@
 #include "clock.hpp"
 
 namespace tavelo::store {
-namespace {
 
-constexpr const char* kUserColumns =
-    "id, email, name, image, email_verified, created_at, updated_at";
-
-}  // namespace
+std::string user_columns(std::string_view table) {
+  std::string columns;
+  for (const char* name :
+       {"id", "email", "name", "image", "email_verified", "created_at", "updated_at"}) {
+    if (!columns.empty()) columns += ", ";
+    if (!table.empty()) columns.append(table).append(".");
+    columns += name;
+  }
+  return columns;
+}
 
 User user_from(const Row& row) {
   return User{row.text("id"),
@@ -32,13 +37,11 @@ Stored<std::optional<User>> first_user(Stored<Rows> rows) {
 }  // namespace
 
 Stored<std::optional<User>> find_user(Connection& c, const std::string& id) {
-  return first_user(
-      c.query(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?", {id}));
+  return first_user(c.query("SELECT " + user_columns() + " FROM users WHERE id = ?", {id}));
 }
 
 Stored<std::optional<User>> find_user_by_email(Connection& c, const std::string& email) {
-  return first_user(
-      c.query(std::string("SELECT ") + kUserColumns + " FROM users WHERE email = ?", {email}));
+  return first_user(c.query("SELECT " + user_columns() + " FROM users WHERE email = ?", {email}));
 }
 
 Stored<std::optional<std::string>> password_hash_of(Connection& c, const std::string& user_id) {
@@ -54,7 +57,7 @@ Stored<User> insert_user(Connection& c, const std::string& email, const std::str
   auto rows = c.query(std::string("INSERT INTO users (id, email, name, password_hash, "
                                   "email_verified, created_at, updated_at) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ") +
-                          kUserColumns,
+                          user_columns(),
                       {auth::new_uuid(), email, name, nullable(password_hash),
                        std::int64_t{email_verified ? 1 : 0}, now, now});
   if (!rows) return std::unexpected(rows.error());

@@ -3,6 +3,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "store/database.hpp"
 
@@ -21,8 +22,9 @@ struct User {
 template <typename T>
 using Stored = std::expected<T, std::string>;
 
-// A user from a row with the users table's columns (id, email, name, image, email_verified,
-// created_at, updated_at).
+// The columns user_from reads, each prefixed with `table` when one is named (for a query that
+// joins users to other tables).
+std::string user_columns(std::string_view table = {});
 User user_from(const Row& row);
 
 Stored<std::optional<User>> find_user(Connection& c, const std::string& id);
