@@ -357,9 +357,7 @@ std::expected<void, std::string> PostgresDatabase::exclusively(
 }
 
 std::expected<PgHandle, std::string> PostgresDatabase::borrow(Access access) {
-  if (access == Access::write) {
-    if (auto idle = idle_writers_.take()) return std::move(*idle);
-  }
+  if (access == Access::write && writer_) return std::move(writer_);
   if (auto idle = idle_.take()) return std::move(*idle);
   return connect();
 }
@@ -368,7 +366,11 @@ void PostgresDatabase::give_back(PgHandle handle, Access access) {
   if (PQstatus(raw(handle)) != CONNECTION_OK || PQtransactionStatus(raw(handle)) != PQTRANS_IDLE) {
     return;
   }
-  (access == Access::write ? idle_writers_ : idle_).keep(std::move(handle));
+  if (access == Access::write) {
+    writer_ = std::move(handle);
+  } else {
+    idle_.keep(std::move(handle));
+  }
 }
 
 void PostgresDatabase::end_writer_turn(PgHandle handle) {

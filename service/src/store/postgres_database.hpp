@@ -73,8 +73,7 @@ class PostgresDatabase final : public Database {
   std::expected<PgHandle, std::string> open_transaction(Access access);
 
   std::expected<PgHandle, std::string> connect();
-  // An idle connection: for writers one a writer used before, where their statements are
-  // already prepared and the server's caches warm.
+  // An idle connection; for writers, the one the last group wrote through when there is one.
   std::expected<PgHandle, std::string> borrow(Access access);
   void give_back(PgHandle handle, Access access);
   // Ends a group's use of its connection: the writers' turn handed back, then the handle.
@@ -82,10 +81,10 @@ class PostgresDatabase final : public Database {
 
   std::string url_;
   IdleConnections<PgHandle> idle_;
-  // Kept apart from the readers' so that a group's connection is one that wrote before: a fresh
-  // one would prepare every statement and warm its caches inside the writers' turn, while the
-  // whole group waits.
-  IdleConnections<PgHandle> idle_writers_;
+  // Every group writes through this one connection while it stays sound, so a group never runs
+  // on one that must first prepare every statement and warm the server's caches inside the
+  // writers' turn while the whole group waits; used only by the writer whose turn it is.
+  PgHandle writer_;
   Writers writers_;
   std::atomic<std::uint64_t> commits_{0};
 };
