@@ -2,10 +2,12 @@
 # Service benchmarks on both backends, side by side: sales per second (p50/p99) through the real
 # service against bare inserts of the same rows at the same durability, the transactions page at
 # 100,000 sales with and without a search and date bounds, and the summary document at 100,000
-# sales; each on the embedded SQLite database and on a throw-away PostgreSQL cluster. Every
-# benchmark runs BENCH_RUNS times (3 unless set) on each, the backends taking turns so that a
-# change in the machine's load falls on both; the table shows each figure's median and its
-# spread (lowest-highest) over the runs.
+# sales; each on the embedded SQLite database and on a throw-away PostgreSQL cluster. The service
+# reaches PostgreSQL as a service on the database's own machine does, through the server's Unix
+# socket, and once more over TCP on the loopback address, where the kernel's TCP path adds to
+# every round trip. Every benchmark runs BENCH_RUNS times (3 unless set) on each, the backends
+# taking turns so that a change in the machine's load falls on all; the table shows each
+# figure's median and its spread (lowest-highest) over the runs.
 # usage: bench/service/run.sh [build-dir] [sales] [clients]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,14 +24,21 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-postgres=$("$root/scripts/postgres_cluster.sh" start "$cluster")
+postgres_tcp=$("$root/scripts/postgres_cluster.sh" start "$cluster")
+# libpq takes a host starting with "/" as the directory of the server's socket; the port
+# names the socket file in it.
+postgres_socket=${postgres_tcp/127.0.0.1/${cluster//\//%2F}}
 
+backends="sqlite postgres-socket postgres-tcp"
 failed=
-touch "$work/sqlite.tsv" "$work/postgres.tsv"
+for backend in $backends; do touch "$work/$backend.tsv"; done
 for run in $(seq 1 "$runs"); do
-  for backend in sqlite postgres; do
-    database=sqlite
-    [ "$backend" = postgres ] && database=$postgres
+  for backend in $backends; do
+    case $backend in
+      sqlite) database=sqlite ;;
+      postgres-socket) database=$postgres_socket ;;
+      postgres-tcp) database=$postgres_tcp ;;
+    esac
     echo "-- run $run of $runs, $backend"
     # A failed benchmark leaves its figures out of the table and fails the run at the end.
     "$build/bench/service/service_sales_bench" --database "$database" \
@@ -51,14 +60,16 @@ spread() {
 }
 echo
 echo "== service on both backends: median (lowest-highest) of $runs runs"
-row='%-48s %-26s %-26s %s\n'
+row='%-48s %-26s %-26s %-26s %s\n'
 # shellcheck disable=SC2059
-printf "$row" measure SQLite PostgreSQL goal
-cut -f1,3 "$work/sqlite.tsv" "$work/postgres.tsv" | awk '!seen[$0]++' |
+printf "$row" measure SQLite "PostgreSQL, socket" "PostgreSQL, TCP" goal
+cut -f1,3 "$work/sqlite.tsv" "$work/postgres-socket.tsv" "$work/postgres-tcp.tsv" |
+  awk '!seen[$0]++' |
   while IFS=$'\t' read -r measure goal; do
     # shellcheck disable=SC2059
     printf "$row" "$measure" "$(spread "$work/sqlite.tsv" "$measure")" \
-      "$(spread "$work/postgres.tsv" "$measure")" "$goal"
+      "$(spread "$work/postgres-socket.tsv" "$measure")" \
+      "$(spread "$work/postgres-tcp.tsv" "$measure")" "$goal"
   done
 if [ -n "$failed" ]; then
   echo "some benchmarks failed: their figures are missing above" >&2

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -44,18 +45,39 @@ struct Run {
   double percentile(double p) const { return tavelo::bench::percentile(latencies_ms, p); }
 };
 
-// Runs `work(client, i)` for i in [0, count) over `clients` threads; records each latency.
+// Runs `work.once(state, i)` for i in [0, count) over `clients` threads; records each
+// latency. Each client first prepares (a connection, statements) and runs one request of its
+// own, unmeasured, so that no figure holds the opening of a connection or a statement's first
+// planning on either side; the clock starts once every client is ready.
 template <typename Work>
 Run measure(int count, int clients, Work work) {
   std::vector<std::vector<double>> per_thread(static_cast<std::size_t>(clients));
   std::atomic<int> next{0};
   std::atomic<bool> failed{false};
-  auto started = Clock::now();
+  Clock::time_point started;
+  std::barrier ready(clients, [&]() noexcept { started = Clock::now(); });
   std::vector<std::thread> threads;
   for (int t = 0; t < clients; ++t) {
     threads.emplace_back([&, t] {
+      auto report = [&](const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        failed = true;
+      };
+      decltype(work.prepare()) state;
+      bool warmed = false;
       try {
-        auto state = work.prepare();
+        state = work.prepare();
+        warmed = work.once(state, count + t);
+      } catch (const std::exception& e) {
+        report(e);
+      }
+      // Every client arrives, ready or not, so that none waits for one that failed.
+      ready.arrive_and_wait();
+      if (!warmed) {
+        failed = true;
+        return;
+      }
+      try {
         for (int i = next++; i < count; i = next++) {
           auto begin = Clock::now();
           if (!work.once(state, i)) failed = true;
@@ -63,8 +85,7 @@ Run measure(int count, int clients, Work work) {
               std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         }
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        failed = true;
+        report(e);
       }
     });
   }
