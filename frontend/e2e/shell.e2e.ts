@@ -268,7 +268,9 @@ describe("application shell", { timeout: 150_000 }, () => {
   it("reloads the screen after a pull of 72 px or more, not after 71", async () => {
     const { member } = await storeWithMember(web.browser, web.service.webOrigin, "Toko Uji");
     const page = await openAs(member, "/petunjuk", { viewport: NARROW, hasTouch: true });
-    await page.getByTestId("screen").waitFor();
+    // The guide itself, not the screen's loading fallback: a touch that starts on the fallback
+    // lands on a node the guide then replaces, and its moves never reach the content area.
+    await page.getByRole("list", { name: "Topik petunjuk" }).waitFor();
     const cdp = await page.context().newCDPSession(page);
     const touch = (type: "touchStart" | "touchMove" | "touchEnd", y: number) =>
       cdp.send("Input.dispatchTouchEvent", {
