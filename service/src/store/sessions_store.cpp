@@ -35,6 +35,9 @@ namespace {
 constexpr const char* kSessionColumns =
     "s.id AS session_id, s.user_id, s.created_at AS session_created_at, s.expires_at, "
     "s.ip_address, s.user_agent, s.transfer_state";
+// The session a token carries, while it lasts; its parameters are the token's digest and now.
+// Written once, so that no way of finding a session forgets its end.
+constexpr const char* kLiveSession = " WHERE s.token_hash = ? AND s.expires_at > ?";
 
 Session session_from(const Row& r) {
   return Session{r.text("session_id"),
@@ -49,8 +52,7 @@ Session session_from(const Row& r) {
 }  // namespace
 
 Stored<std::optional<Session>> find_session(Connection& c, const std::string& token) {
-  auto rows = c.query(std::string("SELECT ") + kSessionColumns +
-                          " FROM sessions s WHERE s.token_hash = ? AND s.expires_at > ?",
+  auto rows = c.query(std::string("SELECT ") + kSessionColumns + " FROM sessions s" + kLiveSession,
                       {auth::token_digest(token), now_iso_utc()});
   if (!rows) return std::unexpected(rows.error());
   if (rows->empty()) return std::optional<Session>{};
@@ -69,10 +71,10 @@ Stored<std::optional<SignedIn>> find_signed_in(Connection& c, const std::string&
   }
   params.emplace_back(auth::token_digest(token));
   params.emplace_back(now_iso_utc());
-  auto rows = c.query(std::string("SELECT ") + kSessionColumns + ", " + user_columns("u") + ", " +
-                          role + " FROM sessions s JOIN users u ON u.id = s.user_id" + members +
-                          " WHERE s.token_hash = ? AND s.expires_at > ?",
-                      params);
+  auto rows =
+      c.query(std::string("SELECT ") + kSessionColumns + ", " + user_columns("u") + ", " + role +
+                  " FROM sessions s JOIN users u ON u.id = s.user_id" + members + kLiveSession,
+              params);
   if (!rows) return std::unexpected(rows.error());
   if (rows->empty()) return std::optional<SignedIn>{};
   const auto& r = rows->front();
