@@ -5,7 +5,10 @@ const token = (name) => `hsl(var(--${name}) / <alpha-value>)`;
 
 export default {
   darkMode: "class",
-  content: ["./index.html", "./{core,sales,printing,records,reports,ai,settings}/**/*.{ts,tsx}"],
+  content: [
+    "./index.html",
+    "./{app,core,sales,printing,records,reports,ai,settings}/**/*.{ts,tsx}",
+  ],
   theme: {
     extend: {
       colors: {

@@ -25,7 +25,7 @@ export default defineConfig({
   },
   test: {
     environment: "jsdom",
-    include: ["{core,sales,printing,records,reports,ai,settings}/**/*.test.{ts,tsx}"],
+    include: ["{app,core,sales,printing,records,reports,ai,settings}/**/*.test.{ts,tsx}"],
     setupFiles: ["./test/setup.ts"],
     restoreMocks: true,
     unstubEnvs: true,

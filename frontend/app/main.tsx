@@ -1,8 +1,8 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { installOfflineLayer } from "./offline/installOfflineLayer";
-import { AppRoot } from "./shell/AppRoot";
-import "./styles/index.css";
+import { AppRoot } from "./AppRoot";
+import { installOfflineLayer } from "./installOfflineLayer";
+import "../core/styles/index.css";
 
 installOfflineLayer();
 

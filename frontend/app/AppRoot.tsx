@@ -1,9 +1,9 @@
 import { BrowserRouter } from "react-router";
 import { Toaster } from "sonner";
+import { DocumentTitle } from "../core/shell/DocumentTitle";
+import { SetupModeProvider } from "../core/shell/setupMode";
+import { ThemeProvider, useTheme } from "../core/shell/theme/ThemeProvider";
 import { AppRoutes } from "./AppRoutes";
-import { DocumentTitle } from "./DocumentTitle";
-import { SetupModeProvider } from "./setupMode";
-import { ThemeProvider, useTheme } from "./theme/ThemeProvider";
 
 function ThemedToaster() {
   const { resolvedTheme } = useTheme();

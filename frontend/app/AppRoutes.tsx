@@ -1,12 +1,12 @@
 import { Suspense, type ReactNode } from "react";
 import { Route, Routes } from "react-router";
-import { SyncController } from "../offline/controller/SyncController";
-import { LoadingScreen } from "../ui/Spinner";
-import { AppLayout } from "./AppLayout";
-import { HomeRedirect } from "./guards/HomeRedirect";
-import { RequireAdmin } from "./guards/RequireAdmin";
+import { SyncController } from "../core/offline/controller/SyncController";
+import { AppLayout } from "../core/shell/AppLayout";
+import { HomeRedirect } from "../core/shell/guards/HomeRedirect";
+import { RequireAdmin } from "../core/shell/guards/RequireAdmin";
+import { NotFoundPage } from "../core/shell/NotFoundPage";
+import { LoadingScreen } from "../core/ui/Spinner";
 import * as Screens from "./lazyScreens";
-import { NotFoundPage } from "./NotFoundPage";
 import { SignedInArea } from "./SignedInArea";
 
 /** Pages outside the layout wait for their chunk on a full-window spinner. */
