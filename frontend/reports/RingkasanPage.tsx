@@ -6,7 +6,7 @@ import { ProjectionPanel } from "./ProjectionPanel";
 import { SummaryPanels } from "./SummaryPanels";
 import { SummaryPeriodPicker } from "./SummaryPeriodPicker";
 import { SummarySkeleton } from "./SummarySkeleton";
-import type { CustomRange } from "../records/shared/period/periodBounds";
+import type { CustomRange } from "../core/period/periodBounds";
 import { periodCaption, summaryRange, type SummaryPeriodId } from "./summaryPeriods";
 import { useSummaryDocument } from "./useSummaryDocument";
 

@@ -1,7 +1,7 @@
 import { useState } from "react";
-import { CustomRangePicker } from "../records/shared/period/CustomRangePicker";
-import type { CustomRange } from "../records/shared/period/periodBounds";
-import { PeriodTabs } from "../records/shared/period/PeriodTabs";
+import { CustomRangePicker } from "../core/period/CustomRangePicker";
+import type { CustomRange } from "../core/period/periodBounds";
+import { PeriodTabs } from "../core/period/PeriodTabs";
 import { SUMMARY_PERIODS, type SummaryPeriodId } from "./summaryPeriods";
 
 interface SummaryPeriodPickerProps {

@@ -1,4 +1,4 @@
-import type { CustomRange } from "../records/shared/period/periodBounds";
+import type { CustomRange } from "../core/period/periodBounds";
 import { formatCalendarDay } from "./calendarDay";
 
 export type SummaryPeriodId =

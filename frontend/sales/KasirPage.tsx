@@ -17,7 +17,7 @@ import { CHECK_CODE_FIRST, useCheckout } from "./checkout/useCheckout";
 import { DiscountDialog } from "./discount/DiscountDialog";
 import { useDiscountState } from "./discount/useDiscountState";
 import { ResizableSplit } from "./layout/ResizableSplit";
-import { cartSubtotal, cartTotal, discountAmount } from "./pricing";
+import { cartSubtotal, cartTotal, discountAmount } from "../core/pricing/pricing";
 import { ProductDialog } from "./products/ProductDialog";
 import { ProductPanel } from "./products/ProductPanel";
 

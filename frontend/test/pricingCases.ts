@@ -1,6 +1,6 @@
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
-import type { Catalogue } from "../sales/pricing";
+import type { Catalogue } from "../core/pricing/pricing";
 
 // The sale pricing cases written for the service and the client alike (testdata/pricing.json);
 // the cart, the device's local sales and the service must agree with every case.

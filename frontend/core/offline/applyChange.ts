@@ -1,4 +1,4 @@
-import { priceSale, type Catalogue } from "../../sales/pricing";
+import { priceSale, type Catalogue } from "../pricing/pricing";
 import type { ChangeEntry, ChangeMethod, ResourceName, Row, StoreSnapshot } from "./records";
 
 // A change to the snapshot: checked, normalised and applied to the rows, then recorded as a

@@ -3,7 +3,7 @@ import { formatRupiah } from "../../core/format/money";
 import { Button } from "../../core/ui/Button";
 import { cn } from "../../core/ui/cn";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "../../core/ui/Table";
-import { bundleNote, linePrice } from "../pricing";
+import { bundleNote, linePrice } from "../../core/pricing/pricing";
 import { useCart } from "./CartProvider";
 import type { CartLine } from "./cartLines";
 

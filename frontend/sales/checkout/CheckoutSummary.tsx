@@ -1,6 +1,6 @@
 import { formatRupiah } from "../../core/format/money";
 import { Button } from "../../core/ui/Button";
-import { discountLabel, type DiscountChoice } from "../pricing";
+import { discountLabel, type DiscountChoice } from "../../core/pricing/pricing";
 import type { Checkout } from "./useCheckout";
 
 interface CheckoutSummaryProps {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Product } from "../../core/api/products";
 import type { CartLine } from "../cart/cartLines";
-import type { DiscountChoice } from "../pricing";
+import type { DiscountChoice } from "../../core/pricing/pricing";
 import { buildSaleRequest, paymentMethodLabel, rememberKey, type SaleInput } from "./saleRequest";
 
 const product = (id: number, price: number): Product => ({

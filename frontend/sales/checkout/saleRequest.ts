@@ -1,5 +1,10 @@
 import type { PaymentMethod } from "../../core/api/transactions";
-import { cappedPercent, cartSubtotal, discountAmount, type DiscountChoice } from "../pricing";
+import {
+  cappedPercent,
+  cartSubtotal,
+  discountAmount,
+  type DiscountChoice,
+} from "../../core/pricing/pricing";
 import type { CartLine } from "../cart/cartLines";
 import { localMinuteToIso } from "../../core/format/localMinute";
 

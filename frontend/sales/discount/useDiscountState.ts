@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from "react";
 import { fetchDiscountByCode, type Discount } from "../../core/api/discounts";
-import type { DiscountChoice } from "../pricing";
+import type { DiscountChoice } from "../../core/pricing/pricing";
 
 export const CODE_INVALID = "Kode diskon tidak valid";
 const LOOKUP_DELAY_MS = 500;

@@ -5,7 +5,7 @@ import { Button } from "../../core/ui/Button";
 import { Dialog, DialogContent, DialogHeader, DialogTitle } from "../../core/ui/Dialog";
 import { Field } from "../../core/ui/Field";
 import { Input } from "../../core/ui/Input";
-import { hasBundle } from "../pricing";
+import { hasBundle } from "../../core/pricing/pricing";
 
 interface ProductDialogProps {
   product: Product | null;

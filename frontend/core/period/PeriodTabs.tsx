@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
-import { usePrefersReducedMotion } from "../../../core/shell/useMediaQuery";
-import { Tabs, TabsList, TabsTrigger } from "../../../core/ui/Tabs";
+import { usePrefersReducedMotion } from "../shell/useMediaQuery";
+import { Tabs, TabsList, TabsTrigger } from "../ui/Tabs";
 
 export interface PeriodTabChoice<T extends string> {
   value: T;

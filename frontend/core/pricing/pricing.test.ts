@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { sharedPricingCases } from "../test/pricingCases";
+import { sharedPricingCases } from "../../test/pricingCases";
 import {
   bundleNote,
   cartSubtotal,

@@ -1,4 +1,4 @@
-import { formatDateTime } from "../../../core/format/dateTime";
+import { formatDateTime } from "../format/dateTime";
 
 export type PeriodTab =
   "semua" | "hari-ini" | "kemarin" | "mingguan" | "bulanan" | "tahunan" | "3tahun" | "kustom";

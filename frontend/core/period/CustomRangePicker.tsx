@@ -2,9 +2,9 @@ import { CalendarDays } from "lucide-react";
 import { DayPicker } from "react-day-picker";
 import { id as indonesian } from "react-day-picker/locale";
 import "react-day-picker/style.css";
-import { formatDateTime } from "../../../core/format/dateTime";
-import { Button } from "../../../core/ui/Button";
-import { Popover, PopoverContent, PopoverTrigger } from "../../../core/ui/Popover";
+import { formatDateTime } from "../format/dateTime";
+import { Button } from "../ui/Button";
+import { Popover, PopoverContent, PopoverTrigger } from "../ui/Popover";
 import { nextCustomRange, type CustomRange } from "./periodBounds";
 
 const YEARS_BACK = 10;
