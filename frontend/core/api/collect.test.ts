@@ -1,5 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
-import { collectAll, collectAllPaged, REPORT_TOO_LARGE } from "./collect";
+import { collectAll, collectAllPaged } from "./collect";
+
+const TOO_LARGE = "Laporan terlalu besar. Pilih periode atau pencarian yang lebih spesifik.";
 
 const rows = (count: number, from = 0) => Array.from({ length: count }, (_, i) => from + i);
 
@@ -37,7 +39,7 @@ describe("collectAll", () => {
     ["one row past the cap", arrayReader(100_001)],
     ["a chunk larger than asked for", vi.fn(async () => rows(101))],
   ])("fails when %s", async (_name, read) => {
-    await expect(collectAll(read)).rejects.toThrow(REPORT_TOO_LARGE);
+    await expect(collectAll(read)).rejects.toThrow(TOO_LARGE);
   });
 });
 
@@ -54,7 +56,7 @@ describe("collectAllPaged", () => {
 
   it("fails at once when the first page reports more rows than the cap", async () => {
     const read = pageReader(10, 100_001);
-    await expect(collectAllPaged(read)).rejects.toThrow(REPORT_TOO_LARGE);
+    await expect(collectAllPaged(read)).rejects.toThrow(TOO_LARGE);
     expect(read).toHaveBeenCalledTimes(1);
   });
 

@@ -5,8 +5,7 @@ import type { PageResult } from "./page";
 
 export const COLLECT_CHUNK = 100;
 export const COLLECT_CAP = 100_000;
-export const REPORT_TOO_LARGE =
-  "Laporan terlalu besar. Pilih periode atau pencarian yang lebih spesifik.";
+const REPORT_TOO_LARGE = "Laporan terlalu besar. Pilih periode atau pencarian yang lebih spesifik.";
 
 /** Called with the number of rows read so far, after every chunk. */
 export type CollectProgress = (rowsRead: number) => void;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { ChangeEntry, Row, StoreSnapshot } from "../records";
-import { dropRefused, redoRefused, REFUSAL_GONE, ROW_GONE_ON_SERVICE } from "./settleRefused";
+import { dropRefused, redoRefused } from "./settleRefused";
 
 type Json = Record<string, unknown>;
 
@@ -206,20 +206,22 @@ describe("settling a change the service refused", () => {
   });
 
   it.each([
-    { name: "a key not at the head", queue: [refusedPrice, sale], key: "sale", text: REFUSAL_GONE },
+    { name: "a key not at the head", queue: [refusedPrice, sale], key: "sale" },
     {
       name: "a head without a conflict",
       queue: [{ ...refusedPrice, conflict: undefined }],
       key: "price",
-      text: REFUSAL_GONE,
     },
-    { name: "an empty queue", queue: [], key: "price", text: REFUSAL_GONE },
-  ])("refuses to settle $name", ({ queue, key, text }) => {
-    expect(() => dropRefused(device(queue), key)).toThrow(text);
-    expect(() => redoRefused(device(queue), key)).toThrow(text);
+    { name: "an empty queue", queue: [], key: "price" },
+  ])("refuses to settle $name", ({ queue, key }) => {
+    const gone = "Perubahan ini sudah tidak menunggu keputusan.";
+    expect(() => dropRefused(device(queue), key)).toThrow(gone);
+    expect(() => redoRefused(device(queue), key)).toThrow(gone);
   });
 
   it("cannot redo a change of a row deleted on the service", () => {
-    expect(() => redoRefused(device([goneOnService]), "gone")).toThrow(ROW_GONE_ON_SERVICE);
+    expect(() => redoRefused(device([goneOnService]), "gone")).toThrow(
+      "Data sudah dihapus di server. Perubahan ini hanya dapat dibuang.",
+    );
   });
 });
