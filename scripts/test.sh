@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs every test: C++ unit and integration tests (ctest; the service tests once on SQLite and
-# once, named postgres.*, on a throw-away PostgreSQL cluster ctest starts and removes), client
-# unit tests (vitest), the web edition end to end in headless Chromium, the desktop host end to
-# end under Xvfb through WebKitGTK's WebDriver, the desktop package installed, checked and
-# removed (as root), and short runs of the fuzz targets.
+# once, named postgres.*, on a throw-away PostgreSQL cluster ctest starts and removes), the
+# client's lint (ESLint with its layer boundaries, and Prettier), client unit tests (vitest), the
+# web edition end to end in headless Chromium, the desktop host end to end under Xvfb through
+# WebKitGTK's WebDriver, the desktop package installed, checked and removed (as root), and short
+# runs of the fuzz targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,6 +23,7 @@ stage() {
 
 stage "C++ tests" ctest --test-dir build --output-on-failure -j"$(nproc)"
 if [ -f frontend/package.json ]; then
+  stage "client lint" bash -c "cd frontend && npm run --silent lint"
   stage "client unit tests" bash -c "cd frontend && npm run --silent test"
   stage "web edition end to end" bash -c "cd frontend && npm run --silent e2e"
 fi
