@@ -184,9 +184,10 @@ TEST(PrinterWorker, DisconnectClosesTheDevice) {
 TEST(PrinterWorker, ListAndSelectionFailuresReachTheCaller) {
   DeviceDir dir;
   TestWorker worker;
+  // No bound port and no BlueZ on this test's system bus: the user learns why.
   EXPECT_EQ(std::get<Failure>(connect_to(worker, std::nullopt)).message,
-            "Printer belum ditemukan. Nyalakan printer Bluetooth, pasangkan di sistem, lalu buka "
-            "aplikasi Tavelo.");
+            "Layanan Bluetooth sistem (BlueZ) tidak berjalan. Nyalakan layanan Bluetooth, lalu "
+            "Hubungkan lagi.");
   PtyPrinter second(dir, "rfcomm11");
   PtyPrinter first(dir, "rfcomm1");
   EXPECT_EQ(std::get<Failure>(connect_to(worker, std::nullopt)).message,

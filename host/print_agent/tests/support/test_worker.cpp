@@ -12,17 +12,18 @@
 namespace tavelo::print_agent::testing {
 namespace {
 
-JobSender start_worker() {
+JobSender start_worker(RfcommOpener open_rfcomm) {
   auto [sender, receiver] = make_job_channel();
-  std::thread([jobs = std::make_shared<JobReceiver>(std::move(receiver))] {
-    worker_loop(std::move(*jobs));
+  std::thread([jobs = std::make_shared<JobReceiver>(std::move(receiver)),
+               open_rfcomm = std::move(open_rfcomm)]() mutable {
+    worker_loop(std::move(*jobs), std::move(open_rfcomm));
   }).detach();
   return sender;
 }
 
 }  // namespace
 
-TestWorker::TestWorker() : sender_(start_worker()) {}
+TestWorker::TestWorker(RfcommOpener open_rfcomm) : sender_(start_worker(std::move(open_rfcomm))) {}
 
 Reply TestWorker::run(Operation operation) const {
   auto reply = dispatch(sender_, std::move(operation));

@@ -5,6 +5,7 @@
 
 #include "job_queue.hpp"
 #include "jobs.hpp"
+#include "rfcomm_socket.hpp"
 
 namespace tavelo::print_agent::testing {
 
@@ -12,7 +13,7 @@ namespace tavelo::print_agent::testing {
 // in front of it on a free loopback port. Both threads stay behind until the process ends.
 class TestWorker {
  public:
-  TestWorker();
+  explicit TestWorker(RfcommOpener open_rfcomm = open_rfcomm_socket);
   const JobSender& sender() const { return sender_; }
   // Runs one job and returns the reply (fails the test when none comes).
   Reply run(Operation operation) const;
