@@ -16,8 +16,12 @@ namespace tavelo::print_agent {
 namespace {
 
 using testing::BluezStandIn;
+using testing::connect_to;
 using testing::DeviceDir;
+using testing::list_of;
+using testing::print_failure;
 using testing::PtyPrinter;
+using testing::status_of;
 using testing::TestWorker;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -108,25 +112,15 @@ void add_shop_devices(const BluezStandIn& bluez) {
                      "UUIDs", g_variant_new_strv(&kSerialPortProfile, 1));
 }
 
-std::variant<std::vector<ThermalPrinter>, Failure> list_of(const TestWorker& worker) {
-  return std::get<PrinterListReply>(worker.run(ListJob{})).outcome;
-}
-
-std::variant<ThermalPrinter, Failure> connect_to(const TestWorker& worker,
-                                                 std::optional<std::string> id) {
-  return std::get<ConnectedReply>(worker.run(ConnectJob{std::move(id)})).outcome;
-}
-
-std::optional<std::string> print_failure(const TestWorker& worker, const std::string& id,
-                                         Bytes data) {
-  const Reply reply = worker.run(PrintJob{id, std::move(data)});
-  const auto& done = std::get<DoneReply>(reply);
-  return done.failure ? std::optional(done.failure->message) : std::nullopt;
-}
-
-AgentStatus status_of(const TestWorker& worker) {
-  return std::get<StatusReply>(worker.run(StatusJob{})).status;
-}
+// The shop of add_shop_devices, a worker that reaches its printer through a socket pair, and an
+// empty device directory for bound ports.
+struct Shop {
+  Shop() { add_shop_devices(bluez); }
+  DeviceDir dir;
+  BluezStandIn bluez;
+  SocketPairPrinter printer;
+  TestWorker worker{printer.opener()};
+};
 
 Bytes concat(const Bytes& first, const Bytes& second) {
   Bytes all = first;
@@ -135,12 +129,9 @@ Bytes concat(const Bytes& first, const Bytes& second) {
 }
 
 TEST(BluetoothRoad, ListsPairedSerialPrintersByNameBesideBoundPorts) {
-  DeviceDir dir;
+  Shop shop;
+  auto& [dir, bluez, printer, worker] = shop;
   PtyPrinter bound(dir, "rfcomm0");
-  BluezStandIn bluez;
-  add_shop_devices(bluez);
-  SocketPairPrinter printer;
-  TestWorker worker(printer.opener());
   EXPECT_EQ(
       list_of(worker),
       (std::variant<std::vector<ThermalPrinter>, Failure>(std::vector<ThermalPrinter>{
@@ -151,11 +142,8 @@ TEST(BluetoothRoad, ListsPairedSerialPrintersByNameBesideBoundPorts) {
 }
 
 TEST(BluetoothRoad, PrintsOverTheLinkAndFailsOnceWhenThePrinterVanishes) {
-  DeviceDir dir;
-  BluezStandIn bluez;
-  add_shop_devices(bluez);
-  SocketPairPrinter printer;
-  TestWorker worker(printer.opener());
+  Shop shop;
+  auto& [dir, bluez, printer, worker] = shop;
 
   // The only printer is chosen without an id, as a cashier who just paired one expects.
   ASSERT_EQ(connect_to(worker, std::nullopt), (std::variant<ThermalPrinter, Failure>(kKasirDepan)));
@@ -179,12 +167,9 @@ TEST(BluetoothRoad, PrintsOverTheLinkAndFailsOnceWhenThePrinterVanishes) {
 }
 
 TEST(BluetoothRoad, LinkFailuresAreWordedForTheUserAndKeepTheConnection) {
-  DeviceDir dir;
+  Shop shop;
+  auto& [dir, bluez, printer, worker] = shop;
   PtyPrinter bound(dir, "rfcomm0");
-  BluezStandIn bluez;
-  add_shop_devices(bluez);
-  SocketPairPrinter printer;
-  TestWorker worker(printer.opener());
   ASSERT_TRUE(std::holds_alternative<ThermalPrinter>(connect_to(worker, bound.id())));
 
   struct Case {
@@ -286,14 +271,11 @@ TEST(BluetoothRoad, APoweredAdapterWithoutPrintersIsAnEmptyList) {
 }
 
 TEST(BluetoothRoad, AnIdThatIsNoAddressIsRefusedBeforeAnyLink) {
-  DeviceDir dir;
-  BluezStandIn bluez;
-  add_shop_devices(bluez);
+  Shop shop;
+  auto& [dir, bluez, printer, worker] = shop;
   // A device whose address BlueZ reports oddly is not offered.
   bluez.set_property(testing::bluez_device_path("hci0", kPrinterAddress), "org.bluez.Device1",
                      "Address", g_variant_new_string("AA:BB:CC:DD:EE"));
-  SocketPairPrinter printer;
-  TestWorker worker(printer.opener());
   EXPECT_EQ(list_of(worker),
             (std::variant<std::vector<ThermalPrinter>, Failure>(std::vector<ThermalPrinter>{})));
   EXPECT_EQ(print_failure(worker, "bluetooth:AA:BB:CC:DD:EE", {0x0A}),

@@ -11,8 +11,11 @@
 namespace tavelo::print_agent {
 namespace {
 
+using testing::connect_to;
 using testing::DeviceDir;
+using testing::print_failure;
 using testing::PtyPrinter;
+using testing::status_of;
 using testing::TestWorker;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -35,22 +38,6 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 }
 
 const Bytes kPreamble(64, 0x00);
-
-std::optional<std::string> print_failure(const TestWorker& worker, const std::string& id,
-                                         Bytes data) {
-  const Reply reply = worker.run(PrintJob{id, std::move(data)});
-  const auto& done = std::get<DoneReply>(reply);
-  return done.failure ? std::optional(done.failure->message) : std::nullopt;
-}
-
-AgentStatus status_of(const TestWorker& worker) {
-  return std::get<StatusReply>(worker.run(StatusJob{})).status;
-}
-
-std::variant<ThermalPrinter, Failure> connect_to(const TestWorker& worker,
-                                                 std::optional<std::string> id) {
-  return std::get<ConnectedReply>(worker.run(ConnectJob{std::move(id)})).outcome;
-}
 
 bool connects(const TestWorker& worker, const std::string& id) {
   return std::holds_alternative<ThermalPrinter>(connect_to(worker, id));

@@ -33,6 +33,26 @@ Reply TestWorker::run(Operation operation) const {
 
 std::uint16_t TestWorker::start_listener() const { return start_test_listener(sender_); }
 
+std::variant<std::vector<ThermalPrinter>, Failure> list_of(const TestWorker& worker) {
+  return std::get<PrinterListReply>(worker.run(ListJob{})).outcome;
+}
+
+std::variant<ThermalPrinter, Failure> connect_to(const TestWorker& worker,
+                                                 std::optional<std::string> id) {
+  return std::get<ConnectedReply>(worker.run(ConnectJob{std::move(id)})).outcome;
+}
+
+std::optional<std::string> print_failure(const TestWorker& worker, const std::string& id,
+                                         std::vector<std::uint8_t> data) {
+  const Reply reply = worker.run(PrintJob{id, std::move(data)});
+  const auto& done = std::get<DoneReply>(reply);
+  return done.failure ? std::optional(done.failure->message) : std::nullopt;
+}
+
+AgentStatus status_of(const TestWorker& worker) {
+  return std::get<StatusReply>(worker.run(StatusJob{})).status;
+}
+
 std::uint16_t start_test_listener(const JobSender& jobs) {
   auto listener = listen_on_loopback(0);
   EXPECT_TRUE(listener.has_value());

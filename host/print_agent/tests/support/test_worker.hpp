@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "job_queue.hpp"
 #include "jobs.hpp"
@@ -23,6 +26,15 @@ class TestWorker {
  private:
   JobSender sender_;
 };
+
+// One job of each kind on `worker`, unwrapped to what the tests compare.
+std::variant<std::vector<ThermalPrinter>, Failure> list_of(const TestWorker& worker);
+std::variant<ThermalPrinter, Failure> connect_to(const TestWorker& worker,
+                                                 std::optional<std::string> id);
+// The print's failure message, nothing when it printed.
+std::optional<std::string> print_failure(const TestWorker& worker, const std::string& id,
+                                         std::vector<std::uint8_t> data);
+AgentStatus status_of(const TestWorker& worker);
 
 // Starts an HTTP listener on a free loopback port that hands its jobs to `jobs`.
 std::uint16_t start_test_listener(const JobSender& jobs);

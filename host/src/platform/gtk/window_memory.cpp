@@ -1,0 +1,67 @@
+#include "platform/gtk/window_memory.hpp"
+
+#include <fstream>
+#include <iterator>
+
+#include "app/app_config.hpp"
+
+namespace tavelo::gtk {
+
+WindowMemory::WindowMemory(GtkWindow* window)
+    : file_(std::filesystem::path(g_get_user_config_dir()) / config::kIdentifier / "window.json"),
+      window_(window) {
+  state_.width = config::kMainWindowWidth;
+  state_.height = config::kMainWindowHeight;
+  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
+}
+
+void WindowMemory::restore() {
+  std::ifstream file(file_);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto saved = app::parse_window_state(text);
+  if (!saved) return;
+  state_ = *saved;
+  gtk_window_set_default_size(window_, state_.width, state_.height);
+  if (state_.x && state_.y) gtk_window_move(window_, *state_.x, *state_.y);
+  if (state_.maximized) gtk_window_maximize(window_);
+}
+
+void WindowMemory::save() const {
+  std::error_code ignored;
+  std::filesystem::create_directories(file_.parent_path(), ignored);
+  // Written beside and renamed, so a crash mid-write leaves the previous state.
+  const std::filesystem::path partial = file_.string() + ".part";
+  {
+    std::ofstream file(partial, std::ios::trunc);
+    file << app::window_state_text(state_);
+    if (!file.flush()) return;
+  }
+  std::filesystem::rename(partial, file_, ignored);
+}
+
+gboolean WindowMemory::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+  auto* memory = static_cast<WindowMemory*>(self);
+  // A maximised window keeps the size it returns to when it is restored.
+  if (!memory->state_.maximized) {
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    gtk_window_get_size(memory->window_, &width, &height);
+    gtk_window_get_position(memory->window_, &x, &y);
+    memory->state_.width = width;
+    memory->state_.height = height;
+    memory->state_.x = x;
+    memory->state_.y = y;
+  }
+  return FALSE;
+}
+
+gboolean WindowMemory::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  auto* memory = static_cast<WindowMemory*>(self);
+  memory->state_.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  return FALSE;
+}
+
+}  // namespace tavelo::gtk
