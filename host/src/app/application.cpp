@@ -87,7 +87,7 @@ class Application {
     // A session that ends asks with SIGTERM; the window still gets to remember its place.
     g_unix_signal_add(
         SIGTERM,
-        [](gpointer app) {
+        [](gpointer app) -> gboolean {
           on_quit(nullptr, nullptr, app);
           g_application_quit(G_APPLICATION(static_cast<Application*>(app)->application_.get()));
           return G_SOURCE_CONTINUE;

@@ -14,6 +14,7 @@ WindowMemory::WindowMemory(GtkWindow* window)
   state_.height = config::kMainWindowHeight;
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
+  g_signal_connect(window_, "unmap", G_CALLBACK(on_unmap), this);
 }
 
 void WindowMemory::restore() {
@@ -40,22 +41,29 @@ void WindowMemory::save() const {
   std::filesystem::rename(partial, file_, ignored);
 }
 
-gboolean WindowMemory::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
-  auto* memory = static_cast<WindowMemory*>(self);
+void WindowMemory::capture() {
   // A maximised window keeps the size it returns to when it is restored.
-  if (!memory->state_.maximized) {
-    int width = 0;
-    int height = 0;
-    int x = 0;
-    int y = 0;
-    gtk_window_get_size(memory->window_, &width, &height);
-    gtk_window_get_position(memory->window_, &x, &y);
-    memory->state_.width = width;
-    memory->state_.height = height;
-    memory->state_.x = x;
-    memory->state_.y = y;
-  }
+  if (state_.maximized || !gtk_widget_get_realized(GTK_WIDGET(window_))) return;
+  int width = 0;
+  int height = 0;
+  int x = 0;
+  int y = 0;
+  gtk_window_get_size(window_, &width, &height);
+  gtk_window_get_position(window_, &x, &y);
+  state_.width = width;
+  state_.height = height;
+  state_.x = x;
+  state_.y = y;
+}
+
+gboolean WindowMemory::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+  static_cast<WindowMemory*>(self)->capture();
   return FALSE;
+}
+
+void WindowMemory::on_unmap(GtkWidget*, gpointer self) {
+  // The last moment the window still knows where it is: closing hides it before it goes.
+  static_cast<WindowMemory*>(self)->capture();
 }
 
 gboolean WindowMemory::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -22,7 +22,9 @@ class WindowMemory {
   void save() const;
 
  private:
+  void capture();
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static void on_unmap(GtkWidget*, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
 
   std::filesystem::path file_;
