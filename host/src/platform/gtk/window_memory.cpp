@@ -24,8 +24,18 @@ void WindowMemory::restore() {
   if (!saved) return;
   state_ = *saved;
   gtk_window_set_default_size(window_, state_.width, state_.height);
-  if (state_.x && state_.y) gtk_window_move(window_, *state_.x, *state_.y);
   if (state_.maximized) gtk_window_maximize(window_);
+  // Placed once shown: a move before then is overridden when the window is first mapped.
+  if (state_.x && state_.y) {
+    g_signal_connect(window_, "map", G_CALLBACK(on_first_map), this);
+  }
+}
+
+void WindowMemory::on_first_map(GtkWidget*, gpointer self) {
+  auto* memory = static_cast<WindowMemory*>(self);
+  g_signal_handlers_disconnect_by_func(memory->window_, reinterpret_cast<gpointer>(on_first_map),
+                                       self);
+  gtk_window_move(memory->window_, *memory->state_.x, *memory->state_.y);
 }
 
 void WindowMemory::save() const {

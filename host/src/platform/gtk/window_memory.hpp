@@ -25,6 +25,7 @@ class WindowMemory {
   void capture();
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static void on_unmap(GtkWidget*, gpointer self);
+  static void on_first_map(GtkWidget*, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
 
   std::filesystem::path file_;
