@@ -13,7 +13,7 @@ debian_packages=(
   postgresql libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth dbus dbus-x11 xdg-utils desktop-file-utils
+  xvfb xauth dbus dbus-x11 xdg-utils desktop-file-utils python3-dbusmock
   chromium fonts-dejavu-core
   wrk hyperfine curl procps
   nodejs npm

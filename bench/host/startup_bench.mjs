@@ -108,5 +108,5 @@ console.log(row('host', host));
 console.log(row('bare', bare));
 const paintRatio = median(host.map((r) => r.firstPaintMs)) / median(bare.map((r) => r.firstPaintMs));
 const pssRatio = median(host.map((r) => r.pssKiB)) / median(bare.map((r) => r.pssKiB));
-console.log(`  first paint ratio ${paintRatio.toFixed(3)} (goal <= 1.3)`);
-console.log(`  PSS ratio ${pssRatio.toFixed(3)} (goal <= 1.2)`);
+console.log(`  first paint ratio ${paintRatio.toFixed(3)} (goal <= 1.1)`);
+console.log(`  PSS ratio ${pssRatio.toFixed(3)} (goal <= 1.1)`);

@@ -28,7 +28,7 @@ afterEach(() => {
 
 describe("host bridge calls", () => {
   it.each([
-    ["app version", () => appVersion(), "app:version", undefined, "0.1.24"],
+    ["app version", () => appVersion(), "app:version", undefined, "9.8.7"],
     ["deep links at start", () => currentDeepLinks(), "deep_link:get_current", undefined, null],
     [
       "open a URL",
@@ -39,7 +39,7 @@ describe("host bridge calls", () => {
     ],
   ])("%s", async (_name, call, command, args, expected) => {
     const { bridge } = installBridge({
-      "app:version": "0.1.24",
+      "app:version": "9.8.7",
       "deep_link:get_current": null,
       "opener:open_url": null,
     });

@@ -27,7 +27,9 @@ class StateFile : public testing::TestWithParam<FileCase> {};
 TEST_P(StateFile, ParsesOnlyWellFormedFreshStates) {
   const auto parsed = parse_state_file(GetParam().content, GetParam().now);
   ASSERT_EQ(parsed.has_value(), GetParam().created.has_value()) << GetParam().content;
-  if (parsed) EXPECT_EQ(parsed->created, *GetParam().created);
+  if (parsed) {
+    EXPECT_EQ(parsed->created, *GetParam().created);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 
 namespace tavelo::print_agent {
 namespace {
@@ -10,7 +11,11 @@ namespace {
 // The app origin, and the forms a web view on other platforms serves the same client under.
 constexpr std::array<std::string_view, 3> kHostOrigins = {
     "tavelo-app://localhost", "http://tavelo-app.localhost", "https://tavelo-app.localhost"};
-constexpr std::string_view kDefaultWebOrigins = "http://127.0.0.1:8781,http://localhost:8781";
+#ifndef TAVELO_WEB_APP_ORIGIN
+#error "TAVELO_WEB_APP_ORIGIN names the web edition's origin the client is built with"
+#endif
+// The hosted web edition the client was built for prints through the agent out of the box.
+constexpr std::string_view kBuiltInWebOrigin = TAVELO_WEB_APP_ORIGIN;
 
 std::vector<std::string> split_origin_list(std::string_view list) {
   std::vector<std::string> origins;
@@ -33,10 +38,11 @@ bool is_control(char c) {
 }  // namespace
 
 OriginPolicy origin_policy_from_environment() {
-  const char* configured = std::getenv("TAVELO_WEB_ORIGINS");
-  OriginPolicy policy{split_origin_list(configured != nullptr ? configured : kDefaultWebOrigins)};
-  policy.trusted_origins.insert(policy.trusted_origins.begin(), kHostOrigins.begin(),
-                                kHostOrigins.end());
+  OriginPolicy policy{{kHostOrigins.begin(), kHostOrigins.end()}};
+  policy.trusted_origins.emplace_back(kBuiltInWebOrigin);
+  if (const char* added = std::getenv("TAVELO_WEB_ORIGINS")) {
+    std::ranges::move(split_origin_list(added), std::back_inserter(policy.trusted_origins));
+  }
   return policy;
 }
 

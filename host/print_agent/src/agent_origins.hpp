@@ -12,7 +12,8 @@ struct OriginPolicy {
   std::vector<std::string> trusted_origins;  // compared byte for byte
 };
 
-// The host's own origins and the web edition's (TAVELO_WEB_ORIGINS, a comma list).
+// The host's own origins, the web edition origin the client was built with, and any further
+// web origins the environment adds (TAVELO_WEB_ORIGINS, a comma list).
 OriginPolicy origin_policy_from_environment();
 
 // A missing origin is allowed (the host itself, command-line tools); a present one must be

@@ -48,7 +48,8 @@ std::optional<HttpRequest> parse_request_head(std::string_view head) {
       !version.starts_with("HTTP/1.")) {
     return std::nullopt;
   }
-  HttpRequest request{.method = std::string(method), .target = std::string(target)};
+  HttpRequest request{
+      .method = std::string(method), .target = std::string(target), .headers = {}, .body = {}};
   while (!rest.empty()) {
     const std::string_view line = next_line(rest);
     if (line.empty()) continue;

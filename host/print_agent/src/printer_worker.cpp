@@ -4,9 +4,8 @@
 
 #include "device_directory.hpp"
 #include "discovery.hpp"
-#include "paired_names.hpp"
+#include "printer_roads.hpp"
 #include "receipt_writer.hpp"
-#include "serial_device.hpp"
 
 namespace tavelo::print_agent {
 namespace {
@@ -14,12 +13,13 @@ namespace {
 constexpr std::size_t kMaxReceiptBytes = 131072;
 
 std::expected<std::vector<ThermalPrinter>, std::string> discover() {
-  const std::string directory = device_directory();
-  return discover_printers(directory, paired_device_names(directory));
+  return discover_all_printers(device_directory());
 }
 
 class Worker {
  public:
+  explicit Worker(RfcommOpener open_rfcomm) : open_rfcomm_(std::move(open_rfcomm)) {}
+
   Reply run(const ListJob&) {
     auto printers = discover();
     if (!printers) return PrinterListReply{Failure{printers.error()}};
@@ -32,7 +32,7 @@ class Worker {
     auto selected = select_printer(*printers, job.printer_id);
     if (!selected) return ConnectedReply{Failure{selected.error()}};
     if (holds(selected->id)) return ConnectedReply{*selected};
-    auto opened = open_backend(*selected, device_directory());
+    auto opened = open_printer(*selected, device_directory(), open_rfcomm_);
     if (!opened) return ConnectedReply{Failure{opened.error()}};
     connection_ = std::move(*opened);
     return ConnectedReply{*selected};
@@ -51,7 +51,7 @@ class Worker {
       // An empty id may select the printer already held; reopening it would only meet our own
       // exclusive lock.
       if (!holds(selected->id)) {
-        auto opened = open_backend(*selected, device_directory());
+        auto opened = open_printer(*selected, device_directory(), open_rfcomm_);
         if (!opened) return DoneReply{Failure{opened.error()}};
         connection_ = std::move(*opened);
         link = Link::cold;
@@ -81,13 +81,14 @@ class Worker {
     return connection_ && connection_->printer.id == printer_id;
   }
 
+  RfcommOpener open_rfcomm_;
   std::optional<OpenPrinter> connection_;
 };
 
 }  // namespace
 
-void worker_loop(JobReceiver jobs) {
-  Worker worker;
+void worker_loop(JobReceiver jobs, RfcommOpener open_rfcomm) {
+  Worker worker(std::move(open_rfcomm));
   while (std::optional<Job> job = jobs.next()) {
     job->reply.send(
         std::visit([&](const auto& operation) { return worker.run(operation); }, job->operation));

@@ -1,5 +1,6 @@
 #include "receipt_writer.hpp"
 
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,10 +21,17 @@ constexpr auto kChunkGap = std::chrono::milliseconds(8);
 constexpr auto kWarmPause = std::chrono::milliseconds(120);
 constexpr auto kColdPause = std::chrono::milliseconds(250);
 
+// A socket whose printer went away must fail the write, not raise SIGPIPE in the whole host.
+ssize_t write_some(int device, std::span<const std::uint8_t> chunk) {
+  const ssize_t sent = ::send(device, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+  if (sent >= 0 || errno != ENOTSOCK) return sent;
+  return ::write(device, chunk.data(), chunk.size());
+}
+
 // Writes all of `chunk`; the errno of the failure otherwise.
 int write_all(int device, std::span<const std::uint8_t> chunk) {
   while (!chunk.empty()) {
-    const ssize_t written = ::write(device, chunk.data(), chunk.size());
+    const ssize_t written = write_some(device, chunk);
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;

@@ -221,7 +221,9 @@ TEST_F(AgentHttp, ChunkedBodiesControlCharactersAndBodylessRoutesAtTheEdge) {
     for (const auto& [name, value] : answer->headers) {
       EXPECT_EQ(value.find_first_of("\r\n"), std::string::npos) << c.what << ": " << name;
       EXPECT_NE(name, "Set-Cookie") << c.what;
-      if (name == "Access-Control-Allow-Origin") EXPECT_EQ(value, c.allow_origin) << c.what;
+      if (name == "Access-Control-Allow-Origin") {
+        EXPECT_EQ(value, c.allow_origin) << c.what;
+      }
     }
   }
 

@@ -61,15 +61,6 @@ TEST(OriginRule, LoopbackPagesTheHostAndTheWebEditionOnly) {
   }
 }
 
-TEST(OriginRule, WebEditionOriginsDefaultToTheLocalService) {
-  unsetenv("TAVELO_WEB_ORIGINS");
-  const OriginPolicy policy = origin_policy_from_environment();
-  EXPECT_EQ(policy.trusted_origins,
-            (std::vector<std::string>{"tavelo-app://localhost", "http://tavelo-app.localhost",
-                                      "https://tavelo-app.localhost", "http://127.0.0.1:8781",
-                                      "http://localhost:8781"}));
-}
-
 // A printer worker stand-in that answers every job with one prepared reply (or none) and
 // remembers what it was asked.
 struct Recorder {

@@ -48,9 +48,12 @@ TEST(PrintAgent, StartsTheWorkerAndTheListenerAsNamedThreads) {
   EXPECT_TRUE(names.contains("tavelo-print"));
   EXPECT_TRUE(names.contains("tavelo-print-ht"));  // Linux keeps 15 bytes of a thread name
   EXPECT_EQ(status(), (AgentStatus{.ok = true, .connected = false, .printer = {}}));
+  // No port in the device directory and no BlueZ on this test's system bus: the list says why.
   const auto printers = list_printers();
-  ASSERT_TRUE(printers.has_value());
-  EXPECT_TRUE(printers->empty());
+  ASSERT_FALSE(printers.has_value());
+  EXPECT_EQ(printers.error(),
+            "Layanan Bluetooth sistem (BlueZ) tidak berjalan. Nyalakan layanan Bluetooth, lalu "
+            "Hubungkan lagi.");
 }
 
 TEST(PrintAgent, CommandsAndHttpCallersShareOneConnectionAndNeverInterleave) {

@@ -11,8 +11,11 @@
 namespace tavelo::print_agent {
 namespace {
 
+using testing::connect_to;
 using testing::DeviceDir;
+using testing::print_failure;
 using testing::PtyPrinter;
+using testing::status_of;
 using testing::TestWorker;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -35,22 +38,6 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 }
 
 const Bytes kPreamble(64, 0x00);
-
-std::optional<std::string> print_failure(const TestWorker& worker, const std::string& id,
-                                         Bytes data) {
-  const Reply reply = worker.run(PrintJob{id, std::move(data)});
-  const auto& done = std::get<DoneReply>(reply);
-  return done.failure ? std::optional(done.failure->message) : std::nullopt;
-}
-
-AgentStatus status_of(const TestWorker& worker) {
-  return std::get<StatusReply>(worker.run(StatusJob{})).status;
-}
-
-std::variant<ThermalPrinter, Failure> connect_to(const TestWorker& worker,
-                                                 std::optional<std::string> id) {
-  return std::get<ConnectedReply>(worker.run(ConnectJob{std::move(id)})).outcome;
-}
 
 bool connects(const TestWorker& worker, const std::string& id) {
   return std::holds_alternative<ThermalPrinter>(connect_to(worker, id));
@@ -184,9 +171,10 @@ TEST(PrinterWorker, DisconnectClosesTheDevice) {
 TEST(PrinterWorker, ListAndSelectionFailuresReachTheCaller) {
   DeviceDir dir;
   TestWorker worker;
+  // No bound port and no BlueZ on this test's system bus: the user learns why.
   EXPECT_EQ(std::get<Failure>(connect_to(worker, std::nullopt)).message,
-            "Printer belum ditemukan. Nyalakan printer Bluetooth, pasangkan di sistem, lalu buka "
-            "aplikasi Tavelo.");
+            "Layanan Bluetooth sistem (BlueZ) tidak berjalan. Nyalakan layanan Bluetooth, lalu "
+            "Hubungkan lagi.");
   PtyPrinter second(dir, "rfcomm11");
   PtyPrinter first(dir, "rfcomm1");
   EXPECT_EQ(std::get<Failure>(connect_to(worker, std::nullopt)).message,

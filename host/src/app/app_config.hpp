@@ -6,7 +6,11 @@
 namespace tavelo::config {
 
 inline constexpr std::string_view kProductName = "tavelo";
-inline constexpr std::string_view kVersion = "0.1.24";
+// The project's version, given by the build (the top CMakeLists.txt's project line).
+inline constexpr std::string_view kVersion = TAVELO_VERSION;
+inline constexpr unsigned kVersionMajor = TAVELO_VERSION_MAJOR;
+inline constexpr unsigned kVersionMinor = TAVELO_VERSION_MINOR;
+inline constexpr unsigned kVersionPatch = TAVELO_VERSION_PATCH;
 inline constexpr std::string_view kIdentifier = "studio.orvel.tavelo";
 inline constexpr std::string_view kAuthors = "orvel studio";
 inline constexpr std::string_view kDescription = "Tavelo desktop shell";

@@ -1,7 +1,9 @@
 #include "app/application.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "app/launch_options.hpp"
 #include "assets/asset_table.hpp"
 #include "oauth/oauth_state_store.hpp"
+#include "platform/gtk/app_menu.hpp"
 #include "platform/gtk/app_paths.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 #include "platform/gtk/main_window.hpp"
@@ -61,6 +64,7 @@ class Application {
       };
       g_application_add_main_option_entries(G_APPLICATION(application_.get()), development);
     }
+    g_signal_connect(application_.get(), "startup", G_CALLBACK(on_startup), this);
     g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
     g_signal_connect(application_.get(), "open", G_CALLBACK(on_open), this);
     return g_application_run(G_APPLICATION(application_.get()), argc, argv);
@@ -76,6 +80,26 @@ class Application {
     deep_links_.set_announcer([this](const std::vector<std::string>& urls) {
       window_->emit(config::kDeepLinkEvent, nlohmann::ordered_json(urls));
     });
+  }
+
+  static void on_startup(GApplication* application, gpointer self) {
+    gtk::install_app_actions(GTK_APPLICATION(application), G_CALLBACK(on_quit), self);
+    // A session that ends asks with SIGTERM; the window still gets to remember its place.
+    g_unix_signal_add(
+        SIGTERM,
+        [](gpointer app) -> gboolean {
+          on_quit(nullptr, nullptr, app);
+          g_application_quit(G_APPLICATION(static_cast<Application*>(app)->application_.get()));
+          return G_SOURCE_CONTINUE;
+        },
+        self);
+  }
+
+  // Ctrl+Q ends the application as closing the window does: the window remembers its place
+  // and goes, and with the last window the application.
+  static void on_quit(GSimpleAction*, GVariant*, gpointer self) {
+    auto* app = static_cast<Application*>(self);
+    if (app->window_) app->window_->close();
   }
 
   static void on_activate(GApplication*, gpointer self) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/app_config.hpp"
+
 namespace tavelo::bridge {
 
 // The two worlds share the document, not their objects: they talk through DOM events whose
@@ -46,7 +48,7 @@ std::string bridge_world_script(const std::vector<std::string>& trusted_origins)
 }
 
 std::string_view page_world_script() {
-  static constexpr std::string_view kScript = R"JS((() => {
+  static const std::string kScript = R"JS((() => {
   'use strict';
   if (window.__TAVELO__ || window !== window.top) return;
   const asText = (error) =>
@@ -112,7 +114,8 @@ std::string_view page_world_script() {
     enumerable: false, configurable: false, writable: false,
   });
   Object.defineProperty(window, '__TAVELO_INTERNALS__', {
-    value: Object.freeze({ label: 'main', version: '0.1.24' }),
+    value: Object.freeze({ label: 'main', version: )JS" +
+                                     nlohmann::json(config::kVersion).dump() + R"JS( }),
     enumerable: false, configurable: false, writable: false,
   });
   Object.defineProperty(window, '__TAVELO_NATIVE__', {

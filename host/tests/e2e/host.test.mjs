@@ -11,6 +11,9 @@ import { apiOrigin, startService } from './serviceProcess.mjs';
 import { WebDriver, freePort, waitFor } from './webdriver.mjs';
 
 const hostBin = process.env.TAVELO_HOST_BIN;
+// The product's version has one source, the project line of the top CMakeLists.txt.
+const version = fs.readFileSync(new URL('../../../CMakeLists.txt', import.meta.url), 'utf8')
+  .match(/^project\(tavelo VERSION ([0-9.]+)/m)[1];
 const appOrigin = 'tavelo-app://localhost';
 const uuid = '3f2c7a9e-1b4d-4c8e-9a6f-0d2e5b7c1a93';
 
@@ -26,7 +29,9 @@ const FOREIGN_SCRIPT = `
   const planted = new URLSearchParams(location.search).get('plant');
   const message = JSON.stringify({ cmd: 'store_oauth_state', args: { state: planted } });
   const attempts = [];
+  let made = 0;
   const attempt = () => {
+    made += 2;
     try {
       window.webkit.messageHandlers.tavelo.postMessage(message).then(
         () => attempts.push('answered'), (error) => attempts.push('refused: ' + error));
@@ -37,9 +42,16 @@ const FOREIGN_SCRIPT = `
     } catch (error) { attempts.push('unreachable'); }
   };
   attempt();
-  setInterval(attempt, 0);
+  const trying = setInterval(attempt, 0);
   if (new URLSearchParams(location.search).has('then')) {
-    setTimeout(() => { location.href = new URLSearchParams(location.search).get('then'); }, 30);
+    // Leaves for the app once every attempt has had its answer, and tells the site how they
+    // went: after that the host has nothing of this page left to handle.
+    setTimeout(async () => {
+      clearInterval(trying);
+      while (attempts.length < made) await new Promise((resolve) => setTimeout(resolve, 0));
+      await fetch('/report', { method: 'POST', body: JSON.stringify(attempts) });
+      location.href = new URLSearchParams(location.search).get('then');
+    }, 30);
   } else {
     setTimeout(() => parent.postMessage({ attempts: attempts.slice(0, 4) }, '*'), 300);
   }`;
@@ -47,8 +59,22 @@ const FOREIGN_SCRIPT = `
 const foreignOrigin = () => `http://127.0.0.1:${foreign.address().port}`;
 const oauthStateFile = () => path.join(hostEnv.XDG_DATA_HOME, 'studio.orvel.tavelo', 'oauth-state.txt');
 
+// What the leaving page reported last: the outcomes of all its attempts, each one settled.
+let nextReport;
+const reported = () => new Promise((resolve) => { nextReport = resolve; });
+
 function startForeignSite() {
   const server = http.createServer((request, response) => {
+    if (request.method === 'POST' && request.url === '/report') {
+      let body = '';
+      request.on('data', (chunk) => { body += chunk; });
+      request.on('end', () => {
+        response.writeHead(204);
+        response.end();
+        nextReport?.(JSON.parse(body));
+      });
+      return;
+    }
     response.writeHead(200, { 'Content-Type': 'text/html' });
     response.end(`<!doctype html><title>foreign</title><script>${FOREIGN_SCRIPT}</script>`);
   });
@@ -105,7 +131,7 @@ describe('desktop host', () => {
     assert.equal(markers.bridge, 'function function');
     assert.equal(markers.internals, 'object');
     assert.equal(markers.native, true);
-    assert.match(markers.userAgent, /TaveloDesktop\/0\.1\.24/);
+    assert.ok(markers.userAgent.includes(`TaveloDesktop/${version}`), markers.userAgent);
     assert.equal(markers.secure, true);
     assert.equal(markers.title, 'tavelo');
   });
@@ -253,13 +279,15 @@ describe('desktop host', () => {
     const planted = '6b2e1d4f-8a3c-4f0b-9d7e-2c4a6f8b0d31';
     await driver.run("return window.__TAVELO__.invoke('clear_oauth_state');");
     const back = encodeURIComponent(`${appOrigin}/?back=1`);
+    const report = reported();
     await driver.run('window.__left = true; location.href = args[0]; return true;',
       `${foreignOrigin()}/leaving.html?plant=${planted}&then=${back}`);
+    const attempts = await report;
+    assert.ok(attempts.length > 0 && !attempts.includes('answered'), JSON.stringify(attempts));
     await waitFor(
       () => driver.run("return location.protocol === 'tavelo-app:' && !window.__left && document.readyState === 'complete';"),
       { what: 'the window back at the app origin' },
     );
-    await new Promise((resolve) => setTimeout(resolve, 300));
     assert.equal(await driver.run("return window.__TAVELO__.invoke('peek_oauth_state');"), null);
     assert.equal(fs.existsSync(oauthStateFile()), false);
   });
@@ -269,7 +297,7 @@ describe('desktop host', () => {
       return { version: await invoke('app:version'), name: await invoke('app:name'),
                identifier: await invoke('app:identifier'), title: await invoke('window:title'),
                links: await invoke('deep_link:get_current') };`);
-    assert.deepEqual(answers, { version: '0.1.24', name: 'tavelo', identifier: 'studio.orvel.tavelo', title: 'tavelo', links: null });
+    assert.deepEqual(answers, { version, name: 'tavelo', identifier: 'studio.orvel.tavelo', title: 'tavelo', links: null });
     const refused = await rejection('opener:open_url', { url: 'cursor://anysphere.cursor-deeplink/settings' });
     assert.match(refused.message, /Not allowed/);
   });
@@ -316,5 +344,26 @@ describe('desktop host', () => {
     await openApp([link]);
     assert.equal(await driver.run("return localStorage.getItem('tavelo.e2e');"), 'kept');
     assert.deepEqual(await driver.run("return window.__TAVELO__.invoke('deep_link:get_current');"), [link]);
+  });
+
+  it('quits through its quit action and opens again at the size it was left', async () => {
+    const saved = path.join(hostEnv.XDG_CONFIG_HOME, 'studio.orvel.tavelo', 'window.json');
+    fs.rmSync(saved, { force: true });
+    await driver.call('POST', `${driver.session}/window/rect`, { x: 40, y: 30, width: 1000, height: 700 });
+    const left = await driver.call('GET', `${driver.session}/window/rect`);
+    // app.quit, the action Ctrl+Q and the menu's "Keluar" are bound to, as the desktop reaches
+    // it. (WebDriver's key actions go straight into the page, past the window's accelerators.)
+    const quit = spawnSync('gdbus', ['call', '--session', '--dest', 'studio.orvel.tavelo',
+      '--object-path', '/studio/orvel/tavelo', '--method', 'org.gtk.Actions.Activate', 'quit', '[]', '{}'],
+    { env: hostEnv, timeout: 30000, encoding: 'utf8' });
+    assert.equal(quit.status, 0, quit.stderr);
+    // The window writes where it was as it closes; the application ends with it.
+    await waitFor(() => fs.existsSync(saved), { what: 'the window to quit and remember its place' });
+    await driver.deleteSession().catch(() => {});
+    await openApp();
+    // The size; Xvfb without a window manager reports every new window at the same place, so the
+    // position is not checked here.
+    const reopened = await driver.call('GET', `${driver.session}/window/rect`);
+    assert.deepEqual({ width: reopened.width, height: reopened.height }, { width: left.width, height: left.height });
   });
 });

@@ -10,6 +10,8 @@ export function hostEnvironment(temp, settings = {}) {
     XDG_DATA_HOME: path.join(temp, 'data'),
     XDG_CACHE_HOME: path.join(temp, 'cache'),
     XDG_CONFIG_HOME: path.join(temp, 'config'),
+    // Printers come only from the test's own device directory, never from a real BlueZ.
+    DBUS_SYSTEM_BUS_ADDRESS: `unix:path=${path.join(temp, 'no-system-bus')}`,
     ...settings,
   };
 }

@@ -12,17 +12,18 @@
 namespace tavelo::print_agent::testing {
 namespace {
 
-JobSender start_worker() {
+JobSender start_worker(RfcommOpener open_rfcomm) {
   auto [sender, receiver] = make_job_channel();
-  std::thread([jobs = std::make_shared<JobReceiver>(std::move(receiver))] {
-    worker_loop(std::move(*jobs));
+  std::thread([jobs = std::make_shared<JobReceiver>(std::move(receiver)),
+               open_rfcomm = std::move(open_rfcomm)]() mutable {
+    worker_loop(std::move(*jobs), std::move(open_rfcomm));
   }).detach();
   return sender;
 }
 
 }  // namespace
 
-TestWorker::TestWorker() : sender_(start_worker()) {}
+TestWorker::TestWorker(RfcommOpener open_rfcomm) : sender_(start_worker(std::move(open_rfcomm))) {}
 
 Reply TestWorker::run(Operation operation) const {
   auto reply = dispatch(sender_, std::move(operation));
@@ -31,6 +32,26 @@ Reply TestWorker::run(Operation operation) const {
 }
 
 std::uint16_t TestWorker::start_listener() const { return start_test_listener(sender_); }
+
+std::variant<std::vector<ThermalPrinter>, Failure> list_of(const TestWorker& worker) {
+  return std::get<PrinterListReply>(worker.run(ListJob{})).outcome;
+}
+
+std::variant<ThermalPrinter, Failure> connect_to(const TestWorker& worker,
+                                                 std::optional<std::string> id) {
+  return std::get<ConnectedReply>(worker.run(ConnectJob{std::move(id)})).outcome;
+}
+
+std::optional<std::string> print_failure(const TestWorker& worker, const std::string& id,
+                                         std::vector<std::uint8_t> data) {
+  const Reply reply = worker.run(PrintJob{id, std::move(data)});
+  const auto& done = std::get<DoneReply>(reply);
+  return done.failure ? std::optional(done.failure->message) : std::nullopt;
+}
+
+AgentStatus status_of(const TestWorker& worker) {
+  return std::get<StatusReply>(worker.run(StatusJob{})).status;
+}
 
 std::uint16_t start_test_listener(const JobSender& jobs) {
   auto listener = listen_on_loopback(0);

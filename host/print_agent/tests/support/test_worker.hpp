@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "job_queue.hpp"
 #include "jobs.hpp"
+#include "rfcomm_socket.hpp"
 
 namespace tavelo::print_agent::testing {
 
@@ -12,7 +16,7 @@ namespace tavelo::print_agent::testing {
 // in front of it on a free loopback port. Both threads stay behind until the process ends.
 class TestWorker {
  public:
-  TestWorker();
+  explicit TestWorker(RfcommOpener open_rfcomm = open_rfcomm_socket);
   const JobSender& sender() const { return sender_; }
   // Runs one job and returns the reply (fails the test when none comes).
   Reply run(Operation operation) const;
@@ -22,6 +26,15 @@ class TestWorker {
  private:
   JobSender sender_;
 };
+
+// One job of each kind on `worker`, unwrapped to what the tests compare.
+std::variant<std::vector<ThermalPrinter>, Failure> list_of(const TestWorker& worker);
+std::variant<ThermalPrinter, Failure> connect_to(const TestWorker& worker,
+                                                 std::optional<std::string> id);
+// The print's failure message, nothing when it printed.
+std::optional<std::string> print_failure(const TestWorker& worker, const std::string& id,
+                                         std::vector<std::uint8_t> data);
+AgentStatus status_of(const TestWorker& worker);
 
 // Starts an HTTP listener on a free loopback port that hands its jobs to `jobs`.
 std::uint16_t start_test_listener(const JobSender& jobs);

@@ -1,6 +1,7 @@
 #include "platform/gtk/main_window.hpp"
 
 #include "app/app_config.hpp"
+#include "platform/gtk/app_menu.hpp"
 #include "platform/gtk/app_paths.hpp"
 #include "platform/gtk/blocking_runner.hpp"
 #include "platform/gtk/first_paint_probe.hpp"
@@ -31,7 +32,8 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
       webkit_application_info_new(), &webkit_application_info_unref);
   const std::string name(config::kProductName);
   webkit_application_info_set_name(info.get(), name.c_str());
-  webkit_application_info_set_version(info.get(), 0, 1, 24);
+  webkit_application_info_set_version(info.get(), config::kVersionMajor, config::kVersionMinor,
+                                      config::kVersionPatch);
   webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), web_view);
 }
@@ -77,8 +79,11 @@ MainWindow::MainWindow(GtkApplication* application, const WindowSettings& settin
   const std::string title(config::kMainWindowTitle);
   const std::string label(config::kMainWindowLabel);
   gtk_window_set_title(window_, title.c_str());
+  gtk_window_set_titlebar(window_, make_header_bar(title.c_str()));
   gtk_widget_set_name(GTK_WIDGET(window_), label.c_str());
   gtk_window_set_default_size(window_, config::kMainWindowWidth, config::kMainWindowHeight);
+  memory_ = std::make_unique<WindowMemory>(window_);
+  memory_->restore();
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
   g_signal_connect(web_view_, "close", G_CALLBACK(on_web_view_close), window_);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
@@ -107,8 +112,13 @@ void MainWindow::emit(std::string_view event, const nlohmann::ordered_json& payl
   if (window_ != nullptr) page_bridge_->emit(event, payload);
 }
 
+void MainWindow::close() {
+  if (window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
 void MainWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* window = static_cast<MainWindow*>(self);
+  window->memory_->save();
   window->window_ = nullptr;
   window->web_view_ = nullptr;
 }

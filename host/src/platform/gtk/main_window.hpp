@@ -13,6 +13,7 @@
 #include "oauth/oauth_state_store.hpp"
 #include "platform/gtk/page_bridge.hpp"
 #include "platform/gtk/shell_operations.hpp"
+#include "platform/gtk/window_memory.hpp"
 
 namespace tavelo::gtk {
 
@@ -34,6 +35,8 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   void present();
+  // Closes the window as its close button does.
+  void close();
   void emit(std::string_view event, const nlohmann::ordered_json& payload);
 
  private:
@@ -41,6 +44,7 @@ class MainWindow {
 
   GtkWindow* window_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
+  std::unique_ptr<WindowMemory> memory_;
   std::unique_ptr<bridge::Dispatcher> dispatcher_;
   std::unique_ptr<PageBridge> page_bridge_;
 };

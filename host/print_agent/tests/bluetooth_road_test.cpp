@@ -1,0 +1,287 @@
+// Paired printers found through BlueZ (stood in by python-dbusmock on a private bus) and reached
+// over their own RFCOMM link (stood in by a socket pair), beside bound serial ports.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <mutex>
+
+#include "support/bluez_stand_in.hpp"
+#include "support/device_dir.hpp"
+#include "support/pty_printer.hpp"
+#include "support/test_worker.hpp"
+
+namespace tavelo::print_agent {
+namespace {
+
+using testing::BluezStandIn;
+using testing::connect_to;
+using testing::DeviceDir;
+using testing::list_of;
+using testing::print_failure;
+using testing::PtyPrinter;
+using testing::status_of;
+using testing::TestWorker;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kPrinterAddress = "AA:BB:CC:DD:EE:01";
+constexpr const char* kPrinterId = "bluetooth:AA:BB:CC:DD:EE:01";
+constexpr const char* kSerialPortProfile = "00001101-0000-1000-8000-00805f9b34fb";
+const Bytes kPreamble(64, 0x00);
+
+const ThermalPrinter kKasirDepan{
+    .id = kPrinterId, .name = "Kasir Depan", .connection = "Bluetooth"};
+
+// The printer's side of every link the worker opens: one end of a fresh socket pair each time.
+class SocketPairPrinter {
+ public:
+  RfcommOpener opener() {
+    return [this](const BluetoothAddress& address,
+                  std::uint8_t channel) -> std::expected<UniqueFd, int> {
+      const std::lock_guard lock(mutex_);
+      ++opened_;
+      address_ = address;
+      channel_ = channel;
+      if (refusal_ != 0) return std::unexpected(refusal_);
+      int ends[2];
+      if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        return std::unexpected(errno);
+      }
+      printer_side_ = UniqueFd(ends[1]);
+      return UniqueFd(ends[0]);
+    };
+  }
+
+  // Every byte that reached the printer's side (the worker has replied, so all were sent).
+  Bytes received() {
+    const std::lock_guard lock(mutex_);
+    Bytes bytes;
+    std::uint8_t buffer[4096];
+    for (;;) {
+      const ssize_t got = ::recv(printer_side_.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+      if (got <= 0) break;
+      bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    return bytes;
+  }
+
+  // The printer goes away: its end of the link closes.
+  void vanish() {
+    const std::lock_guard lock(mutex_);
+    printer_side_.reset();
+  }
+  void refuse_with(int error_number) {
+    const std::lock_guard lock(mutex_);
+    refusal_ = error_number;
+  }
+  int opened() {
+    const std::lock_guard lock(mutex_);
+    return opened_;
+  }
+  BluetoothAddress address() {
+    const std::lock_guard lock(mutex_);
+    return address_;
+  }
+  std::uint8_t channel() {
+    const std::lock_guard lock(mutex_);
+    return channel_;
+  }
+
+ private:
+  std::mutex mutex_;
+  UniqueFd printer_side_;
+  int refusal_ = 0;
+  int opened_ = 0;
+  BluetoothAddress address_{};
+  std::uint8_t channel_ = 0;
+};
+
+// One adapter with: a paired printer offering the serial port profile, a paired headset without
+// it, and a printer in range that was never paired.
+void add_shop_devices(const BluezStandIn& bluez) {
+  bluez.add_adapter("hci0");
+  bluez.add_device("hci0", kPrinterAddress, "Kasir Depan");
+  bluez.pair("hci0", kPrinterAddress);
+  bluez.set_property(testing::bluez_device_path("hci0", kPrinterAddress), "org.bluez.Device1",
+                     "UUIDs", g_variant_new_strv(&kSerialPortProfile, 1));
+  bluez.add_device("hci0", "AA:BB:CC:DD:EE:02", "Headset Budi");
+  bluez.pair("hci0", "AA:BB:CC:DD:EE:02");
+  bluez.add_device("hci0", "AA:BB:CC:DD:EE:03", "Printer Tetangga");
+  bluez.set_property(testing::bluez_device_path("hci0", "AA:BB:CC:DD:EE:03"), "org.bluez.Device1",
+                     "UUIDs", g_variant_new_strv(&kSerialPortProfile, 1));
+}
+
+// The shop of add_shop_devices, a worker that reaches its printer through a socket pair, and an
+// empty device directory for bound ports.
+struct Shop {
+  Shop() { add_shop_devices(bluez); }
+  DeviceDir dir;
+  BluezStandIn bluez;
+  SocketPairPrinter printer;
+  TestWorker worker{printer.opener()};
+};
+
+Bytes concat(const Bytes& first, const Bytes& second) {
+  Bytes all = first;
+  all.insert(all.end(), second.begin(), second.end());
+  return all;
+}
+
+TEST(BluetoothRoad, ListsPairedSerialPrintersByNameBesideBoundPorts) {
+  Shop shop;
+  auto& [dir, bluez, printer, worker] = shop;
+  PtyPrinter bound(dir, "rfcomm0");
+  EXPECT_EQ(
+      list_of(worker),
+      (std::variant<std::vector<ThermalPrinter>, Failure>(std::vector<ThermalPrinter>{
+          kKasirDepan,
+          {.id = bound.id(), .name = "Printer Bluetooth (rfcomm0)", .connection = "Bluetooth"},
+      })));
+  EXPECT_EQ(printer.opened(), 0);
+}
+
+TEST(BluetoothRoad, PrintsOverTheLinkAndFailsOnceWhenThePrinterVanishes) {
+  Shop shop;
+  auto& [dir, bluez, printer, worker] = shop;
+
+  // The only printer is chosen without an id, as a cashier who just paired one expects.
+  ASSERT_EQ(connect_to(worker, std::nullopt), (std::variant<ThermalPrinter, Failure>(kKasirDepan)));
+  EXPECT_EQ(printer.address(), (BluetoothAddress{0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01}));
+  EXPECT_EQ(printer.channel(), 1);
+  const Bytes receipt = {0x1B, 0x40, 'O', 'K', 0x0A};
+  EXPECT_EQ(print_failure(worker, kPrinterId, receipt), std::nullopt);
+  EXPECT_EQ(printer.received(), receipt);
+  EXPECT_EQ(status_of(worker),
+            (AgentStatus{.ok = true, .connected = true, .printer = kKasirDepan}));
+
+  printer.vanish();
+  EXPECT_EQ(print_failure(worker, kPrinterId, receipt),
+            "Gagal mengirim struk ke printer: Broken pipe (os error 32)");
+  EXPECT_EQ(status_of(worker), (AgentStatus{.ok = true, .connected = false, .printer = {}}));
+
+  // The next print opens a fresh link and settles it first.
+  EXPECT_EQ(print_failure(worker, kPrinterId, receipt), std::nullopt);
+  EXPECT_EQ(printer.received(), concat(kPreamble, receipt));
+  EXPECT_EQ(printer.opened(), 2);
+}
+
+TEST(BluetoothRoad, LinkFailuresAreWordedForTheUserAndKeepTheConnection) {
+  Shop shop;
+  auto& [dir, bluez, printer, worker] = shop;
+  PtyPrinter bound(dir, "rfcomm0");
+  ASSERT_TRUE(std::holds_alternative<ThermalPrinter>(connect_to(worker, bound.id())));
+
+  struct Case {
+    int error_number;
+    std::string message;
+  };
+  const Case cases[] = {
+      {EHOSTDOWN, "Printer tidak menjawab. Pastikan printer menyala, lalu Hubungkan lagi."},
+      {ETIMEDOUT,
+       "Printer di luar jangkauan Bluetooth. Dekatkan printer ke komputer, lalu Hubungkan lagi."},
+      {EACCES,
+       "Printer belum dipasangkan dengan komputer ini. Pasangkan di pengaturan Bluetooth sistem, "
+       "lalu Hubungkan lagi."},
+      {ECONNREFUSED,
+       "Printer menolak sambungan. Matikan lalu nyalakan printer, tunggu sebentar, lalu Hubungkan "
+       "lagi."},
+      {EAFNOSUPPORT,
+       "Tidak dapat menyambung ke printer: Address family not supported by protocol (os error "
+       "97). Pastikan printer menyala dan sudah dipasangkan di Bluetooth."},
+  };
+  for (const Case& c : cases) {
+    printer.refuse_with(c.error_number);
+    EXPECT_EQ(connect_to(worker, kPrinterId),
+              (std::variant<ThermalPrinter, Failure>(Failure{c.message})))
+        << c.error_number;
+    EXPECT_EQ(print_failure(worker, kPrinterId, {0x0A}), c.message) << c.error_number;
+    EXPECT_EQ(status_of(worker).printer->id, bound.id()) << c.error_number;
+  }
+}
+
+TEST(BluetoothRoad, SaysWhyNoPrinterCanBeFound) {
+  const std::string off =
+      "Bluetooth komputer sedang mati. Nyalakan Bluetooth di pengaturan sistem, lalu Hubungkan "
+      "lagi.";
+  const std::string no_adapter =
+      "Komputer ini tidak memiliki adaptor Bluetooth. Pasang adaptor Bluetooth, lalu Hubungkan "
+      "lagi.";
+  const std::string absent =
+      "Layanan Bluetooth sistem (BlueZ) tidak berjalan. Nyalakan layanan Bluetooth, lalu "
+      "Hubungkan lagi.";
+  const std::string unreadable =
+      "Layanan Bluetooth sistem tidak memberi jawaban yang dapat dipakai. Nyalakan ulang "
+      "Bluetooth, lalu Hubungkan lagi.";
+  struct Case {
+    const char* situation;
+    void (*arrange)(BluezStandIn&);
+    std::string message;
+  };
+  const Case cases[] = {
+      {"adapter switched off",
+       [](BluezStandIn& bluez) {
+         add_shop_devices(bluez);
+         bluez.set_property("/org/bluez/hci0", "org.bluez.Adapter1", "Powered",
+                            g_variant_new_boolean(FALSE));
+       },
+       off},
+      {"no adapter", [](BluezStandIn&) {}, no_adapter},
+      {"BlueZ not running", [](BluezStandIn& bluez) { bluez.stop_bluez(); }, absent},
+      {"an answer of another shape",
+       [](BluezStandIn& bluez) { bluez.answer_managed_objects_with("s", "ret = 'broken'"); },
+       unreadable},
+  };
+  for (const Case& c : cases) {
+    DeviceDir dir;
+    BluezStandIn bluez;
+    c.arrange(bluez);
+    SocketPairPrinter printer;
+    TestWorker worker(printer.opener());
+    EXPECT_EQ(list_of(worker),
+              (std::variant<std::vector<ThermalPrinter>, Failure>(Failure{c.message})))
+        << c.situation;
+    EXPECT_EQ(connect_to(worker, std::nullopt),
+              (std::variant<ThermalPrinter, Failure>(Failure{c.message})))
+        << c.situation;
+    EXPECT_EQ(print_failure(worker, kPrinterId, {0x0A}), c.message) << c.situation;
+
+    // A bound port still prints whatever BlueZ says.
+    PtyPrinter bound(dir, "rfcomm3");
+    const auto listed = list_of(worker);
+    ASSERT_TRUE(std::holds_alternative<std::vector<ThermalPrinter>>(listed)) << c.situation;
+    EXPECT_EQ(std::get<std::vector<ThermalPrinter>>(listed).size(), 1u) << c.situation;
+    EXPECT_EQ(printer.opened(), 0) << c.situation;
+  }
+}
+
+TEST(BluetoothRoad, APoweredAdapterWithoutPrintersIsAnEmptyList) {
+  DeviceDir dir;
+  BluezStandIn bluez;
+  bluez.add_adapter("hci0");
+  bluez.add_device("hci0", "AA:BB:CC:DD:EE:02", "Headset Budi");
+  bluez.pair("hci0", "AA:BB:CC:DD:EE:02");
+  TestWorker worker;
+  EXPECT_EQ(list_of(worker),
+            (std::variant<std::vector<ThermalPrinter>, Failure>(std::vector<ThermalPrinter>{})));
+  EXPECT_EQ(connect_to(worker, std::nullopt),
+            (std::variant<ThermalPrinter, Failure>(Failure{
+                "Printer belum ditemukan. Nyalakan printer Bluetooth, pasangkan di sistem, lalu "
+                "buka aplikasi Tavelo."})));
+}
+
+TEST(BluetoothRoad, AnIdThatIsNoAddressIsRefusedBeforeAnyLink) {
+  Shop shop;
+  auto& [dir, bluez, printer, worker] = shop;
+  // A device whose address BlueZ reports oddly is not offered.
+  bluez.set_property(testing::bluez_device_path("hci0", kPrinterAddress), "org.bluez.Device1",
+                     "Address", g_variant_new_string("AA:BB:CC:DD:EE"));
+  EXPECT_EQ(list_of(worker),
+            (std::variant<std::vector<ThermalPrinter>, Failure>(std::vector<ThermalPrinter>{})));
+  EXPECT_EQ(print_failure(worker, "bluetooth:AA:BB:CC:DD:EE", {0x0A}),
+            "Printer tidak ditemukan atau sudah terputus. Nyalakan printer, lalu Hubungkan lagi.");
+  EXPECT_EQ(printer.opened(), 0);
+}
+
+}  // namespace
+}  // namespace tavelo::print_agent
