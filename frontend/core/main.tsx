@@ -2,6 +2,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { installOfflineLayer } from "./offline/installOfflineLayer";
 import { AppRoot } from "./shell/AppRoot";
+import "./styles/fonts";
 import "./styles/index.css";
 
 installOfflineLayer();

@@ -5,7 +5,7 @@ import { sanitizeMessages, storedMessages } from "../history/sanitizeMessages";
 import type { RememberedConversation } from "../history/useChatHistory";
 import { AiChatError } from "../stream/aiErrorMessage";
 import { PHASE_TEXTS, type ChatPhase } from "../stream/chatAnswer";
-import { askQuestion } from "./askQuestion";
+import { askQuestion, UNREACHABLE } from "./askQuestion";
 import { readAttachments, type ChatAttachment, UNREADABLE_FILE } from "./attachments";
 import { contextLine } from "./chatContext";
 import { conversationWindow } from "./conversationWindow";
@@ -32,7 +32,6 @@ const TIME_LIMIT_MS = 95_000;
 const KEPT = " Pertanyaan tetap ada di kolom chat.";
 const TOO_SLOW =
   "AI membutuhkan waktu terlalu lama. Pertanyaan Anda tetap tersedia untuk dikirim ulang.";
-const UNREACHABLE = "Tidak dapat menjangkau server. Periksa koneksi internet, lalu kirim ulang.";
 const FALLBACK = "Chat belum dapat diproses. Coba lagi.";
 const REOPEN_FAILED =
   "Riwayat belum dapat dibuka. Periksa koneksi Anda, lalu pilih percakapan lagi.";
