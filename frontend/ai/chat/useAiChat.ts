@@ -80,6 +80,20 @@ export function useAiChat(
     !inFlight &&
     !loadingConversation;
 
+  /** Hands the conversation as shown to the history, under this conversation's id. */
+  const remember = useCallback(
+    (shown: ChatMessage[], question: string) => {
+      const title = shown.find((m) => m.role === "user")?.content ?? question;
+      onAnswered?.({
+        id: conversationId,
+        title: title.slice(0, TITLE_LENGTH),
+        updatedAt: Date.now(),
+        messages: storedMessages(shown),
+      });
+    },
+    [conversationId, onAnswered],
+  );
+
   const stop = useCallback(() => {
     current.current?.abort();
     current.current = null;
@@ -131,13 +145,7 @@ export function useAiChat(
         settings.apiKey,
       );
       setMessages(shown);
-      const title = shown.find((m) => m.role === "user")?.content ?? question;
-      onAnswered?.({
-        id: conversationId,
-        title: title.slice(0, TITLE_LENGTH),
-        updatedAt: Date.now(),
-        messages: storedMessages(shown),
-      });
+      remember(shown, question);
       setContext(contextLine(result.context));
       setInput("");
       setAttachments([]);
@@ -160,10 +168,10 @@ export function useAiChat(
     input,
     loadingConversation,
     messages,
-    onAnswered,
     organizationId,
     readingFiles,
     ready,
+    remember,
     settings,
   ]);
 
@@ -187,7 +195,23 @@ export function useAiChat(
     [attachments],
   );
 
+  // Leaving a conversation while its answer streams keeps the part that arrived, so the
+  // question and that text can still be read from the history.
+  const keepStreamedPart = useCallback(() => {
+    if (pending === null || !streamed.trim()) return;
+    const shown = sanitizeMessages<ChatMessage>(
+      [
+        ...messages,
+        { role: "user", content: pending },
+        { role: "assistant", content: streamed },
+      ],
+      settings.apiKey,
+    );
+    remember(shown, pending);
+  }, [messages, pending, remember, settings.apiKey, streamed]);
+
   const newChat = useCallback(() => {
+    keepStreamedPart();
     stop();
     loadGeneration.current += 1;
     setLoadingConversation(false);
@@ -197,7 +221,7 @@ export function useAiChat(
     setError(null);
     setInput("");
     setAttachments([]);
-  }, [stop]);
+  }, [keepStreamedPart, stop]);
 
   // Only the latest choice applies; a failed load leaves the current conversation as it was.
   const reopen = useCallback(
