@@ -76,7 +76,7 @@ async function seedStore(page: Page, storeId: string): Promise<void> {
     if (i === 5) await api(`/transactions/${sale.id}/void`, { reason: "salah input" });
   }
   await api("/expenses", { amount: 15_000, description: "Listrik", category: "tagihan" });
-  await api("/expenses", { amount: 40_000, description: "Gula pasir", category: "bahan_baku" });
+  await api("/expenses", { amount: 40_000, description: "Gula pasir", category: "pembelian" });
 }
 
 beforeAll(async () => {
@@ -144,5 +144,85 @@ describe("accessibility of the main screens", { timeout: 240_000 }, () => {
       found.push(...(await findings(page, screen.path)));
     }
     expect(found).toEqual([]);
+  });
+});
+
+describe("requests of the client", { timeout: 120_000 }, () => {
+  it("stay on the app's own origin and the service's, fonts included", async () => {
+    const context = await newContext(web.browser, web.service.webOrigin);
+    contexts.push(context);
+    const outside: string[] = [];
+    const own = new Set([web.service.webOrigin, web.service.apiOrigin]);
+    context.on("request", (request) => {
+      const url = new URL(request.url());
+      if (url.protocol === "data:" || url.protocol === "blob:") return;
+      if (!own.has(url.origin)) outside.push(request.url());
+    });
+    const page = await context.newPage();
+    await page.goto("/login");
+    await page
+      .getByLabel("Email")
+      .or(page.getByRole("button", { name: "Lanjutkan", exact: true }))
+      .first()
+      .waitFor(UI_WAIT);
+    await signInDirectly(page, owner);
+    for (const screen of MAIN_SCREENS) await openScreen(page, screen.path, screen.heading);
+
+    const loadedFonts = await page.evaluate(async () => {
+      await document.fonts.ready;
+      return [...document.fonts]
+        .filter((face) => face.status === "loaded")
+        .map((face) => face.family.replace(/"/g, ""));
+    });
+    expect(loadedFonts).toContain("Manrope");
+    expect(outside).toEqual([]);
+  });
+});
+
+/**
+ * Presses Tab until the focused control's name matches, and checks that the focus shows (an
+ * outline or a ring); fails when the control cannot be reached within `limit` presses.
+ */
+async function tabTo(page: Page, name: RegExp, limit = 80): Promise<void> {
+  for (let press = 0; press < limit; press += 1) {
+    await page.keyboard.press("Tab");
+    const focused = await page.evaluate(() => {
+      const element = document.activeElement as HTMLElement | null;
+      if (!element || element === document.body) return null;
+      const style = getComputedStyle(element);
+      return {
+        name: (element.getAttribute("aria-label") ?? element.innerText ?? "").trim(),
+        shown: style.outlineStyle !== "none" || style.boxShadow !== "none",
+      };
+    });
+    if (focused && name.test(focused.name)) {
+      expect(focused.shown, `focus on "${focused.name}" is not visible`).toBe(true);
+      return;
+    }
+  }
+  throw new Error(`${name} was not reached by keyboard`);
+}
+
+describe("keyboard", { timeout: 120_000 }, () => {
+  it("sells one product at the cashier without a pointer", async () => {
+    const context = await newContext(web.browser, web.service.webOrigin, {
+      viewport: { width: 1366, height: 800 },
+    });
+    contexts.push(context);
+    const page = await context.newPage();
+    await page.goto("/login");
+    await signInDirectly(page, owner);
+    await openScreen(page, "/kasir", "Kasir");
+
+    await tabTo(page, /^Kopi Susu/);
+    await page.keyboard.press("Enter");
+    await page.getByText("1 item dalam keranjang").waitFor(UI_WAIT);
+    await tabTo(page, /^Proses Pembayaran$/);
+    await page.keyboard.press("Enter");
+    const done = page.getByRole("dialog", { name: "Pembayaran Berhasil" });
+    await done.getByText(/^Transaksi #\d+ telah tersimpan\.$/).waitFor(UI_WAIT);
+    await tabTo(page, /^Transaksi Baru$/, 10);
+    await page.keyboard.press("Enter");
+    await page.getByText("Keranjang kosong").waitFor(UI_WAIT);
   });
 });
