@@ -200,11 +200,7 @@ export function useAiChat(
   const keepStreamedPart = useCallback(() => {
     if (pending === null || !streamed.trim()) return;
     const shown = sanitizeMessages<ChatMessage>(
-      [
-        ...messages,
-        { role: "user", content: pending },
-        { role: "assistant", content: streamed },
-      ],
+      [...messages, { role: "user", content: pending }, { role: "assistant", content: streamed }],
       settings.apiKey,
     );
     remember(shown, pending);

@@ -52,7 +52,11 @@ describe("expense form", () => {
   });
 
   it("leaves a stored choice that left the lists unchosen and names it", () => {
-    const old = { ...STORED, category: "hiburan", payment_method: "transfer_bank" } as unknown as Expense;
+    const old = {
+      ...STORED,
+      category: "hiburan",
+      payment_method: "transfer_bank",
+    } as unknown as Expense;
     expect(expenseFormOf(old)).toEqual({ ...COMPLETE, category: "", paymentMethod: "" });
     expect(unlistedChoice(old.category, [{ value: "tagihan" }])).toBe("hiburan");
     expect(unlistedChoice("tagihan", [{ value: "tagihan" }])).toBeNull();
