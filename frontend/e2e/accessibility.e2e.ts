@@ -111,6 +111,16 @@ async function findings(page: Page, screen: string): Promise<string[]> {
     });
 }
 
+/** The sign-in screen, shown with its form or, on narrow screens, its introduction first. */
+async function openSignIn(page: Page): Promise<void> {
+  await page.goto("/login");
+  await page
+    .getByLabel("Email")
+    .or(page.getByRole("button", { name: "Lanjutkan", exact: true }))
+    .first()
+    .waitFor(UI_WAIT);
+}
+
 /** Waits until the screen's heading shows and its first loads have finished. */
 async function openScreen(page: Page, path: string, heading: string): Promise<void> {
   await page.goto(path);
@@ -130,12 +140,7 @@ describe("accessibility of the main screens", { timeout: 240_000 }, () => {
     const page = await context.newPage();
     const found: string[] = [];
 
-    await page.goto("/login");
-    await page
-      .getByLabel("Email")
-      .or(page.getByRole("button", { name: "Lanjutkan", exact: true }))
-      .first()
-      .waitFor(UI_WAIT);
+    await openSignIn(page);
     found.push(...(await findings(page, "/login")));
 
     await signInDirectly(page, owner);
@@ -159,12 +164,7 @@ describe("requests of the client", { timeout: 120_000 }, () => {
       if (!own.has(url.origin)) outside.push(request.url());
     });
     const page = await context.newPage();
-    await page.goto("/login");
-    await page
-      .getByLabel("Email")
-      .or(page.getByRole("button", { name: "Lanjutkan", exact: true }))
-      .first()
-      .waitFor(UI_WAIT);
+    await openSignIn(page);
     await signInDirectly(page, owner);
     for (const screen of MAIN_SCREENS) await openScreen(page, screen.path, screen.heading);
 
