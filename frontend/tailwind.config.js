@@ -33,7 +33,7 @@ export default {
         sm: "calc(var(--radius) - 4px)",
       },
       fontFamily: {
-        // The hosted fonts may be unreachable (offline desktop); the stacks keep the page readable.
+        // The bundled fonts come first; the rest of each stack covers a font file that failed to load.
         sans: [
           "Manrope",
           "ui-sans-serif",

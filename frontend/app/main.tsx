@@ -2,6 +2,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { AppRoot } from "./AppRoot";
 import { installOfflineLayer } from "./installOfflineLayer";
+import "../core/styles/fonts";
 import "../core/styles/index.css";
 
 installOfflineLayer();

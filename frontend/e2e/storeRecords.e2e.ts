@@ -237,7 +237,11 @@ describe("expenses", { timeout: 180_000 }, () => {
     // A description of spaces is refused on the screen.
     await page.getByRole("button", { name: "Tambah Pengeluaran" }).click();
     await page.getByRole("dialog").getByLabel("Deskripsi").fill("   ");
-    await answerDialog(page, () => save(page).click(), "Harap isi semua field yang wajib");
+    await answerDialog(
+      page,
+      () => save(page).click(),
+      "Harap isi semua field yang wajib: Deskripsi",
+    );
     await page.getByRole("dialog").getByRole("button", { name: "Batal" }).click();
 
     const posts = sentBodies(page, "POST", "/api/expenses");

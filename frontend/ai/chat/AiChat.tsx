@@ -1,4 +1,4 @@
-import { lazy, Suspense, useEffect, useRef, useState } from "react";
+import { lazy, Suspense, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { Loader2, Paperclip, Send, Square, X } from "lucide-react";
 import { useAuth } from "../../core/session";
 import { Button } from "../../core/ui/Button";
@@ -99,6 +99,7 @@ export function AiChat({
   const fileInput = useRef<HTMLInputElement>(null);
   const bottom = useRef<HTMLDivElement>(null);
   const layout = useRef<HTMLDivElement>(null);
+  const questionBox = useRef<HTMLTextAreaElement>(null);
   const provider = providerByKey(chat.settings.provider);
 
   const follow = useFollowBottom(bottom);
@@ -109,6 +110,15 @@ export function AiChat({
   }, [sending, chat.loadingConversation, follow]);
   useEffect(() => follow.restart(), [chat.conversationId, follow]);
   useEffect(() => follow.keepUp(), [chat.messages, chat.streamed, chat.pending, follow]);
+
+  // The box grows with its text up to six lines and shrinks again whatever changed the text:
+  // typing, a suggestion, or the send that empties it.
+  useLayoutEffect(() => {
+    const box = questionBox.current;
+    if (!box) return;
+    box.style.height = "auto";
+    box.style.height = `${Math.min(144, Math.max(24, box.scrollHeight))}px`;
+  }, [chat.input]);
 
   const empty = chat.messages.length === 0 && !chat.pending;
 
@@ -152,18 +162,19 @@ export function AiChat({
             </p>
           ) : null}
           {empty && !chat.loadingConversation ? (
-            <div className="m-auto flex max-w-md flex-col items-center gap-3 text-center">
+            <div className="m-auto flex w-full min-w-0 max-w-md flex-col items-center gap-3 text-center">
               <h2 className="text-lg font-semibold">Ada yang ingin ditanyakan?</h2>
               <p className="text-sm text-muted-foreground">
                 {`Pahami penjualan, pantau stok, dan temukan langkah berikutnya untuk ${storeName}.`}
               </p>
-              <div className="flex flex-col gap-2">
+              <div className="flex w-full flex-col gap-2">
                 {SUGGESTIONS.map((s) => (
                   <Button
                     key={s}
                     type="button"
                     variant="outline"
                     size="sm"
+                    className="h-auto min-h-8 whitespace-normal py-1.5"
                     onClick={() => chat.setInput(s)}
                   >
                     {s}
@@ -276,6 +287,7 @@ export function AiChat({
             </span>
           ) : null}
           <Textarea
+            ref={questionBox}
             aria-label="Pertanyaan tentang toko"
             className="max-h-36 min-h-6 flex-1 resize-none border-0 shadow-none focus-visible:ring-0"
             rows={1}
@@ -285,11 +297,7 @@ export function AiChat({
             placeholder={
               chat.ready ? "Tanyakan tentang toko Anda…" : "Isi API key Anda, lalu mulai bertanya…"
             }
-            onChange={(e) => {
-              chat.setInput(e.target.value);
-              e.target.style.height = "auto";
-              e.target.style.height = `${Math.min(144, Math.max(24, e.target.scrollHeight))}px`;
-            }}
+            onChange={(e) => chat.setInput(e.target.value)}
             onKeyDown={(e) => {
               if (e.key === "Enter" && !e.shiftKey && !e.nativeEvent.isComposing) {
                 e.preventDefault();

@@ -1,6 +1,7 @@
 import { apiFetch } from "../../core/http/apiFetch";
 import { apiUrl } from "../../core/http/apiUrl";
 import { authHeaders } from "../../core/http/authHeaders";
+import { offlineAccountLayer } from "../../core/session/offlineAccount";
 import { AiChatError } from "../stream/aiErrorMessage";
 import {
   failedResponseMessage,
@@ -11,6 +12,9 @@ import {
 import type { ChatAttachment } from "./attachments";
 import type { WindowMessage } from "./conversationWindow";
 import type { ProviderSettings } from "./providers";
+
+export const UNREACHABLE =
+  "Tidak dapat menjangkau server. Periksa koneksi internet, lalu kirim ulang.";
 
 export interface Question {
   organizationId: string;
@@ -25,6 +29,9 @@ export async function askQuestion(
   signal: AbortSignal,
   progress: AnswerProgress,
 ): Promise<ChatResult | undefined> {
+  // The assistant always asks the service; the device's local answers and change queue cannot
+  // stand in for it, so working locally means the server is out of reach for a question.
+  if (offlineAccountLayer().isLocalMode()) throw new AiChatError(UNREACHABLE);
   const { settings } = question;
   const body: Record<string, unknown> = {
     organization_id: question.organizationId,

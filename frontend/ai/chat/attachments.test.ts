@@ -71,3 +71,33 @@ describe("readAttachments", () => {
     expect(read?.name).toHaveLength(160);
   });
 });
+
+/** A one-sheet workbook of `rows` × `columns` cells, each holding "1". */
+async function workbook(rows: number, columns: number): Promise<File> {
+  const { default: ExcelJS } = await import("exceljs");
+  const book = new ExcelJS.Workbook();
+  const sheet = book.addWorksheet("Stok");
+  for (let r = 0; r < rows; r += 1) sheet.addRow(Array<number>(columns).fill(1));
+  const bytes = new Uint8Array(await book.xlsx.writeBuffer());
+  return file("stok.xlsx", bytes);
+}
+
+// Writing and reading workbooks takes seconds on a loaded machine.
+describe("spreadsheet attachments at the sheet size boundary", { timeout: 30_000 }, () => {
+  it("reads a sheet of exactly 200 rows and 30 columns as CSV lines", async () => {
+    const [read] = await readAttachments([await workbook(200, 30)], []);
+    const lines = read?.data.split("\n") ?? [];
+    expect(lines[0]).toBe("Lembar: Stok");
+    expect(lines).toHaveLength(201);
+    expect(lines[200]).toBe(Array(30).fill("1").join(","));
+  });
+
+  it.each([
+    ["201 rows", 201, 30],
+    ["31 columns", 200, 31],
+  ])("refuses a sheet of %s", async (_label, rows, columns) => {
+    await expect(readAttachments([await workbook(rows, columns)], [])).rejects.toThrow(
+      "XLSX maksimal 200 baris dan 30 kolom per lembar.",
+    );
+  });
+});

@@ -5,7 +5,7 @@ import { sanitizeMessages, storedMessages } from "../history/sanitizeMessages";
 import type { RememberedConversation } from "../history/useChatHistory";
 import { AiChatError } from "../stream/aiErrorMessage";
 import { PHASE_TEXTS, type ChatPhase } from "../stream/chatAnswer";
-import { askQuestion } from "./askQuestion";
+import { askQuestion, UNREACHABLE } from "./askQuestion";
 import { readAttachments, type ChatAttachment, UNREADABLE_FILE } from "./attachments";
 import { contextLine } from "./chatContext";
 import { conversationWindow } from "./conversationWindow";
@@ -32,7 +32,6 @@ const TIME_LIMIT_MS = 95_000;
 const KEPT = " Pertanyaan tetap ada di kolom chat.";
 const TOO_SLOW =
   "AI membutuhkan waktu terlalu lama. Pertanyaan Anda tetap tersedia untuk dikirim ulang.";
-const UNREACHABLE = "Tidak dapat menjangkau server. Periksa koneksi internet, lalu kirim ulang.";
 const FALLBACK = "Chat belum dapat diproses. Coba lagi.";
 const REOPEN_FAILED =
   "Riwayat belum dapat dibuka. Periksa koneksi Anda, lalu pilih percakapan lagi.";
@@ -80,6 +79,20 @@ export function useAiChat(
     !readingFiles &&
     !inFlight &&
     !loadingConversation;
+
+  /** Hands the conversation as shown to the history, under this conversation's id. */
+  const remember = useCallback(
+    (shown: ChatMessage[], question: string) => {
+      const title = shown.find((m) => m.role === "user")?.content ?? question;
+      onAnswered?.({
+        id: conversationId,
+        title: title.slice(0, TITLE_LENGTH),
+        updatedAt: Date.now(),
+        messages: storedMessages(shown),
+      });
+    },
+    [conversationId, onAnswered],
+  );
 
   const stop = useCallback(() => {
     current.current?.abort();
@@ -132,13 +145,7 @@ export function useAiChat(
         settings.apiKey,
       );
       setMessages(shown);
-      const title = shown.find((m) => m.role === "user")?.content ?? question;
-      onAnswered?.({
-        id: conversationId,
-        title: title.slice(0, TITLE_LENGTH),
-        updatedAt: Date.now(),
-        messages: storedMessages(shown),
-      });
+      remember(shown, question);
       setContext(contextLine(result.context));
       setInput("");
       setAttachments([]);
@@ -161,10 +168,10 @@ export function useAiChat(
     input,
     loadingConversation,
     messages,
-    onAnswered,
     organizationId,
     readingFiles,
     ready,
+    remember,
     settings,
   ]);
 
@@ -188,7 +195,19 @@ export function useAiChat(
     [attachments],
   );
 
+  // Leaving a conversation while its answer streams keeps the part that arrived, so the
+  // question and that text can still be read from the history.
+  const keepStreamedPart = useCallback(() => {
+    if (pending === null || !streamed.trim()) return;
+    const shown = sanitizeMessages<ChatMessage>(
+      [...messages, { role: "user", content: pending }, { role: "assistant", content: streamed }],
+      settings.apiKey,
+    );
+    remember(shown, pending);
+  }, [messages, pending, remember, settings.apiKey, streamed]);
+
   const newChat = useCallback(() => {
+    keepStreamedPart();
     stop();
     loadGeneration.current += 1;
     setLoadingConversation(false);
@@ -198,7 +217,7 @@ export function useAiChat(
     setError(null);
     setInput("");
     setAttachments([]);
-  }, [stop]);
+  }, [keepStreamedPart, stop]);
 
   // Only the latest choice applies; a failed load leaves the current conversation as it was.
   const reopen = useCallback(

@@ -54,7 +54,7 @@ describe("sanitizeMessages", () => {
     expect(message?.content).toHaveLength(expected);
   });
 
-  it("keeps the last 40 messages, drops invalid charts and marks drafts", () => {
+  it("keeps the last 40 messages, drops invalid charts and marks only reopened drafts", () => {
     const many = Array.from({ length: 44 }, (_, i) => ({
       role: i % 2 === 0 ? ("user" as const) : ("assistant" as const),
       content: `pesan ${i}`,
@@ -68,7 +68,9 @@ describe("sanitizeMessages", () => {
       { role: "assistant" as const, content: "b", hadDrafts: true },
       { role: "assistant" as const, content: "c", drafts: [], hadDrafts: false },
     ]);
-    expect(withDrafts?.hadDrafts).toBe(true);
+    // A live answer shows its drafts; the note about earlier drafts is for reopened ones.
+    expect(withDrafts).not.toHaveProperty("hadDrafts");
+    expect(withDrafts?.drafts).toEqual([{ kind: "expense" }]);
     expect(withDrafts).not.toHaveProperty("charts");
     expect(hadThem?.hadDrafts).toBe(true);
     expect(none).not.toHaveProperty("hadDrafts");
@@ -82,5 +84,12 @@ describe("sanitizeMessages", () => {
     const stored = storedMessages(shown);
     expect(stored[0]).toEqual({ role: "user", content: "Lihat lampiran" });
     expect(Object.keys(stored[1] ?? {}).sort()).toEqual(["charts", "content", "hadDrafts", "role"]);
+    expect(stored[1]?.hadDrafts).toBe(true);
+    expect(storedMessages([{ role: "assistant", content: "b", hadDrafts: true }])).toEqual([
+      { role: "assistant", content: "b", hadDrafts: true },
+    ]);
+    expect(storedMessages([{ role: "assistant", content: "c", drafts: [] }])).toEqual([
+      { role: "assistant", content: "c" },
+    ]);
   });
 });

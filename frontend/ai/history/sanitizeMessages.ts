@@ -48,23 +48,26 @@ export function sanitizeMessages<T extends SanitizableMessage>(
   return messages.slice(-KEPT_MESSAGES).map((message) => {
     const limit = message.role === "user" ? USER_CONTENT_LIMIT : ASSISTANT_CONTENT_LIMIT;
     const charts = validateCharts(message.charts).map((c) => sanitizeChart(c, apiKey));
-    const hadDrafts = (message.drafts?.length ?? 0) > 0 || message.hadDrafts === true;
     const copy: T = { ...message, content: cutRedacted(message.content, limit, apiKey) };
     delete copy.charts;
     delete copy.hadDrafts;
     if (charts.length > 0) copy.charts = charts;
-    if (hadDrafts) copy.hadDrafts = true;
+    // The mark belongs to messages read back from the history; a live answer shows its drafts.
+    if (message.hadDrafts === true) copy.hadDrafts = true;
     return copy;
   });
 }
 
-/** The stored form of sanitised messages: only the members the history allows. */
+/**
+ * The stored form of sanitised messages: only the members the history allows. Drafts are never
+ * kept; a message that carried them is marked so a reopened conversation can say so.
+ */
 export function storedMessages(messages: readonly SanitizableMessage[]): StoredMessage[] {
   return messages.map((m) => {
     const stored: StoredMessage = { role: m.role, content: m.content };
     const charts = validateCharts(m.charts);
     if (m.role === "assistant" && charts.length > 0) stored.charts = charts;
-    if (m.hadDrafts === true) stored.hadDrafts = true;
+    if (m.hadDrafts === true || (m.drafts?.length ?? 0) > 0) stored.hadDrafts = true;
     return stored;
   });
 }

@@ -35,6 +35,7 @@ function historyService(initial: Kept[] = []) {
   let clock = 1_760_000_000_000;
   let gate: Promise<void> | null = null;
   let open: () => void = () => undefined;
+  let waiting = 0;
   const answer = async (request: RecordedRequest): Promise<Response> => {
     const path = new URL(request.url, "http://localhost").pathname;
     if (path === "/api/ai-chat/history") {
@@ -51,7 +52,11 @@ function historyService(initial: Kept[] = []) {
     if (request.method === "GET") {
       return found ? Response.json(found) : new Response(null, { status: 404 });
     }
-    if (gate) await gate;
+    if (gate) {
+      waiting += 1;
+      await gate;
+      waiting -= 1;
+    }
     if (request.method === "DELETE") {
       kept.delete(id);
       return new Response(null, { status: 204 });
@@ -68,6 +73,8 @@ function historyService(initial: Kept[] = []) {
     requests,
     kept,
     writes: () => requests.filter((r) => r.method !== "GET"),
+    /** Saves and deletions that reached the held service and wait for its answer. */
+    held: () => waiting,
     hold() {
       gate = new Promise<void>((resolve) => {
         open = resolve;
@@ -93,9 +100,6 @@ const answered = (messages: StoredMessage[], title = "Omzet minggu ini") => ({
   messages,
 });
 
-// Lets the queue take its next step, if it would take one.
-const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 20)));
-
 describe("chat history save queue", () => {
   it("shows an answered conversation at once and saves it as new", async () => {
     const service = historyService();
@@ -104,7 +108,7 @@ describe("chat history save queue", () => {
     act(() => result.current.remember(answered(exchanges(1))));
     expect(result.current.history.map((c) => c.title)).toEqual(["Omzet minggu ini"]);
     expect(result.current.syncing).toBe(true);
-    await settle();
+    await waitFor(() => expect(service.held()).toBe(1));
     expect(service.writes()).toMatchObject([
       {
         method: "PUT",
@@ -127,7 +131,7 @@ describe("chat history save queue", () => {
       result.current.remember(answered(exchanges(1)));
       result.current.remember(answered(exchanges(2)));
     });
-    await settle();
+    await waitFor(() => expect(service.held()).toBe(1));
     expect(service.writes()).toHaveLength(1);
     service.release();
     await waitFor(() => expect(result.current.syncing).toBe(false));
@@ -186,7 +190,7 @@ describe("chat history save queue", () => {
       removal = result.current.remove(CHAT);
       result.current.remember(answered(exchanges(2)));
     });
-    await settle();
+    await waitFor(() => expect(service.held()).toBe(1));
     expect(service.writes().map((r) => r.method)).toEqual(["PUT"]);
     service.release();
     let removed = false;

@@ -55,7 +55,8 @@ export function PeriodTabs<T extends string>({ tabs, value, onValueChange }: Per
     <Tabs value={value} onValueChange={(next) => onValueChange(next as T)}>
       <TabsList ref={stripRef} aria-label="Periode Waktu">
         {tabs.map((tab) => (
-          <TabsTrigger key={tab.value} value={tab.value}>
+          // The tabs filter the list below rather than switch panels, so they control no panel.
+          <TabsTrigger key={tab.value} value={tab.value} aria-controls={undefined}>
             {tab.label}
           </TabsTrigger>
         ))}

@@ -1,4 +1,4 @@
-import { ProductSearchControls } from "../../core/paging/ProductSearchControls";
+import { ProductPager, ProductSearchField } from "../../core/paging/ProductSearchControls";
 import { useProductPage } from "../../core/paging/useProductPage";
 import { Field } from "../../core/ui/Field";
 import { Select } from "../../core/ui/Select";
@@ -25,15 +25,7 @@ export function DiscountProductField({ enabled, chosen, onChoose }: DiscountProd
 
   return (
     <div className="flex flex-col gap-2">
-      <ProductSearchControls
-        search={products.search}
-        setSearch={products.setSearch}
-        currentPage={products.currentPage}
-        totalPages={products.totalPages}
-        total={products.total}
-        loading={products.loading}
-        setCurrentPage={products.setCurrentPage}
-      />
+      <ProductSearchField search={products.search} setSearch={products.setSearch} />
       {products.error ? (
         <p role="alert" className="text-sm text-danger">
           {PRODUCTS_NOT_LOADED}{" "}
@@ -59,6 +51,13 @@ export function DiscountProductField({ enabled, chosen, onChoose }: DiscountProd
           }}
         />
       </Field>
+      <ProductPager
+        currentPage={products.currentPage}
+        totalPages={products.totalPages}
+        total={products.total}
+        loading={products.loading}
+        setCurrentPage={products.setCurrentPage}
+      />
     </div>
   );
 }

@@ -16,10 +16,10 @@ import {
   expenseChanges,
   expenseFormOf,
   expenseInput,
-  isExpenseComplete,
+  expenseRefusal,
   newExpenseForm,
-  REQUIRED_FIELDS_MISSING,
   SAVE_FAILED,
+  unlistedChoice,
   type ExpenseForm,
 } from "./expenseForm";
 
@@ -53,6 +53,9 @@ export function ExpenseDialog({ open, expense, openingKey, onClose, onSaved }: E
   );
 }
 
+const leftListHint = (stored: string) =>
+  `Tersimpan "${stored}", yang tidak ada lagi di daftar. Pilih salah satu dari daftar.`;
+
 interface ExpenseFormBodyProps extends RecordFormProps {
   expense: Expense | null;
 }
@@ -62,8 +65,11 @@ function ExpenseFormBody({ expense, saving, setSaving, onCancel, onSaved }: Expe
     expense ? expenseFormOf(expense) : newExpenseForm(),
   );
 
+  const oldCategory = unlistedChoice(expense?.category, EXPENSE_CATEGORIES);
+  const oldMethod = unlistedChoice(expense?.payment_method, EXPENSE_PAYMENT_METHODS);
+
   const submit = submitRecord(saving, () => ({
-    refusal: isExpenseComplete(form) ? "" : REQUIRED_FIELDS_MISSING,
+    refusal: expenseRefusal(form),
     save: () =>
       expense
         ? updateExpense(expense.id, expenseChanges(expense, form))
@@ -94,7 +100,7 @@ function ExpenseFormBody({ expense, saving, setSaving, onCancel, onSaved }: Expe
           onChange={(event) => set("date", event.target.value)}
         />
       </Field>
-      <Field label="Kategori">
+      <Field label="Kategori" hint={oldCategory ? leftListHint(oldCategory) : undefined}>
         <Select
           value={form.category}
           placeholder="Pilih kategori"
@@ -102,7 +108,7 @@ function ExpenseFormBody({ expense, saving, setSaving, onCancel, onSaved }: Expe
           onValueChange={(value) => set("category", value)}
         />
       </Field>
-      <Field label="Metode Pembayaran">
+      <Field label="Metode Pembayaran" hint={oldMethod ? leftListHint(oldMethod) : undefined}>
         <Select
           value={form.paymentMethod}
           placeholder="Pilih metode pembayaran"

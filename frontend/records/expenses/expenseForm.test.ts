@@ -5,8 +5,9 @@ import {
   expenseFormOf,
   expenseInput,
   expensePaymentLabel,
-  isExpenseComplete,
+  expenseRefusal,
   newExpenseForm,
+  unlistedChoice,
   type ExpenseForm,
 } from "./expenseForm";
 
@@ -50,21 +51,35 @@ describe("expense form", () => {
     ).toMatchObject({ date: "2026-03-14", category: "" });
   });
 
-  it.each<[string, Partial<ExpenseForm>, boolean]>([
-    ["complete", {}, true],
-    ["amount 0", { amount: 0 }, true],
-    ["amount with cents", { amount: 1500.5 }, true],
-    ["no amount", { amount: null }, false],
-    ["empty description", { description: "" }, false],
-    ["description of spaces", { description: "   " }, false],
-    ["no date", { date: "" }, false],
-    ["a date that does not exist", { date: "2026-02-30" }, false],
-    ["no category", { category: "" }, false],
-    ["category outside the list", { category: "hiburan" }, false],
-    ["no payment method", { paymentMethod: "" }, false],
-    ["payment method outside the list", { paymentMethod: "emas" }, false],
-  ])("%s -> %s", (_name, change, complete) => {
-    expect(isExpenseComplete({ ...COMPLETE, ...change })).toBe(complete);
+  it("leaves a stored choice that left the lists unchosen and names it", () => {
+    const old = {
+      ...STORED,
+      category: "hiburan",
+      payment_method: "transfer_bank",
+    } as unknown as Expense;
+    expect(expenseFormOf(old)).toEqual({ ...COMPLETE, category: "", paymentMethod: "" });
+    expect(unlistedChoice(old.category, [{ value: "tagihan" }])).toBe("hiburan");
+    expect(unlistedChoice("tagihan", [{ value: "tagihan" }])).toBeNull();
+    expect(unlistedChoice(null, [{ value: "tagihan" }])).toBeNull();
+  });
+
+  const MISSING = "Harap isi semua field yang wajib: ";
+  it.each<[string, Partial<ExpenseForm>, string]>([
+    ["complete", {}, ""],
+    ["amount 0", { amount: 0 }, ""],
+    ["amount with cents", { amount: 1500.5 }, ""],
+    ["no amount", { amount: null }, `${MISSING}Jumlah`],
+    ["empty description", { description: "" }, `${MISSING}Deskripsi`],
+    ["description of spaces", { description: "   " }, `${MISSING}Deskripsi`],
+    ["no date", { date: "" }, `${MISSING}Tanggal`],
+    ["a date that does not exist", { date: "2026-02-30" }, `${MISSING}Tanggal`],
+    ["no category", { category: "" }, `${MISSING}Kategori`],
+    ["category outside the list", { category: "hiburan" }, `${MISSING}Kategori`],
+    ["no payment method", { paymentMethod: "" }, `${MISSING}Metode Pembayaran`],
+    ["payment method outside the list", { paymentMethod: "emas" }, `${MISSING}Metode Pembayaran`],
+    ["nothing chosen", { category: "", paymentMethod: "" }, `${MISSING}Kategori`],
+  ])("%s -> %j", (_name, change, refusal) => {
+    expect(expenseRefusal({ ...COMPLETE, ...change })).toBe(refusal);
   });
 
   it("creates with the chosen day as midnight UTC", () => {

@@ -59,29 +59,51 @@ export function newExpenseForm(now: Date = new Date()): ExpenseForm {
   };
 }
 
+const listedOr = (options: readonly { value: string }[], value: string | null | undefined) =>
+  value && options.some((option) => option.value === value) ? value : "";
+
+/**
+ * The form of a stored expense. A category or payment method that is no longer offered starts
+ * unchosen: the service takes only the listed values, so the owner picks a current one (the
+ * dialog names the stored value beside the field).
+ */
 export function expenseFormOf(expense: Expense): ExpenseForm {
   return {
     amount: expense.amount,
     description: expense.description ?? "",
     date: utcCalendarDate(expense.date),
-    category: expense.category ?? "",
-    paymentMethod: expense.payment_method ?? "",
+    category: listedOr(EXPENSE_CATEGORIES, expense.category),
+    paymentMethod: listedOr(EXPENSE_PAYMENT_METHODS, expense.payment_method),
   };
+}
+
+/** A stored choice that the lists no longer offer, to show beside its field; else null. */
+export function unlistedChoice(
+  stored: string | null | undefined,
+  options: readonly { value: string }[],
+): string | null {
+  return stored && !options.some((option) => option.value === stored) ? stored : null;
 }
 
 const isDay = (text: string) =>
   /^\d{4}-\d{2}-\d{2}$/.test(text) && utcCalendarDate(midnightUtc(text)) === text;
 
-/** Whether every field holds something the expense can be saved with. */
-export function isExpenseComplete(form: ExpenseForm): boolean {
-  return (
-    form.amount !== null &&
-    form.amount >= 0 &&
-    form.description.trim() !== "" &&
-    isDay(form.date) &&
-    EXPENSE_CATEGORIES.some((option) => option.value === form.category) &&
-    EXPENSE_PAYMENT_METHODS.some((option) => option.value === form.paymentMethod)
-  );
+/** The label of the first field, in the dialog's order, that the expense cannot be saved with. */
+export function missingExpenseField(form: ExpenseForm): string | null {
+  if (form.amount === null || form.amount < 0) return "Jumlah";
+  if (form.description.trim() === "") return "Deskripsi";
+  if (!isDay(form.date)) return "Tanggal";
+  if (!EXPENSE_CATEGORIES.some((option) => option.value === form.category)) return "Kategori";
+  if (!EXPENSE_PAYMENT_METHODS.some((option) => option.value === form.paymentMethod)) {
+    return "Metode Pembayaran";
+  }
+  return null;
+}
+
+/** The alert for an incomplete form, naming the field to fill; "" when it can be saved. */
+export function expenseRefusal(form: ExpenseForm): string {
+  const missing = missingExpenseField(form);
+  return missing === null ? "" : `${REQUIRED_FIELDS_MISSING}: ${missing}`;
 }
 
 /** The record a complete form creates. */

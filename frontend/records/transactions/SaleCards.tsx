@@ -17,34 +17,29 @@ export function SaleCards({ sales, isAdmin, printingId, ...handlers }: SaleCards
   return (
     <div className="flex flex-col gap-2">
       {sales.map((sale) => (
-        <Card
-          key={sale.id}
-          role="button"
-          tabIndex={0}
-          aria-label={`View transaction ${sale.id}`}
-          className="flex cursor-pointer flex-col gap-1 p-3"
-          data-testid="sale-card"
-          onClick={() => handlers.onDetail(sale)}
-          onKeyDown={(event) => {
-            if (event.target !== event.currentTarget) return;
-            if (event.key === "Enter" || event.key === " ") {
-              event.preventDefault();
-              handlers.onDetail(sale);
-            }
-          }}
-        >
+        <Card key={sale.id} className="relative flex flex-col gap-1 p-3" data-testid="sale-card">
+          {/* The whole card opens the detail through a button laid over it; the actions menu
+              sits above that button, so no control is nested inside another. */}
+          <button
+            type="button"
+            aria-label={`View transaction ${sale.id}`}
+            className="absolute inset-0 rounded-[inherit] focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
+            onClick={() => handlers.onDetail(sale)}
+          />
           <div className="flex items-center justify-between gap-2">
             <span className="flex min-w-0 items-center gap-1">
               #<SaleNumber sale={sale} />
             </span>
             <span className="flex items-center gap-1 text-xs text-muted-foreground">
               {saleDateText(sale.created_at)}
-              <SaleActions
-                sale={sale}
-                isAdmin={isAdmin}
-                printing={printingId === sale.id}
-                {...handlers}
-              />
+              <span className="relative z-10">
+                <SaleActions
+                  sale={sale}
+                  isAdmin={isAdmin}
+                  printing={printingId === sale.id}
+                  {...handlers}
+                />
+              </span>
             </span>
           </div>
           <p className="text-sm">

@@ -24,7 +24,10 @@ export function ProfileSheet() {
         aria-label="Profil"
         className="rounded-full focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
       >
-        <Avatar user={user} className="size-9" />
+        {/* The initials are a picture of the account; the button's name is "Profil". */}
+        <span aria-hidden="true">
+          <Avatar user={user} className="size-9" />
+        </span>
       </SheetTrigger>
       <SheetContent title="Profil">
         <div className="mx-auto flex w-full max-w-md flex-col gap-5">

@@ -5,7 +5,7 @@ import { updateTransaction } from "../../../core/api/transactions";
 import { localMinuteToIso } from "../../../core/format/localMinute";
 import { formatRupiah } from "../../../core/format/money";
 import { useProductPage } from "../../../core/paging/useProductPage";
-import { ProductSearchControls } from "../../../core/paging/ProductSearchControls";
+import { ProductPager, ProductSearchField } from "../../../core/paging/ProductSearchControls";
 import { Button } from "../../../core/ui/Button";
 import { Card, CardContent, CardHeader, CardTitle } from "../../../core/ui/Card";
 import { DialogFooter } from "../../../core/ui/Dialog";
@@ -133,7 +133,7 @@ export function CorrectionForm({
           <CardTitle>Add Items</CardTitle>
         </CardHeader>
         <CardContent className="flex flex-col gap-3">
-          <ProductSearchControls {...products} />
+          <ProductSearchField {...products} />
           {products.error ? (
             <p role="alert" className="text-danger">
               Produk belum dapat dimuat. Silakan coba lagi.{" "}
@@ -159,6 +159,7 @@ export function CorrectionForm({
               }))}
             />
           </div>
+          <ProductPager {...products} />
           <div className="flex items-end gap-2">
             <div className="flex flex-1 flex-col gap-1">
               <Label htmlFor="correction-quantity">Quantity</Label>
