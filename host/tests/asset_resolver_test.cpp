@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         ServeCase{"/assets/missing-00000000.js", "index.html", "text/javascript"},
         ServeCase{"/assets/missing-00000000.mjs", "index.html", "text/javascript"},
         ServeCase{"/favicon.ico", "index.html", "image/vnd.microsoft.icon"},
+        ServeCase{"/assets/manrope-latin-400-normal-0000.woff2", "index.html", "font/woff2"},
+        ServeCase{"/assets/manrope-latin-400-normal-0000.woff", "index.html", "font/woff"},
+        ServeCase{"/assets/logo-00000000.png", "index.html", "image/png"},
         ServeCase{"/assets.v2/route", "index.html", "text/html"},
         ServeCase{"/Index.html", "index.html", "text/html"},
         // "<path>.html" and "<path>/index.html", with or without one trailing slash

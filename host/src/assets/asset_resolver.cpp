@@ -48,7 +48,7 @@ std::string_view content_type_for(std::string_view requested_path) {
     std::string_view extension;
     std::string_view content_type;
   };
-  static constexpr std::array<Mapping, 8> kTypes{{
+  static constexpr std::array<Mapping, 11> kTypes{{
       {"html", "text/html"},
       {"js", "text/javascript"},
       {"mjs", "text/javascript"},
@@ -57,6 +57,9 @@ std::string_view content_type_for(std::string_view requested_path) {
       {"txt", "text/plain"},
       {"json", "application/json"},
       {"ico", "image/vnd.microsoft.icon"},
+      {"woff2", "font/woff2"},
+      {"woff", "font/woff"},
+      {"png", "image/png"},
   }};
   for (const auto& mapping : kTypes) {
     if (mapping.extension == last) return mapping.content_type;
