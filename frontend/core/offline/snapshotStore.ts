@@ -13,7 +13,6 @@ import {
   type StoredSnapshot,
 } from "./snapshotLayout";
 import { touchesOf, type TouchedRows } from "./touchedRows";
-import { workingCopy } from "./workingCopy";
 
 // The open store's snapshot, kept in memory by the page and checked against the device's
 // counters on every use: another window's change raises the stored version and makes this
@@ -160,7 +159,14 @@ async function changeOnce(
   change: (draft: StoreSnapshot) => StoreSnapshot,
 ): Promise<StoreSnapshot> {
   const base = (await load(key)) ?? emptyKept(key);
-  const snapshot = change(workingCopy(base.snapshot));
+  // The change works on the kept lists themselves, so its cost does not grow with them; a
+  // failed change drops what the page keeps (below), which is then read again from the device.
+  const snapshot = change({
+    ...base.snapshot,
+    rows: { ...base.snapshot.rows },
+    queue: structuredClone(base.snapshot.queue),
+    completed: { ...base.snapshot.completed },
+  });
   const touched = touchesOf(snapshot);
   const next: StoredSnapshot = {
     snapshot,
@@ -197,10 +203,11 @@ async function changeOnce(
 }
 
 /**
- * Changes the store's snapshot: `change` gets a working copy (its lists and queue are copies,
- * its rows those kept in memory) and returns the new snapshot, naming the rows it put,
- * replaced or removed with `touchRow`. What changed is stored in one transaction. When
- * `change` throws, nothing is stored and its error is passed on.
+ * Changes the store's snapshot: `change` gets the kept snapshot with its own queue and map of
+ * accepted sales, but the kept lists of rows, which it may change in place; it replaces rows
+ * (never edits one) and names those it put, replaced or removed with `touchRow`. What changed
+ * is stored in one transaction. When `change` throws, nothing is stored, its error is passed
+ * on and the page reads the store again from the device.
  */
 export async function changeSnapshot(
   key: string,
