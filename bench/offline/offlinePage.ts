@@ -1,14 +1,10 @@
 // Runs in the page (headless Chromium, or the desktop host's own page): the device's local sale
-// write and local page answer over a large snapshot, each against the floor of a bare IndexedDB
-// read-modify-write and read of the same record, alternating round by round; and the first
-// download of a store's snapshot from the real service.
+// write over a store of a given history against the floor of one bare IndexedDB transaction
+// that puts one sale record and one product record, alternating round by round, and the local
+// page answer; and the first download of a store's snapshot from the real service.
 import { isNativeHost } from "../../frontend/core/environment/isNativeHost";
 import { apiUrl } from "../../frontend/core/http/apiUrl";
-import {
-  readRecord,
-  updateRecord,
-  DATABASE_NAME,
-} from "../../frontend/core/offline/deviceStore";
+import { DATABASE_NAME, ROWS } from "../../frontend/core/offline/deviceStore";
 import { answerLocally } from "../../frontend/core/offline/answerLocally";
 import { setConnected } from "../../frontend/core/offline/offlineStatus";
 import {
@@ -18,6 +14,10 @@ import {
   type Row,
   type StoreSnapshot,
 } from "../../frontend/core/offline/records";
+import {
+  putSnapshot,
+  readDeviceSnapshot,
+} from "../../frontend/core/offline/snapshotStore";
 import {
   openOfflineAccount,
   switchOfflineStore,
@@ -78,36 +78,20 @@ function makeSnapshot(products: number, sales: number): StoreSnapshot {
 
 function openBare(): Promise<IDBDatabase> {
   return new Promise((resolve, reject) => {
-    const request = indexedDB.open(DATABASE_NAME, 1);
+    const request = indexedDB.open(DATABASE_NAME);
     request.onsuccess = () => resolve(request.result);
     request.onerror = () => reject(request.error);
   });
 }
 
-function bareReadModifyWrite(
-  database: IDBDatabase,
-  round: number,
-): Promise<void> {
+/** The floor of a sale: one transaction putting one sale record and one product record. */
+function barePut(database: IDBDatabase, sale: Row, product: Row): Promise<void> {
   return new Promise((resolve, reject) => {
-    const transaction = database.transaction("records", "readwrite");
-    const store = transaction.objectStore("records");
-    const request = store.get(KEY);
-    request.onsuccess = () => {
-      const snapshot = request.result as StoreSnapshot;
-      snapshot.lastSync = String(round);
-      store.put(snapshot, KEY);
-    };
+    const transaction = database.transaction(ROWS, "readwrite");
+    const rows = transaction.objectStore(ROWS);
+    rows.put(sale, [KEY, "transactions", sale.id]);
+    rows.put(product, [KEY, "products", product.id]);
     transaction.oncomplete = () => resolve();
-    transaction.onerror = () => reject(transaction.error);
-  });
-}
-
-function bareRead(database: IDBDatabase): Promise<void> {
-  return new Promise((resolve, reject) => {
-    const transaction = database.transaction("records", "readonly");
-    const request = transaction.objectStore("records").get(KEY);
-    transaction.oncomplete = () =>
-      request.result ? resolve() : reject(new Error("no record"));
     transaction.onerror = () => reject(transaction.error);
   });
 }
@@ -147,23 +131,25 @@ export async function runOfflineBench(
     token: "bench-token",
   });
   const snapshot = makeSnapshot(products, sales);
-  await updateRecord(KEY, defaultSnapshot, () => snapshot);
+  await putSnapshot(KEY, snapshot);
   await openOfflineAccount(USER);
   await switchOfflineStore(STORE);
   setConnected(false);
   const database = await openBare();
   const pageUrl = apiUrl("/transactions/page?offset=0&limit=25&search=12");
+  // The first answer reads the store into the page's memory; the rounds measure what follows.
   const page = await (await answerLocally(pageUrl)).json();
   if (page.data.length !== 25)
     throw new Error(`page holds ${page.data.length} rows`);
-  if (!(await readRecord(KEY))) throw new Error("snapshot missing");
+  const floorSale = structuredClone(snapshot.rows.transactions[0] as Row);
+  const floorProduct = structuredClone(snapshot.rows.products[0] as Row);
 
   const write: number[] = [];
   const writeFloor: number[] = [];
   const answer: number[] = [];
-  const answerFloor: number[] = [];
   for (let round = 0; round < rounds; round += 1) {
-    writeFloor.push(await timed(() => bareReadModifyWrite(database, round)));
+    floorProduct.stock = 1_000_000 - round;
+    writeFloor.push(await timed(() => barePut(database, floorSale, floorProduct)));
     write.push(
       await timed(() =>
         writeLocally("transactions", "POST", undefined, {
@@ -172,17 +158,13 @@ export async function runOfflineBench(
         }),
       ),
     );
-    answerFloor.push(await timed(() => bareRead(database)));
     answer.push(await timed(async () => (await answerLocally(pageUrl)).json()));
   }
   database.close();
-  return {
-    write,
-    writeFloor,
-    answer,
-    answerFloor,
-    bytes: new Blob([JSON.stringify(snapshot)]).size,
-  };
+  const stored = await readDeviceSnapshot(KEY);
+  if (stored?.queue.length !== rounds)
+    throw new Error(`the device queued ${stored?.queue.length} sales, not ${rounds}`);
+  return { sales, write, writeFloor, answer };
 }
 
 /**
@@ -202,9 +184,9 @@ export async function runDownloadBench(
   const times: number[] = [];
   const rows: number[] = [];
   for (let round = 0; round < rounds; round += 1) {
-    await updateRecord(key, defaultSnapshot, () => defaultSnapshot());
+    await putSnapshot(key, defaultSnapshot());
     times.push(await timed(() => downloadSnapshot()));
-    const stored = await readRecord<StoreSnapshot>(key);
+    const stored = await readDeviceSnapshot(key);
     if (!stored?.readyAt) throw new Error("the download stored no snapshot");
     rows.push(
       RESOURCES.reduce(

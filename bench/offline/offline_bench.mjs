@@ -1,8 +1,9 @@
-// The offline layer over 2,000 products and 20,000 transactions: the local sale write and the
-// local page answer (transactions, 25 a page, with a search), each as a ratio to a bare
-// IndexedDB read-modify-write and read of the same snapshot record measured in the same run,
-// in headless Chromium and in the desktop host (WebKitGTK, driven by WebKitWebDriver); then the
-// host's first download of a store of as many rows from the real service, per 1,000 rows.
+// The offline layer over 2,000 products and a history of 2,000, 20,000 and 100,000 sales: the
+// local sale write against the floor of one bare IndexedDB transaction that puts one sale record
+// and one product record, measured in the same run, and the local page answer (transactions, 25
+// a page, with a search), in headless Chromium and in the desktop host (WebKitGTK, driven by
+// WebKitWebDriver); then the host's first download of a store of 2,000 products and 20,000
+// sales from the real service, per 1,000 rows.
 // The page is the client's own offline layer, bundled from frontend/ with its esbuild.
 // usage (under Xvfb and a D-Bus session):
 //   node offline_bench.mjs <tavelo-service> <frontend/dist> <tavelo_desktop> [rounds] [download-rounds]
@@ -21,6 +22,8 @@ const ROUNDS = Number(roundsArg ?? 15);
 const DOWNLOAD_ROUNDS = Number(downloadRoundsArg ?? 3);
 const PRODUCTS = 2000;
 const SALES = 20000;
+/** The store's history of sales for the local write and page answer. */
+const SERIES = [2000, 20000, 100000];
 const CLIENTS = 4;
 // One call into the page runs every round; the busiest machine must not cut it short.
 const PAGE_WORK_MS = 1_800_000;
@@ -85,7 +88,11 @@ async function inChromium(browser, bundle) {
     const tab = await browser.newPage();
     await tab.goto(`http://127.0.0.1:${server.address().port}`);
     await tab.waitForFunction(() => typeof window.runOfflineBench === 'function');
-    return await tab.evaluate((args) => window.runOfflineBench(...args), [PRODUCTS, SALES, ROUNDS]);
+    const results = [];
+    for (const sales of SERIES) {
+      results.push(await tab.evaluate((args) => window.runOfflineBench(...args), [PRODUCTS, sales, ROUNDS]));
+    }
+    return results;
   } finally {
     server.close();
   }
@@ -102,7 +109,10 @@ async function inDesktopHost(bundle, store) {
     await driver.navigate('tavelo-app://localhost/login');
     await driver.setTimeouts({ script: PAGE_WORK_MS });
     await driver.run(bundle);
-    const offline = await driver.runFor(PAGE_WORK_MS, 'return window.runOfflineBench(...args);', PRODUCTS, SALES, ROUNDS);
+    const offline = [];
+    for (const sales of SERIES) {
+      offline.push(await driver.runFor(PAGE_WORK_MS, 'return window.runOfflineBench(...args);', PRODUCTS, sales, ROUNDS));
+    }
     const download = await driver.runFor(
       PAGE_WORK_MS,
       'return window.runDownloadBench(...args);',
@@ -130,21 +140,24 @@ const spread = (values, digits, unit = '') =>
   `${quantile(values, 0.5).toFixed(digits)}${unit} [${quantile(values, 0.25).toFixed(digits)}-` +
   `${quantile(values, 0.75).toFixed(digits)}]`;
 
-function reportOffline(engine, result) {
-  console.log(
-    `${engine}: snapshot record ${(result.bytes / 1e6).toFixed(1)} MB JSON, ${ROUNDS} rounds, ` +
-      'median [25th-75th percentile]',
-  );
-  const row = (name, times, floor) => {
+function reportOffline(engine, results) {
+  console.log(`${engine}: ${PRODUCTS} products, ${ROUNDS} rounds, median [25th-75th percentile]`);
+  for (const result of results) {
     // Measure and floor alternate within a round, so each round gives one ratio.
-    const ratios = times.map((time, round) => time / floor[round]);
+    const ratios = result.write.map((time, round) => time / result.writeFloor[round]);
     console.log(
-      `  ${name.padEnd(18)} ${spread(times, 1, ' ms')}  floor ${spread(floor, 1, ' ms')}  ` +
-        `ratio ${spread(ratios, 2)} (goal <= 1.5)`,
+      `  ${String(result.sales).padStart(6)} sales  local sale write ${spread(result.write, 1, ' ms')}` +
+        `  floor ${spread(result.writeFloor, 1, ' ms')}  ratio ${spread(ratios, 2)}` +
+        `  local page answer ${spread(result.answer, 1, ' ms')}`,
     );
-  };
-  row('local sale write', result.write, result.writeFloor);
-  row('local page answer', result.answer, result.answerFloor);
+  }
+  const time = (sales, measure) => quantile(results.find((result) => result.sales === sales)[measure], 0.5);
+  const [fewest, most] = [SERIES[0], SERIES[SERIES.length - 1]];
+  console.log(
+    `  at ${SALES} sales: sale write ${time(SALES, 'write').toFixed(1)} ms (goal <= 30), ` +
+      `page answer ${time(SALES, 'answer').toFixed(1)} ms (goal <= 30); ` +
+      `sale write at ${most} / at ${fewest} sales ${(time(most, 'write') / time(fewest, 'write')).toFixed(2)} (goal <= 1.5)`,
+  );
 }
 
 function reportDownload({ times, rows }) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Offline layer over 2,000 products and 20,000 transactions: the local sale write and the local
-# page answer against the bare IndexedDB floor measured in the same run, in headless Chromium and
+# Offline layer over 2,000 products and a history of 2,000, 20,000 and 100,000 sales: the local
+# sale write against a bare IndexedDB floor (one transaction putting one sale and one product
+# record) measured in the same run, and the local page answer, in headless Chromium and
 # in the desktop host (WebKitGTK under Xvfb with a D-Bus session, driven by WebKitWebDriver);
-# then the host's first download of such a store from the real service, in ms per 1,000 rows.
+# then the host's first download of 2,000 products and 20,000 sales from the real service, in ms
+# per 1,000 rows.
 # Prints each measure as median [25th-75th percentile] of the rounds.
 # The host accepts --automation only when built with the development switches:
 #   scripts/build.sh -DTAVELO_DEVELOPMENT_SWITCHES=ON

@@ -2,7 +2,7 @@
 import "fake-indexeddb/auto";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { makeBackup } from "../core/offline/backup";
-import { readRecord } from "../core/offline/deviceStore";
+import { readDeviceSnapshot } from "../core/offline/snapshotStore";
 import { offlineStatus, setConnected } from "../core/offline/offlineStatus";
 import { storeSnapshotKey, type StoreSnapshot } from "../core/offline/records";
 import {
@@ -89,7 +89,7 @@ async function signInOnDevice({ token, user }: { token: string; user: Json }, st
   setConnected(true);
   await downloadSnapshot();
   return async () => {
-    const stored = await readRecord<StoreSnapshot>(storeSnapshotKey(user.id as string, storeId));
+    const stored = await readDeviceSnapshot(storeSnapshotKey(user.id as string, storeId));
     if (!stored) throw new Error("no snapshot on the device");
     return stored;
   };
@@ -192,9 +192,26 @@ describe("synchronisation against the service", { timeout: 60_000 }, () => {
     expect(snapshot.rows.products.map((row) => row.id).sort()).toEqual(
       [gula?.id, device.kopi].sort(),
     );
-    expect(Object.values(snapshot.completed).map((done) => done.result)).toEqual([
-      expect.objectContaining({ id: sales[0]?.id, total_amount: 27800, sync_status: "synced" }),
-    ]);
+    // The download brought the sale down with its key, so the device keeps no copy of it
+    // aside; a checkout repeated with that key is still answered with the service's sale.
+    expect(snapshot.completed).toEqual({});
+    const key = sales[0]?.idempotency_key;
+    expect(typeof key).toBe("string");
+    expect(snapshot.rows.transactions.find((row) => row.id === sales[0]?.id)).toMatchObject({
+      idempotency_key: key,
+    });
+    const repeated = await writeLocally("transactions", "POST", undefined, {
+      items: [
+        { product_id: gula?.id, quantity: 2 },
+        { product_id: device.kopi, quantity: 1 },
+      ],
+      discount_code: "GULA5",
+      payment_method: "cash",
+      idempotency_key: key,
+    });
+    expect(repeated.status).toBe(201);
+    expect(await repeated.json()).toMatchObject({ id: sales[0]?.id, total_amount: 27800 });
+    expect((await device.snapshot()).queue).toEqual([]);
     expect(offlineStatus()).toMatchObject({ pending: 0, syncing: false, error: null });
 
     // Nothing is sent twice.

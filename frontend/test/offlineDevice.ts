@@ -1,7 +1,6 @@
 import "fake-indexeddb/auto";
 import { IDBFactory } from "fake-indexeddb";
 import { closeOfflineAccount } from "../core/offline/account";
-import { readRecord, updateRecord } from "../core/offline/deviceStore";
 import { setConnected } from "../core/offline/offlineStatus";
 import {
   defaultSnapshot,
@@ -9,6 +8,7 @@ import {
   type Row,
   type StoreSnapshot,
 } from "../core/offline/records";
+import { putSnapshot, readDeviceSnapshot } from "../core/offline/snapshotStore";
 import {
   openOfflineAccount,
   refreshOfflineStatus,
@@ -44,12 +44,13 @@ export async function openDevice(
   );
   window.localStorage.setItem(SESSION_TOKEN_KEY, TOKEN);
   if (rows) {
-    await updateRecord(SNAPSHOT_KEY, defaultSnapshot, (snapshot) => ({
+    const snapshot = defaultSnapshot();
+    await putSnapshot(SNAPSHOT_KEY, {
       ...snapshot,
       rows: { ...snapshot.rows, ...structuredClone(rows) },
       readyAt: "2026-12-01T00:00:00.000Z",
       ...extra,
-    }));
+    });
   }
   await openOfflineAccount(USER);
   await switchOfflineStore(STORE);
@@ -57,5 +58,5 @@ export async function openDevice(
 }
 
 export async function readSnapshot(): Promise<StoreSnapshot> {
-  return (await readRecord<StoreSnapshot>(SNAPSHOT_KEY)) ?? defaultSnapshot();
+  return (await readDeviceSnapshot(SNAPSHOT_KEY)) ?? defaultSnapshot();
 }

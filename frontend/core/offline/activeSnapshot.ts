@@ -1,4 +1,4 @@
-import { readRecord } from "./deviceStore";
+import { readSnapshot } from "./snapshotStore";
 import { defaultSnapshot, type StoreSnapshot } from "./records";
 import { currentStoreContext, type StoreContext } from "./storeContext";
 
@@ -10,6 +10,6 @@ export interface ActiveSnapshot {
 /** The active store's snapshot as stored (or the default); store context failures are passed on. */
 export async function readActiveSnapshot(): Promise<ActiveSnapshot> {
   const context = currentStoreContext();
-  const snapshot = await readRecord<StoreSnapshot>(context.snapshotKey);
+  const snapshot = await readSnapshot(context.snapshotKey);
   return { context, snapshot: snapshot ?? defaultSnapshot() };
 }

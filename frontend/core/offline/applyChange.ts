@@ -1,5 +1,6 @@
 import { priceSale, type Catalogue } from "../pricing/pricing";
 import type { ChangeEntry, ChangeMethod, ResourceName, Row, StoreSnapshot } from "./records";
+import { touchRow } from "./touchedRows";
 
 // A change to the snapshot: checked, normalised and applied to the rows, then recorded as a
 // queue entry. Every check runs before anything is changed, and the caller stores the result
@@ -114,14 +115,21 @@ function beforeValues(resource: ResourceName, row: Row, body: Record<string, unk
 function recordSale(snapshot: StoreSnapshot, id: number, body: Record<string, unknown>): Row {
   const catalogue = snapshot.rows as unknown as Catalogue;
   const priced = priceSale(catalogue, body);
+  const products = snapshot.rows.products;
   for (const taken of priced.stock_after) {
-    const product = snapshot.rows.products.find((row) => row.id === taken.product_id);
-    const variations = (product?.variations as Record<string, unknown>[] | undefined) ?? [];
+    const at = products.findIndex((row) => row.id === taken.product_id);
+    if (at < 0) continue;
+    // The stored row is shared with the copy in memory: the sale changes a copy of it.
+    const product = structuredClone(products[at] as Row);
+    const variations = (product.variations as Record<string, unknown>[] | undefined) ?? [];
     const holder =
       taken.product_variation_id === null
         ? product
         : variations.find((variation) => variation.id === taken.product_variation_id);
-    if (holder) holder.stock = taken.stock;
+    if (!holder) continue;
+    holder.stock = taken.stock;
+    products[at] = product;
+    touchRow(snapshot, "products", product.id);
   }
   const items = priced.items.map((item, index) => ({
     id: -(index + 1),
@@ -160,6 +168,7 @@ function recordSale(snapshot: StoreSnapshot, id: number, body: Record<string, un
 
 /**
  * Applies the change to `snapshot` in place and appends its queue entry, which is returned.
+ * Rows are replaced, never edited, and each one touched is named with `touchRow`.
  * Throws the text to show, before changing anything, when the change cannot be made.
  */
 export function applyChange(
@@ -173,7 +182,8 @@ export function applyChange(
   const creating = method === "POST";
   const id = creating ? snapshot.nextId : (request.id ?? Number.NaN);
   const rows = snapshot.rows[resource];
-  const index = rows.findIndex((row) => row.id === id);
+  // A created row's id is new, so only a change or a deletion looks for its row.
+  const index = creating ? -1 : rows.findIndex((row) => row.id === id);
   const existing = index >= 0 ? rows[index] : undefined;
   if (!creating && !existing) throw new Error(ROW_NOT_ON_DEVICE);
   if (resource === "transactions" && !creating) throw new Error(TRANSACTION_CHANGE_NEEDS_ONLINE);
@@ -202,6 +212,7 @@ export function applyChange(
     rows.splice(index, 1);
   }
   if (creating) snapshot.nextId -= 1;
+  touchRow(snapshot, resource, id);
 
   const entry: ChangeEntry = {
     key: typeof body.idempotency_key === "string" ? body.idempotency_key : clock.newKey(),

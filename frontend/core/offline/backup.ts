@@ -1,6 +1,5 @@
-import { readRecord } from "./deviceStore";
+import { readSnapshot } from "./snapshotStore";
 import { currentStoreContext } from "./storeContext";
-import type { StoreSnapshot } from "./records";
 
 export interface BackupFile {
   name: string;
@@ -10,7 +9,7 @@ export interface BackupFile {
 /** The active store's snapshot as stored on the device, as a file the user keeps. */
 export async function makeBackup(): Promise<BackupFile> {
   const context = currentStoreContext();
-  const data = await readRecord<StoreSnapshot>(context.snapshotKey);
+  const data = await readSnapshot(context.snapshotKey);
   return {
     name: `tavelo-offline-${context.storeId}.json`,
     content: JSON.stringify(

@@ -1,60 +1,132 @@
-// The device's IndexedDB database. Every read and every read-modify-write is one transaction
-// on a freshly opened connection, so a window never holds the database open between changes
-// and a kill at any moment leaves either the old or the new record.
+// The device's IndexedDB database. A store's snapshot is kept as one record per row, queued
+// change and accepted sale, beside a small record of the store's counters, so a change writes
+// only what it changes; account records stay whole. One connection per page is kept open
+// (another window's version change closes it), and every read-modify-write is one transaction,
+// so a kill at any moment leaves either the old or the new state.
 
-export const DATABASE_NAME = "tavelo.offline.v1";
-const DATABASE_VERSION = 1;
-const RECORDS = "records";
+import { openDatabaseOf, STORAGE_FAILED, STORAGE_UNAVAILABLE, RECORDS } from "./deviceSchema";
+import { migrateFromV1 } from "./legacyMigration";
 
-export const STORAGE_UNAVAILABLE = "Penyimpanan lokal tidak tersedia. Data belum disimpan.";
-export const STORAGE_BLOCKED = "Tutup jendela Tavelo lain untuk membuka penyimpanan lokal.";
-export const STORAGE_FAILED = "Penyimpanan lokal penuh atau gagal. Data belum disimpan.";
+export {
+  COMPLETED,
+  DATABASE_NAME,
+  QUEUE,
+  RECORDS,
+  ROWS,
+  STORAGE_BLOCKED,
+  STORAGE_FAILED,
+  STORAGE_UNAVAILABLE,
+  STORES,
+} from "./deviceSchema";
 
-function openDatabase(): Promise<IDBDatabase> {
-  return new Promise((resolve, reject) => {
-    let request: IDBOpenDBRequest;
+interface OpenConnection {
+  factory: IDBFactory;
+  database: Promise<IDBDatabase>;
+}
+
+let connection: OpenConnection | null = null;
+const factoryListeners = new Set<() => void>();
+
+/** Called whenever the page's IndexedDB factory is another one than before (tests swap it). */
+export function onFactoryChange(listener: () => void): void {
+  factoryListeners.add(listener);
+}
+
+async function connect(factory: IDBFactory): Promise<IDBDatabase> {
+  await migrateFromV1(factory);
+  const database = await openDatabaseOf(factory);
+  const forget = () => {
+    if (connection?.factory === factory) connection = null;
+  };
+  // A later version opened by another window must not wait for this one.
+  database.onversionchange = () => {
+    database.close();
+    forget();
+  };
+  database.onclose = forget;
+  return database;
+}
+
+/** The page's open connection to the device database. */
+export function database(): Promise<IDBDatabase> {
+  const factory = globalThis.indexedDB;
+  if (connection?.factory !== factory) {
+    if (connection) for (const listener of factoryListeners) listener();
+    const opening = connect(factory);
+    connection = { factory, database: opening };
+    opening.catch(() => {
+      if (connection?.database === opening) connection = null;
+    });
+  }
+  return connection.database;
+}
+
+/** Wraps a request callback so that a throw in it aborts the transaction with that error. */
+export type Guard = <A extends unknown[]>(step: (...args: A) => void) => (...args: A) => void;
+
+/**
+ * Runs `work` on one transaction over `stores` and resolves, once the transaction completed,
+ * with the value `work` handed to `finish`. A throw in `work` or in a guarded callback aborts
+ * the transaction and is passed on; any other abort fails with `failure`.
+ */
+export async function inTransaction<T>(
+  stores: readonly string[],
+  mode: IDBTransactionMode,
+  work: (transaction: IDBTransaction, finish: (value: T) => void, guard: Guard) => void,
+  failure: string = STORAGE_FAILED,
+): Promise<T> {
+  const opened = await database();
+  return new Promise<T>((resolve, reject) => {
+    let transaction: IDBTransaction;
     try {
-      request = indexedDB.open(DATABASE_NAME, DATABASE_VERSION);
+      transaction = opened.transaction(stores as string[], mode);
     } catch {
       reject(new Error(STORAGE_UNAVAILABLE));
       return;
     }
-    request.onupgradeneeded = () => {
-      if (!request.result.objectStoreNames.contains(RECORDS)) {
-        request.result.createObjectStore(RECORDS);
+    let workError: unknown = null;
+    let value: T;
+    const fail = (error: unknown) => {
+      workError ??= error;
+      try {
+        transaction.abort();
+      } catch {
+        // Already finished or aborting.
       }
     };
-    request.onblocked = () => reject(new Error(STORAGE_BLOCKED));
-    request.onerror = () => reject(new Error(STORAGE_UNAVAILABLE));
-    request.onsuccess = () => {
-      const database = request.result;
-      // A later version opened by another window must not wait for this one.
-      database.onversionchange = () => database.close();
-      resolve(database);
-    };
+    const guard: Guard =
+      (step) =>
+      (...args) => {
+        try {
+          step(...args);
+        } catch (error) {
+          fail(error);
+        }
+      };
+    transaction.oncomplete = () => resolve(value);
+    transaction.onabort = () => reject(workError ?? new Error(failure));
+    guard(() =>
+      work(
+        transaction,
+        (result) => {
+          value = result;
+        },
+        guard,
+      ),
+    )();
   });
 }
 
-async function withDatabase<T>(work: (database: IDBDatabase) => Promise<T>): Promise<T> {
-  const database = await openDatabase();
-  try {
-    return await work(database);
-  } finally {
-    database.close();
-  }
-}
-
-/** The record stored under the key, or undefined. */
+/** The account record stored under the key, or undefined. */
 export function readRecord<T>(key: string): Promise<T | undefined> {
-  return withDatabase(
-    (database) =>
-      new Promise<T | undefined>((resolve, reject) => {
-        const transaction = database.transaction(RECORDS, "readonly");
-        const request = transaction.objectStore(RECORDS).get(key);
-        transaction.oncomplete = () => resolve(request.result as T | undefined);
-        transaction.onabort = () =>
-          reject(transaction.error ?? request.error ?? new Error(STORAGE_UNAVAILABLE));
-      }),
+  return inTransaction<T | undefined>(
+    [RECORDS],
+    "readonly",
+    (transaction, finish) => {
+      const request = transaction.objectStore(RECORDS).get(key);
+      request.onsuccess = () => finish(request.result as T | undefined);
+    },
+    STORAGE_UNAVAILABLE,
   );
 }
 
@@ -68,31 +140,18 @@ export function updateRecord<T>(
   makeDefault: () => T,
   change: (record: T) => T,
 ): Promise<T> {
-  return withDatabase(
-    (database) =>
-      new Promise<T>((resolve, reject) => {
-        const transaction = database.transaction(RECORDS, "readwrite");
-        const store = transaction.objectStore(RECORDS);
-        let changeError: unknown = null;
-        let stored: T;
-        const request = store.get(key);
-        request.onsuccess = () => {
-          try {
-            const current = request.result === undefined ? makeDefault() : (request.result as T);
-            stored = change(current);
-          } catch (error) {
-            changeError = error;
-            transaction.abort();
-            return;
-          }
-          try {
-            store.put(stored, key);
-          } catch {
-            transaction.abort();
-          }
-        };
-        transaction.oncomplete = () => resolve(stored);
-        transaction.onabort = () => reject(changeError ?? new Error(STORAGE_FAILED));
-      }),
-  );
+  return inTransaction<T>([RECORDS], "readwrite", (transaction, finish, guard) => {
+    const store = transaction.objectStore(RECORDS);
+    const request = store.get(key);
+    request.onsuccess = guard(() => {
+      const current = request.result === undefined ? makeDefault() : (request.result as T);
+      const stored = change(current);
+      finish(stored);
+      try {
+        store.put(stored, key);
+      } catch {
+        throw new Error(STORAGE_FAILED);
+      }
+    });
+  });
 }

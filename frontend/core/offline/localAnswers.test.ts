@@ -206,6 +206,42 @@ describe("the local summary", () => {
     snapshot.rows.expenses.splice(-2);
   });
 
+  it("puts a sale made at 00:30 in UTC+7 on that local day, not on the UTC date before it", () => {
+    const zone = process.env.TZ;
+    process.env.TZ = "Asia/Jakarta";
+    try {
+      // 17:30 UTC is half past midnight of the next day in Jakarta.
+      expect(new Date("2026-12-09T17:30:00.000Z").getHours()).toBe(0);
+      const night = {
+        ...defaultSnapshot(),
+        rows: {
+          ...defaultSnapshot().rows,
+          transactions: [
+            {
+              id: 1,
+              total_amount: 9000,
+              profit: 3000,
+              created_at: "2026-12-09T17:30:00.000Z",
+              voided_at: null,
+              items: [],
+            },
+          ],
+          expenses: [{ id: 2, amount: 500, date: "2026-12-10T16:59:00.000Z" }],
+        },
+      };
+      const day = localSummary(
+        night,
+        new URLSearchParams("start_date=2026-12-10&end_date=2026-12-10"),
+      );
+      expect(day.chart_data).toEqual([
+        { date: "2026-12-10", revenue: 9000, profit: 3000, expenses: 500 },
+      ]);
+    } finally {
+      if (zone === undefined) delete process.env.TZ;
+      else process.env.TZ = zone;
+    }
+  });
+
   it("refuses a period that ends before it starts", () => {
     expect(() => summary("start_date=2026-12-05&end_date=2026-12-01")).toThrow(
       "Rentang tanggal tidak valid.",

@@ -17,7 +17,13 @@ interface ProductFigures {
   total_revenue: number;
 }
 
-const utcDay = (value: unknown) => new Date(Date.parse(String(value))).toISOString().slice(0, 10);
+const twoDigits = (value: number) => String(value).padStart(2, "0");
+
+/** The calendar date (YYYY-MM-DD) of the time in the device's time zone, as the service counts days by the device's offset. */
+function localDay(value: unknown): string {
+  const time = new Date(Date.parse(String(value)));
+  return `${time.getFullYear()}-${twoDigits(time.getMonth() + 1)}-${twoDigits(time.getDate())}`;
+}
 const amount = (value: unknown) => Number(value) || 0;
 
 export function localSummary(snapshot: StoreSnapshot, params: URLSearchParams) {
@@ -29,7 +35,7 @@ export function localSummary(snapshot: StoreSnapshot, params: URLSearchParams) {
 
   const days = new Map<string, Day>();
   const dayOf = (value: unknown) => {
-    const date = utcDay(value);
+    const date = localDay(value);
     let day = days.get(date);
     if (!day) {
       day = { date, revenue: 0, profit: 0, expenses: 0 };

@@ -44,5 +44,8 @@ const time = (value: unknown) => {
 export function sortRows(resource: ResourceName, rows: Row[]): Row[] {
   const dateField = DATE_FIELD[resource];
   if (dateField === undefined) return rows.sort((a, b) => a.id - b.id);
-  return rows.sort((a, b) => time(b[dateField]) - time(a[dateField]) || b.id - a.id);
+  // Each date is read once, not once per comparison.
+  const times = new Map(rows.map((row) => [row, time(row[dateField])]));
+  const at = (row: Row) => times.get(row) ?? Number.NEGATIVE_INFINITY;
+  return rows.sort((a, b) => at(b) - at(a) || b.id - a.id);
 }

@@ -2,9 +2,9 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { openDevice, SNAPSHOT_KEY, USER } from "../../test/offlineDevice";
 import { shopRows } from "../../test/offlineShop";
 import { closeOfflineAccount, updateAccountRecord } from "./account";
-import { updateRecord } from "./deviceStore";
 import { offlineStatus, setOfflineStatus } from "./offlineStatus";
-import { defaultSnapshot, type ChangeEntry } from "./records";
+import type { ChangeEntry } from "./records";
+import { changeSnapshot } from "./snapshotStore";
 import { currentStoreContext } from "./storeContext";
 import {
   openOfflineAccount,
@@ -35,7 +35,7 @@ describe("the offline account on the device", () => {
     await writeLocally("expenses", "POST", undefined, { amount: 1 });
     await writeLocally("expenses", "POST", undefined, { amount: 2 });
     expect(offlineStatus()).toMatchObject({ pending: 2, error: null });
-    await updateRecord(SNAPSHOT_KEY, defaultSnapshot, (snapshot) => {
+    await changeSnapshot(SNAPSHOT_KEY, (snapshot) => {
       (snapshot.queue[1] as ChangeEntry).error = "Data sudah berubah.";
       return snapshot;
     });
@@ -52,7 +52,7 @@ describe("the offline account on the device", () => {
     await writeLocally("products", "PATCH", 4, { price: 13000 });
     await writeLocally("expenses", "POST", undefined, { amount: 2 });
     expect(offlineStatus().refused).toBeNull();
-    await updateRecord(SNAPSHOT_KEY, defaultSnapshot, (snapshot) => {
+    await changeSnapshot(SNAPSHOT_KEY, (snapshot) => {
       const head = snapshot.queue[0] as ChangeEntry;
       head.error = "Konflik data: harga (price) pada produk #4 sudah berubah di server.";
       head.conflict = { current: { id: 4, name: "Gula", price: 12500 } };

@@ -5,7 +5,6 @@ import {
   openAccountId,
   updateAccountRecord,
 } from "./account";
-import { readRecord } from "./deviceStore";
 import {
   EMPTY_STORE_STATUS,
   isDataBusy,
@@ -15,6 +14,7 @@ import {
   type RefusedChange,
 } from "./offlineStatus";
 import { defaultSnapshot, storeSnapshotKey, type StoreSnapshot } from "./records";
+import { readSnapshot } from "./snapshotStore";
 
 export const WAIT_FOR_SYNC_BEFORE_SWITCH = "Tunggu sinkronisasi selesai sebelum mengganti toko.";
 export const WAIT_FOR_DATA_WORK = "Tunggu proses data selesai.";
@@ -56,7 +56,7 @@ export async function refreshOfflineStatus(): Promise<void> {
   const storeId = activeStoreId();
   if (accountId === null || !storeId) return;
   const generation = accountGeneration();
-  const snapshot = await readRecord<StoreSnapshot>(storeSnapshotKey(accountId, storeId));
+  const snapshot = await readSnapshot(storeSnapshotKey(accountId, storeId));
   if (accountGeneration() !== generation || activeStoreId() !== storeId) return;
   setOfflineStatus(snapshotStatus(snapshot ?? defaultSnapshot()));
 }

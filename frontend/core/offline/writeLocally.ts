@@ -1,10 +1,11 @@
 import { applyChange, type ChangeRequest } from "./applyChange";
+import { acceptedSale } from "./completedSales";
 import { changeSender, failureConflict, failureStatus } from "./changeSender";
-import { updateRecord } from "./deviceStore";
 import { localResponse } from "./localResponse";
 import { isDataBusy, isLocalMode, setOfflineStatus } from "./offlineStatus";
-import { defaultSnapshot, type ChangeEntry, type ChangeMethod, type Row } from "./records";
+import type { ChangeEntry, ChangeMethod, Row } from "./records";
 import { assertSameSale } from "./repeatedSale";
+import { changeSnapshot } from "./snapshotStore";
 import { currentStoreContext, isContextCurrent, type StoreContext } from "./storeContext";
 import { withStoreLock } from "./storeLock";
 import { refreshOfflineStatus } from "./storeStatus";
@@ -24,8 +25,9 @@ const successStatus = (method: ChangeMethod) =>
 function recordChange(context: StoreContext, request: ChangeRequest): Promise<Recorded> {
   let recorded: Recorded | null = null;
   const key = request.body.idempotency_key;
-  return updateRecord(context.snapshotKey, defaultSnapshot, (snapshot) => {
-    const completed = typeof key === "string" ? snapshot.completed[key] : undefined;
+  return changeSnapshot(context.snapshotKey, (snapshot) => {
+    const completed =
+      typeof key === "string" ? acceptedSale(snapshot, key, request.body) : undefined;
     if (completed) {
       assertSameSale(completed.request, request.body);
       recorded = { kind: "completed", result: completed.result };
@@ -57,12 +59,14 @@ export async function keepSendFailure(
 ): Promise<string> {
   const text = error instanceof Error && error.message ? error.message : SEND_FAILED;
   const conflict = failureConflict(error);
-  await updateRecord(context.snapshotKey, defaultSnapshot, (snapshot) => {
-    const entry = snapshot.queue.find((candidate) => candidate.key === key);
+  await changeSnapshot(context.snapshotKey, (snapshot) => {
+    const at = snapshot.queue.findIndex((candidate) => candidate.key === key);
+    const entry = snapshot.queue[at];
     if (!entry) return snapshot;
-    entry.error = text;
-    if (conflict) entry.conflict = conflict;
-    else delete entry.conflict;
+    const failed: ChangeEntry = { ...entry, error: text };
+    if (conflict) failed.conflict = conflict;
+    else delete failed.conflict;
+    snapshot.queue[at] = failed;
     return snapshot;
   });
   return text;

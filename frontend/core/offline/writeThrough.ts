@@ -1,10 +1,12 @@
 import { apiUrl } from "../http/apiUrl";
 import { networkFetch } from "./connection";
-import { updateRecord } from "./deviceStore";
 import { setOfflineStatus } from "./offlineStatus";
-import { defaultSnapshot, type ResourceName, type Row, type StoreSnapshot } from "./records";
+import type { ResourceName, Row, StoreSnapshot } from "./records";
 import { leadingRowId, rowPath, type RequestTarget } from "./requestTarget";
+import { changeSnapshot } from "./snapshotStore";
 import { isContextCurrent, type StoreContext } from "./storeContext";
+import { withStoreLock } from "./storeLock";
+import { touchRow } from "./touchedRows";
 
 // A write that went to the service directly (a void, a photo, a transaction edit, a variation's
 // stock) is mirrored into a snapshot without queued changes, so local answers stay current.
@@ -14,9 +16,18 @@ export const REFRESH_BY_MANUAL_SYNC =
 
 type Holder = Record<string, unknown>;
 
+/**
+ * The holder of the item's stock (its variation, else its product) in a copy of its product
+ * that takes the product's place, since stored rows are shared with the copy in memory.
+ */
 function stockHolder(snapshot: StoreSnapshot, item: Holder): Holder | undefined {
-  const product = snapshot.rows.products.find((row) => row.id === item.product_id);
-  if (!product || item.product_variation_id === undefined || item.product_variation_id === null) {
+  const products = snapshot.rows.products;
+  const at = products.findIndex((row) => row.id === item.product_id);
+  if (at < 0) return undefined;
+  const product = structuredClone(products[at] as Row);
+  products[at] = product;
+  touchRow(snapshot, "products", product.id);
+  if (item.product_variation_id === undefined || item.product_variation_id === null) {
     return product;
   }
   const variations = (product.variations as Holder[] | undefined) ?? [];
@@ -38,6 +49,7 @@ function moveStock(snapshot: StoreSnapshot, sale: Row, direction: 1 | -1): void 
  */
 export function replaceTransaction(snapshot: StoreSnapshot, sale: Row): void {
   const rows = snapshot.rows.transactions;
+  touchRow(snapshot, "transactions", sale.id);
   const index = rows.findIndex((row) => row.id === sale.id);
   if (index < 0) {
     rows.push(sale);
@@ -78,21 +90,24 @@ export async function writeThrough(
     if (!goal) return;
     const removal = method === "DELETE" && rowPath(target.path)?.id === goal.id;
     const row = removal ? null : await freshRow(goal.resource, goal.id, headers);
-    if (!isContextCurrent(context)) return;
-    await updateRecord(context.snapshotKey, defaultSnapshot, (snapshot) => {
-      if (snapshot.queue.length > 0) return snapshot;
-      const rows = snapshot.rows[goal.resource];
-      const index = rows.findIndex((candidate) => candidate.id === goal.id);
-      if (row === null) {
-        if (index >= 0) rows.splice(index, 1);
-      } else if (goal.resource === "transactions") {
-        replaceTransaction(snapshot, row);
-      } else if (index >= 0) {
-        rows[index] = row;
-      } else {
-        rows.push(row);
-      }
-      return snapshot;
+    await withStoreLock(context.snapshotKey, () => {
+      if (!isContextCurrent(context)) return Promise.resolve(null);
+      return changeSnapshot(context.snapshotKey, (snapshot) => {
+        if (snapshot.queue.length > 0) return snapshot;
+        touchRow(snapshot, goal.resource, goal.id);
+        const rows = snapshot.rows[goal.resource];
+        const index = rows.findIndex((candidate) => candidate.id === goal.id);
+        if (row === null) {
+          if (index >= 0) rows.splice(index, 1);
+        } else if (goal.resource === "transactions") {
+          replaceTransaction(snapshot, row);
+        } else if (index >= 0) {
+          rows[index] = row;
+        } else {
+          rows.push(row);
+        }
+        return snapshot;
+      });
     });
   } catch {
     setOfflineStatus({ error: REFRESH_BY_MANUAL_SYNC });

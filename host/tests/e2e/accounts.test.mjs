@@ -61,7 +61,9 @@ const offlineAccountRecord = () =>
   driver.run(`
     const { id } = JSON.parse(localStorage.getItem('tavelo.native.accounts.v1'))[0];
     const database = await new Promise((resolve, reject) => {
-      const open = indexedDB.open('tavelo.offline.v1');
+      const open = indexedDB.open('tavelo.offline.v2');
+      // Never create the database in the page's place: that is the page's own first open.
+      open.onupgradeneeded = () => open.transaction.abort();
       open.onsuccess = () => resolve(open.result);
       open.onerror = () => reject(open.error);
     });

@@ -2,6 +2,10 @@
 # Desktop host end to end: the real host (automation allowed by --automation) driven by
 # WebKitWebDriver under Xvfb, with a D-Bus session for single-instance hand-over, against the
 # real service on its default ports.
+# In a private network namespace (unshare -n) give loopback a default route too
+# (`ip route add default dev lo`): without any route WebKitGTK reports navigator.onLine false,
+# so the host's offline layer works from the device and answers the store list with
+# "Halaman ini belum tersedia offline", and the page shows "Toko belum dapat dibuka".
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 export TAVELO_HOST_BIN=${TAVELO_HOST_BIN:-"$root/build/host/tavelo_desktop"}

@@ -1,5 +1,5 @@
-import { updateRecord } from "../deviceStore";
-import { defaultSnapshot, type ChangeEntry, type Row, type StoreSnapshot } from "../records";
+import type { ChangeEntry, Row, StoreSnapshot } from "../records";
+import { changeSnapshot } from "../snapshotStore";
 import type { StoreContext } from "../storeContext";
 import { applyAccepted } from "./applyAccepted";
 import { sendChange } from "./sendChange";
@@ -13,7 +13,7 @@ export async function acceptChange(
   context: StoreContext,
 ): Promise<Row | undefined> {
   const row = await sendChange(entry, context.storeId, context.token);
-  await updateRecord(context.snapshotKey, defaultSnapshot, (stored: StoreSnapshot) =>
+  await changeSnapshot(context.snapshotKey, (stored: StoreSnapshot) =>
     applyAccepted(stored, entry, row),
   );
   return row ?? undefined;

@@ -1,5 +1,4 @@
 import { apiUrl } from "../../http/apiUrl";
-import { readRecord, updateRecord } from "../deviceStore";
 import { networkFetch } from "../connection";
 import { isLocalMode, setOfflineStatus } from "../offlineStatus";
 import {
@@ -9,9 +8,12 @@ import {
   type Row,
   type StoreSnapshot,
 } from "../records";
+import { undownloadedSales } from "../completedSales";
+import { changeSnapshot, readSnapshot } from "../snapshotStore";
 import { currentStoreContext } from "../storeContext";
 import { withStoreLock } from "../storeLock";
 import { refreshOfflineStatus } from "../storeStatus";
+import { touchAllRows } from "../touchedRows";
 import { oneAtATime } from "./oneAtATime";
 import { syncHeaders } from "./syncHeaders";
 
@@ -51,15 +53,21 @@ async function download(): Promise<void> {
   try {
     await withStoreLock(context.snapshotKey, async () => {
       if (isLocalMode()) throw new Error(GO_ONLINE_TO_DOWNLOAD);
-      const stored = await readRecord<StoreSnapshot>(context.snapshotKey);
+      const stored = await readSnapshot(context.snapshotKey);
       if ((stored?.queue.length ?? 0) > 0) throw new Error(SYNC_QUEUE_FIRST);
       setOfflineStatus({ preparing: true });
       const headers = syncHeaders(context.storeId, context.token);
       const rows = defaultSnapshot().rows;
-      for (const resource of RESOURCES) rows[resource] = await downloadResource(resource, headers);
-      await updateRecord(context.snapshotKey, defaultSnapshot, (stored: StoreSnapshot) => {
+      for (const resource of RESOURCES) {
+        // In id order, as the device reads its rows back.
+        rows[resource] = (await downloadResource(resource, headers)).sort((a, b) => a.id - b.id);
+      }
+      await changeSnapshot(context.snapshotKey, (stored: StoreSnapshot) => {
         if (stored.queue.length > 0) throw new Error(CHANGED_WHILE_DOWNLOADING);
-        return { ...stored, rows, readyAt: new Date().toISOString() };
+        const completed = undownloadedSales(stored.completed, rows.transactions);
+        const fresh = { ...stored, rows, completed, readyAt: new Date().toISOString() };
+        touchAllRows(fresh);
+        return fresh;
       });
       // Without persistence the browser engine may evict the snapshot under storage pressure.
       await navigator.storage?.persist?.().catch(() => false);

@@ -1,6 +1,5 @@
-import { updateRecord } from "../deviceStore";
 import { isDataBusy } from "../offlineStatus";
-import { defaultSnapshot } from "../records";
+import { changeSnapshot } from "../snapshotStore";
 import { currentStoreContext, isContextCurrent } from "../storeContext";
 import { withStoreLock } from "../storeLock";
 import { refreshOfflineStatus, WAIT_FOR_DATA_WORK } from "../storeStatus";
@@ -20,7 +19,7 @@ export async function resolveRefused(key: string, choice: RefusalChoice): Promis
     await withStoreLock(context.snapshotKey, async () => {
       if (!isContextCurrent(context)) throw new Error(ACCOUNT_OR_STORE_CHANGED);
       const settle = choice === "drop" ? dropRefused : redoRefused;
-      await updateRecord(context.snapshotKey, defaultSnapshot, (snapshot) => settle(snapshot, key));
+      await changeSnapshot(context.snapshotKey, (snapshot) => settle(snapshot, key));
     });
   } finally {
     await refreshOfflineStatus();

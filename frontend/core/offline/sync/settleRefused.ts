@@ -1,4 +1,6 @@
 import type { ChangeConflict, ChangeEntry, ResourceName, Row, StoreSnapshot } from "../records";
+import { touchRow } from "../touchedRows";
+import { workingCopy } from "../workingCopy";
 import { isJsonObject } from "./jsonObject";
 
 // A change the service refused because its row changed there meanwhile would hold the queue
@@ -54,6 +56,7 @@ function settleRow(
   }
   const rows = snapshot.rows[resource];
   const at = rows.findIndex((stored) => stored.id === id);
+  touchRow(snapshot, resource, id);
   if (!row) {
     if (at >= 0) rows.splice(at, 1);
   } else if (at >= 0) {
@@ -65,7 +68,7 @@ function settleRow(
 
 /** Takes the refused change at the head of the queue away; its row keeps the service's version. */
 export function dropRefused(current: StoreSnapshot, key: string): StoreSnapshot {
-  const snapshot = structuredClone(current);
+  const snapshot = workingCopy(current);
   const [refused, conflict] = refusedHead(snapshot, key);
   snapshot.queue.shift();
   settleRow(snapshot, refused.resource, refused.localId, conflict.current);
@@ -77,7 +80,7 @@ export function dropRefused(current: StoreSnapshot, key: string): StoreSnapshot 
  * `before` holds the service's values, so the next synchronisation sends it again.
  */
 export function redoRefused(current: StoreSnapshot, key: string): StoreSnapshot {
-  const snapshot = structuredClone(current);
+  const snapshot = workingCopy(current);
   const [refused, conflict] = refusedHead(snapshot, key);
   const row = conflict.current;
   if (!row) throw new Error(ROW_GONE_ON_SERVICE);

@@ -1,7 +1,6 @@
-import { readRecord } from "../deviceStore";
 import { probeConnection } from "../connection";
 import { offlineStatus, setOfflineStatus } from "../offlineStatus";
-import type { StoreSnapshot } from "../records";
+import { readSnapshot } from "../snapshotStore";
 import { currentStoreContext, isContextCurrent } from "../storeContext";
 import { withStoreLock } from "../storeLock";
 import { refreshOfflineStatus } from "../storeStatus";
@@ -24,7 +23,7 @@ async function sendQueue(): Promise<number> {
       let sent = 0;
       for (;;) {
         if (!isContextCurrent(context)) throw new Error(STORE_CHANGED_DURING_SYNC);
-        const snapshot = await readRecord<StoreSnapshot>(context.snapshotKey);
+        const snapshot = await readSnapshot(context.snapshotKey);
         const entry = snapshot?.queue[0];
         if (!entry) return sent;
         try {
