@@ -1,14 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { setRequestRouter } from "../../core/http/apiFetch";
-import { closeOfflineAccount } from "../../core/offline/account";
-import { installOfflineLayer } from "../../core/offline/installOfflineLayer";
-import { setConnected } from "../../core/offline/offlineStatus";
-import { setOfflineAccountLayer } from "../../core/session/offlineAccount";
-import { recordFetch } from "../../test/fetchRecorder";
-import { enterDesktopHost, leaveDesktopHost } from "../../test/hostMarkers";
-import { openDevice, STORE } from "../../test/offlineDevice";
-import { shopRows } from "../../test/offlineShop";
-import { askQuestion, type Question } from "./askQuestion";
+import { setRequestRouter } from "../core/http/apiFetch";
+import { closeOfflineAccount } from "../core/offline/account";
+import { installOfflineLayer } from "./installOfflineLayer";
+import { setConnected } from "../core/offline/offlineStatus";
+import { setOfflineAccountLayer } from "../core/session/offlineAccount";
+import { recordFetch } from "../test/fetchRecorder";
+import { enterDesktopHost, leaveDesktopHost } from "../test/hostMarkers";
+import { openDevice, STORE } from "../test/offlineDevice";
+import { shopRows } from "../test/offlineShop";
+import { askQuestion, type Question } from "../ai/chat/askQuestion";
 
 const API = "http://127.0.0.1:8780";
 
