@@ -62,7 +62,7 @@ std::expected<Json, std::string> load_expenses(const Request&, const Services&,
 Result list(const Request& req, Services& services, Resource resource, Need need, RowsLoader load) {
   auto actor = store_actor(req, services, need);
   if (!actor) return std::unexpected(actor.error());
-  auto query = read_list_query(req, actor->organization_id);
+  auto query = read_list_query(req.raw.params, actor->organization_id);
   if (!query) return std::unexpected(query.error());
   auto rows = store::transact(services.db, store::Access::read,
                               [&](store::Connection& c) -> std::expected<Json, std::string> {

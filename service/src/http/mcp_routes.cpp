@@ -3,6 +3,7 @@
 #include "auth/crypto.hpp"
 #include "clock.hpp"
 #include "http/oauth_wire.hpp"
+#include "json_parse.hpp"
 #include "mcp/tools.hpp"
 #include "store/ai_connect_store.hpp"
 #include "store/organizations_store.hpp"
@@ -153,8 +154,12 @@ Result mcp(const Request& req, Services& services) {
   if (req.raw.body.size() > kMaxMcpBody) {
     return rpc_error(413, nullptr, kInvalidRequest, "Message too large");
   }
-  auto message = Json::parse(req.raw.body, nullptr, false);
-  if (message.is_discarded()) return rpc_error(400, nullptr, kParseError, "Parse error");
+  auto parsed = parse_json(req.raw.body);
+  if (!parsed && parsed.error() == JsonFault::too_deep) {
+    return rpc_error(400, nullptr, kParseError, "Parse error: nested deeper than 64 levels");
+  }
+  if (!parsed) return rpc_error(400, nullptr, kParseError, "Parse error");
+  Json& message = *parsed;
   if (!message.is_object() || !message.contains("jsonrpc") || message["jsonrpc"] != "2.0" ||
       !message.contains("method") || !message["method"].is_string() || !valid_id(message)) {
     return rpc_error(400, nullptr, kInvalidRequest, "Invalid Request");

@@ -9,6 +9,7 @@
 #include "clock.hpp"
 #include "http/json_input.hpp"
 #include "http/oauth_wire.hpp"
+#include "json_parse.hpp"
 #include "store/ai_connect_store.hpp"
 
 namespace tavelo::http {
@@ -91,10 +92,14 @@ Result register_client(const Request& req, Services& services) {
   if (req.raw.body.size() > kMaxJsonBody) {
     return registration_error("invalid_client_metadata", "Registration too large");
   }
-  auto body = Json::parse(req.raw.body, nullptr, false);
-  if (!body.is_object()) {
+  auto parsed = parse_json(req.raw.body);
+  if (!parsed && parsed.error() == JsonFault::too_deep) {
+    return registration_error("invalid_client_metadata", "Body nested deeper than 64 levels");
+  }
+  if (!parsed || !parsed->is_object()) {
     return registration_error("invalid_client_metadata", "Body must be a JSON object");
   }
+  const Json& body = *parsed;
   auto uris = body.find("redirect_uris");
   if (uris == body.end() || !uris->is_array() || uris->empty() || uris->size() > kMaxRedirectUris) {
     return registration_error("invalid_redirect_uri", "redirect_uris must list 1 to 10 URIs");

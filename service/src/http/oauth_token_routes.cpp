@@ -103,6 +103,9 @@ Issued refresh(Services& services, const std::string& client_id, const Request& 
 }
 
 Result token(const Request& req, Services& services) {
+  if (auto form = parse_oauth_form(req.raw.body); !form) {
+    return oauth_error(400, "invalid_request", form.error());
+  }
   auto grant_type = req.query("grant_type").value_or("");
   auto client_id = req.query("client_id");
   Issued issued = std::unexpected(

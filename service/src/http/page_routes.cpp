@@ -104,7 +104,7 @@ Result page(const Request& req, Services& services, Resource resource) {
   auto access =
       require_store(req, services, resource == Resource::transactions ? Need::admin : Need::member);
   if (!access) return std::unexpected(access.error());
-  auto query = read_page_query(req, access->organization_id);
+  auto query = read_page_query(req.raw.params, access->organization_id);
   if (!query) return std::unexpected(query.error());
   auto answer = page_json(req, services, resource, *query);
   if (!answer) return std::unexpected(answer.error());

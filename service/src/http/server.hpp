@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "http/guarded_server.hpp"
 #include "http/services.hpp"
 
 namespace tavelo::http {
@@ -33,8 +34,8 @@ class Server {
  private:
   const Settings& settings_;
   store::Database& db_;
-  httplib::Server api_;
-  httplib::Server web_;
+  GuardedServer api_;
+  GuardedServer web_;
   std::unique_ptr<Services> services_;
   std::thread api_thread_;
   std::thread web_thread_;

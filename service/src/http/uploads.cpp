@@ -2,6 +2,7 @@
 
 #include "auth/crypto.hpp"
 #include "clock.hpp"
+#include "http/file_reply.hpp"
 #include "http/static_files.hpp"
 
 namespace tavelo::http {
@@ -67,11 +68,9 @@ Result serve_image(const Request& req, Services& services) {
   });
   if (!found) return std::unexpected(HttpError::internal(found.error()));
   if (!*found) return std::unexpected(HttpError::not_found("Gambar tidak ditemukan."));
-  Reply reply;
-  reply.content_type = (*found)->content_type;
-  reply.raw = std::move((*found)->content);
-  reply.headers = {{"Cache-Control", "public, max-age=31536000, immutable"},
-                   {"X-Content-Type-Options", "nosniff"}};
+  auto reply = file_reply(req.raw, std::move((*found)->content), (*found)->content_type);
+  reply.headers.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
+  reply.headers.emplace_back("X-Content-Type-Options", "nosniff");
   return reply;
 }
 
