@@ -51,7 +51,10 @@ class DeepJson : public ::testing::Test {
 
 TEST_F(DeepJson, RoutesRefuseDeepBodiesAndKeepAnswering) {
   StoreClient store(*service);
-  auto deep = nested_arrays(100'000);
+  // Objects: a store's metadata object is written out again, which recursed once per level.
+  std::string deep;
+  for (int level = 0; level < 100'000; ++level) deep += R"({"a":)";
+  deep += "1" + std::string(100'000, '}');
   struct Case {
     std::string name;
     std::string method;
