@@ -22,6 +22,7 @@ if(GTest_FOUND)
     tests/mcp/oauth_flow.cpp
     tests/mcp/oauth_test.cpp
     tests/mcp/refusals_test.cpp
+    tests/mcp/oauth_edges_test.cpp
   )
   target_compile_definitions(tavelo_ai_connect_tests PRIVATE
     TAVELO_SERVICE_BIN="$<TARGET_FILE:tavelo-service>")

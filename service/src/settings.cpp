@@ -7,6 +7,8 @@
 #include <iterator>
 #include <optional>
 
+#include "net_address.hpp"
+
 namespace tavelo {
 namespace {
 
@@ -36,6 +38,9 @@ const std::vector<Option>& options() {
       {"--allowed-origins", "TAVELO_ALLOWED_ORIGINS",
        "comma-separated origins allowed to call with credentials (default "
        "tavelo-app://localhost,http://127.0.0.1:8781,http://localhost:8781)"},
+      {"--trusted-proxies", "TAVELO_TRUSTED_PROXIES",
+       "comma-separated addresses of reverse proxies whose X-Forwarded-For names the client "
+       "(default none: the connection's own peer is the client)"},
       {"--dev-sign-in", "TAVELO_DEV_SIGN_IN",
        "1 turns on the loopback development sign-in page standing in for Google (default 0)"},
       {"--google-client-id", "TAVELO_GOOGLE_CLIENT_ID",
@@ -91,6 +96,17 @@ std::vector<std::string> split_origins(const std::string& text) {
       out.push_back(item.substr(first, last - first + 1));
     }
     start = comma + 1;
+  }
+  return out;
+}
+
+// Comma-separated IPv4 or IPv6 addresses, each in its canonical spelling.
+std::expected<std::vector<std::string>, std::string> numeric_addresses(const std::string& text) {
+  std::vector<std::string> out;
+  for (const auto& item : split_origins(text)) {
+    auto address = canonical_address(item);
+    if (!address) return std::unexpected("not an IP address: " + item);
+    out.push_back(*address);
   }
   return out;
 }
@@ -152,6 +168,10 @@ std::expected<void, std::string> apply(Settings& s, const std::string& flag,
     s.web_root = value;
   } else if (flag == "--allowed-origins") {
     s.allowed_origins = split_origins(value);
+  } else if (flag == "--trusted-proxies") {
+    auto proxies = numeric_addresses(value);
+    if (!proxies) return std::unexpected(flag + ": " + proxies.error());
+    s.trusted_proxies = std::move(*proxies);
   } else if (flag == "--ai-test-provider") {
     s.ai_test_provider = value;
   } else if (flag == "--ai-test-ca") {

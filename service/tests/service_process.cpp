@@ -192,4 +192,25 @@ std::string fresh_email(const std::string& hint) {
   return hint + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "@contoh.id";
 }
 
+std::int64_t count_rows(const ServiceProcess& service, const std::string& sql) {
+  auto db = service.open_database();
+  // A scalar subquery names its one column alike on every database.
+  auto count = store::transact(
+      *db, store::Access::read,
+      [&](store::Connection& c) -> std::expected<std::int64_t, std::string> {
+        auto rows = c.query("SELECT (" + sql + ") AS n");
+        if (!rows) return std::unexpected(rows.error());
+        return rows->empty() ? -1 : rows->front().optional_integer("n").value_or(-1);
+      });
+  if (!count) throw std::runtime_error(count.error());
+  return *count;
+}
+
+void execute_sql(const ServiceProcess& service, const std::string& sql) {
+  auto db = service.open_database();
+  auto done = store::transact(*db, store::Access::write,
+                              [&](store::Connection& c) { return c.execute_script(sql); });
+  if (!done) throw std::runtime_error(done.error());
+}
+
 }  // namespace tavelo::testing

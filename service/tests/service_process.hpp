@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -91,6 +92,22 @@ httplib::Headers bearer(const std::string& token, const std::string& organizatio
 
 // Parses a response body as JSON (null when empty or not JSON).
 Json body_of(const httplib::Result& result);
+
+// Runs one SQL query with no parameters on the service's database and returns the first
+// column of its first row as an integer (for counting rows in tests).
+std::int64_t count_rows(const ServiceProcess& service, const std::string& sql);
+// Runs one SQL statement without parameters on the service's database.
+void execute_sql(const ServiceProcess& service, const std::string& sql);
+
+// How long the request took; only ever checked as a lower bound, which the service's own
+// wait guarantees whatever the machine's load.
+template <typename F>
+std::chrono::milliseconds timed(F&& request) {
+  auto start = std::chrono::steady_clock::now();
+  request();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
 
 // A unique e-mail address for one test.
 std::string fresh_email(const std::string& hint);

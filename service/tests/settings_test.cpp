@@ -70,10 +70,24 @@ TEST(Settings, RefusesBadInput) {
       {{"--dev-sign-in=maybe"}, {}},
       {{"--google-client-secret-file", "/nonexistent/secret"}, {}},
       {{"--google-token-url", "http://oauth2.example/token"}, {}},
+      {{"--trusted-proxies", "10.0.0.1,proxy.example"}, {}},
+      {{}, {{"TAVELO_TRUSTED_PROXIES", "10.0.0.300"}}},
   };
   for (const auto& [args, env] : cases) {
     EXPECT_FALSE(parse_settings(args, env)) << (args.empty() ? env.front().first : args.front());
   }
+}
+
+TEST(Settings, TrustedProxiesAreNumericAddressesInOneSpelling) {
+  auto none = parse_settings({}, {});
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->trusted_proxies.empty());
+  auto flag = parse_settings({"--trusted-proxies", " 10.0.0.2, ::FFFF:192.0.2.1 ,0:0::1"}, {});
+  ASSERT_TRUE(flag) << flag.error();
+  EXPECT_EQ(flag->trusted_proxies, (std::vector<std::string>{"10.0.0.2", "192.0.2.1", "::1"}));
+  auto env = parse_settings({}, {{"TAVELO_TRUSTED_PROXIES", "172.16.0.9"}});
+  ASSERT_TRUE(env) << env.error();
+  EXPECT_EQ(env->trusted_proxies, std::vector<std::string>{"172.16.0.9"});
 }
 
 TEST(Settings, GoogleClientFromTheEnvironmentOrAFile) {

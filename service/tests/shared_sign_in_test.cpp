@@ -113,12 +113,12 @@ TEST_F(SharedSignIn, FailedSignInsOfOneAccountCountOnBoth) {
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 401);
   }
-  for (const auto* instance : {b.get(), a.get()}) {
-    auto blocked = sign_in(*instance, account.email, "rahasia-sekali");
-    ASSERT_TRUE(blocked);
-    EXPECT_EQ(blocked->status, 429);
-    EXPECT_EQ(body_of(blocked)["code"], "TOO_MANY_REQUESTS");
-  }
+  // B saw two of the five failures, yet makes the owner wait as for all five, and lets them in.
+  httplib::Result opened;
+  auto waited = timed([&] { opened = sign_in(*b, account.email, "rahasia-sekali"); });
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->status, 200);
+  EXPECT_GE(waited, std::chrono::milliseconds(1000));
   // Another account signs in on either.
   auto other = sign_up(*b, fresh_email("zaki"));
   EXPECT_EQ(sign_in(*a, other.email, "rahasia-sekali")->status, 200);
@@ -135,9 +135,11 @@ TEST(SharedSignInLimits, FailedSignInsFromOneAddressCountOnBoth) {
     ASSERT_EQ(res->status, 401);
   }
   for (const auto* instance : {&a, &b}) {
-    auto blocked = sign_in(*instance, account.email, "rahasia-sekali");
-    ASSERT_TRUE(blocked);
-    EXPECT_EQ(blocked->status, 429);
+    httplib::Result opened;
+    auto waited = timed([&] { opened = sign_in(*instance, account.email, "rahasia-sekali"); });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->status, 200);
+    EXPECT_GE(waited, std::chrono::milliseconds(1000));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "auth/rate_limiter.hpp"
 
+#include <algorithm>
+
 #include "clock.hpp"
 #include "store/sign_in_attempts_store.hpp"
 
@@ -9,17 +11,29 @@ RateLimiter::RateLimiter(store::Database& db, std::size_t max_failures, std::chr
     : db_(db), max_failures_(max_failures), window_(window) {}
 
 // Wall-clock time, not a steady clock: instances on other machines compare the same texts.
-std::expected<bool, std::string> RateLimiter::blocked(const std::string& key) {
+std::expected<std::int64_t, std::string> RateLimiter::failures(const std::string& key) {
   auto since = iso_utc(std::chrono::system_clock::now() - window_);
-  return store::transact(db_, store::Access::read,
-                         [&](store::Connection& c) -> std::expected<bool, std::string> {
-                           auto failures = store::count_sign_in_failures(c, key, since);
-                           if (!failures) return std::unexpected(failures.error());
-                           return *failures >= static_cast<std::int64_t>(max_failures_);
-                         });
+  return store::transact(db_, store::Access::read, [&](store::Connection& c) {
+    return store::count_sign_in_failures(c, key, since);
+  });
 }
 
-std::expected<void, std::string> RateLimiter::record_failure(const std::string& key) {
+std::expected<bool, std::string> RateLimiter::blocked(const std::string& key) {
+  auto counted = failures(key);
+  if (!counted) return std::unexpected(counted.error());
+  return *counted >= static_cast<std::int64_t>(max_failures_);
+}
+
+std::expected<std::chrono::milliseconds, std::string> RateLimiter::backoff(const std::string& key) {
+  constexpr std::int64_t kMaxDoublings = 3;
+  auto counted = failures(key);
+  if (!counted) return std::unexpected(counted.error());
+  auto beyond = *counted - static_cast<std::int64_t>(max_failures_);
+  if (beyond < 0) return std::chrono::milliseconds{0};
+  return std::chrono::milliseconds{std::int64_t{1000} << std::min(beyond, kMaxDoublings)};
+}
+
+std::expected<void, std::string> RateLimiter::record(const std::string& key) {
   auto now = std::chrono::system_clock::now();
   return store::transact(db_, store::Access::write, [&](store::Connection& c) {
     return store::record_sign_in_failure(c, key, iso_utc(now), iso_utc(now - window_));

@@ -2,9 +2,12 @@
 // POST /sign-up/email, POST /sign-in/email, GET /get-session, POST /sign-out, plus the
 // stored-token bridge and the desktop hand-off.
 
+#include <thread>
+
 #include "auth/crypto.hpp"
 #include "http/access.hpp"
 #include "http/auth_guard.hpp"
+#include "http/client_address.hpp"
 #include "http/json_input.hpp"
 #include "http/routes.hpp"
 #include "http/session_cookie.hpp"
@@ -110,8 +113,8 @@ Result sign_up(const Request& req, Services& services) {
     }
     auto user = store::insert_user(c, email, display_name, *hash, false);
     if (!user) return std::unexpected(HttpError::internal(user.error()));
-    auto made =
-        store::create_session(c, user->id, req.raw.remote_addr, user_agent(req), std::nullopt);
+    auto made = store::create_session(c, user->id, client_address(req.raw, services.settings),
+                                      user_agent(req), std::nullopt);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     return signed_in(req, *made, *user, Json::object());
   });
@@ -124,15 +127,16 @@ Result sign_in(const Request& req, Services& services) {
   const auto& password = credentials->password;
   if (password.size() > 4 * kMaxPassword) return std::unexpected(invalid_credentials());
 
+  // Failures slow every later attempt on the account and from the client address down, but a
+  // right password always opens: refusing it would hand anyone who fails on purpose a way to
+  // lock the owner, or everyone behind one address, out.
   const std::string account_key = "account:" + email;
-  const std::string address_key = "address:" + req.raw.remote_addr;
-  auto blocked = services.account_attempts.blocked(account_key);
-  if (blocked && !*blocked) blocked = services.address_attempts.blocked(address_key);
-  if (!blocked) return std::unexpected(HttpError::internal(blocked.error()));
-  if (*blocked) {
-    return std::unexpected(auth_error(
-        429, "Terlalu banyak percobaan masuk. Coba lagi dalam 15 menit.", "TOO_MANY_REQUESTS"));
-  }
+  const std::string address_key = "address:" + client_address(req.raw, services.settings);
+  auto account_wait = services.account_attempts.backoff(account_key);
+  if (!account_wait) return std::unexpected(HttpError::internal(account_wait.error()));
+  auto address_wait = services.address_attempts.backoff(address_key);
+  if (!address_wait) return std::unexpected(HttpError::internal(address_wait.error()));
+  std::this_thread::sleep_for(std::max(*account_wait, *address_wait));
 
   struct Found {
     std::optional<store::User> user;
@@ -153,8 +157,8 @@ Result sign_in(const Request& req, Services& services) {
   bool valid = found->hash ? auth::verify_password(*found->hash, password)
                            : (auth::verify_password(decoy_hash(), password), false);
   if (!valid) {
-    auto recorded = services.account_attempts.record_failure(account_key);
-    if (recorded) recorded = services.address_attempts.record_failure(address_key);
+    auto recorded = services.account_attempts.record(account_key);
+    if (recorded) recorded = services.address_attempts.record(address_key);
     if (!recorded) return std::unexpected(HttpError::internal(recorded.error()));
     return std::unexpected(invalid_credentials());
   }
@@ -163,8 +167,9 @@ Result sign_in(const Request& req, Services& services) {
     if (auto forgotten = store::forget_sign_in_failures(c, account_key); !forgotten) {
       return std::unexpected(HttpError::internal(forgotten.error()));
     }
-    auto made = store::create_session(c, found->user->id, req.raw.remote_addr, user_agent(req),
-                                      std::nullopt);
+    auto made =
+        store::create_session(c, found->user->id, client_address(req.raw, services.settings),
+                              user_agent(req), std::nullopt);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     return signed_in(req, *made, *found->user, {{"redirect", false}, {"url", nullptr}});
   });
@@ -233,8 +238,9 @@ Result native_session(const Request& req, Services& services) {
     auto taken = store::take_transfer_state(c, caller->session.id, state);
     if (!taken) return std::unexpected(HttpError::internal(taken.error()));
     if (!*taken) return std::unexpected(refused);
-    auto made = store::create_session(c, caller->user.id, req.raw.remote_addr, user_agent(req),
-                                      std::nullopt);
+    auto made =
+        store::create_session(c, caller->user.id, client_address(req.raw, services.settings),
+                              user_agent(req), std::nullopt);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     return Reply::json(
         {{"session", session_json(made->session, made->token)}, {"user", user_json(caller->user)}});

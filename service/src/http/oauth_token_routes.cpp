@@ -31,6 +31,19 @@ Refusal invalid_grant(const std::string& description) {
 }
 
 using Issued = std::expected<Json, Refusal>;
+// The outcome of an exchange's transaction: an outer refusal rolls it back; an inner one is
+// committed, because ending a reused grant must last although the request is refused.
+using Settled = std::expected<Issued, Refusal>;
+
+Settled reuse_refused() {
+  return Settled(std::in_place, std::unexpect,
+                 invalid_grant("Reused grant: every token of it is revoked"));
+}
+
+Issued settled(Settled outcome) {
+  if (!outcome) return std::unexpected(std::move(outcome.error()));
+  return std::move(*outcome);
+}
 
 // A new access token and refresh token for the connection (RFC 6749 5.1).
 Issued issue_tokens(store::Connection& c, const store::Grant& grant) {
@@ -50,6 +63,13 @@ Issued issue_tokens(store::Connection& c, const store::Grant& grant) {
               {"scope", grant.scope}};
 }
 
+// New tokens for the grant; a failure to store them rolls the exchange back.
+Settled issued_for(store::Connection& c, const store::Grant& grant) {
+  auto issued = issue_tokens(c, grant);
+  if (!issued) return std::unexpected(std::move(issued.error()));
+  return Settled(std::in_place, std::move(*issued));
+}
+
 bool is_pkce_verifier(const std::string& text) {
   static const std::regex kVerifier(R"(^[A-Za-z0-9\-._~]{43,128}$)");
   return std::regex_match(text, kVerifier);
@@ -66,20 +86,23 @@ Issued exchange_code(Services& services, const std::string& client_id, const Req
   if (!is_pkce_verifier(*verifier)) {
     return std::unexpected(refusal(400, "invalid_request", "Malformed code_verifier"));
   }
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Issued {
-    auto grant = store::take_code(c, auth::token_digest(*code), now_iso_utc());
-    if (!grant) return std::unexpected(Refusal::internal(grant.error()));
-    if (!*grant || (*grant)->client_id != client_id) {
-      return std::unexpected(invalid_grant("Unknown, used or expired code"));
-    }
-    if ((*grant)->redirect_uri != *redirect_uri) {
-      return std::unexpected(invalid_grant("redirect_uri does not match"));
-    }
-    if (!auth::pkce_s256_matches(*verifier, (*grant)->code_challenge)) {
-      return std::unexpected(invalid_grant("code_verifier does not match"));
-    }
-    return issue_tokens(c, **grant);
-  });
+  return settled(
+      store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Settled {
+        auto taken = store::take_code(c, auth::token_digest(*code), now_iso_utc());
+        if (!taken) return std::unexpected(Refusal::internal(taken.error()));
+        if (taken->reused) return reuse_refused();
+        const auto& grant = taken->grant;
+        if (!grant || grant->client_id != client_id) {
+          return std::unexpected(invalid_grant("Unknown, used or expired code"));
+        }
+        if (grant->redirect_uri != *redirect_uri) {
+          return std::unexpected(invalid_grant("redirect_uri does not match"));
+        }
+        if (!auth::pkce_s256_matches(*verifier, grant->code_challenge)) {
+          return std::unexpected(invalid_grant("code_verifier does not match"));
+        }
+        return issued_for(c, *grant);
+      }));
 }
 
 // Refresh tokens rotate: each is good for one exchange, which also issues the next one.
@@ -89,17 +112,16 @@ Issued refresh(Services& services, const std::string& client_id, const Request& 
     return std::unexpected(refusal(400, "invalid_request", "refresh_token is required"));
   }
   auto digest = auth::token_digest(*token);
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Issued {
-    auto grant = store::find_token(c, digest, store::TokenKind::refresh, now_iso_utc());
-    if (!grant) return std::unexpected(Refusal::internal(grant.error()));
-    if (!*grant || (*grant)->client_id != client_id) {
-      return std::unexpected(invalid_grant("Unknown, used, expired or revoked refresh token"));
-    }
-    auto used = store::use_token(c, digest);
-    if (!used) return std::unexpected(Refusal::internal(used.error()));
-    if (!*used) return std::unexpected(invalid_grant("Refresh token already used"));
-    return issue_tokens(c, **grant);
-  });
+  return settled(
+      store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Settled {
+        auto used = store::use_refresh_token(c, digest, now_iso_utc());
+        if (!used) return std::unexpected(Refusal::internal(used.error()));
+        if (used->reused) return reuse_refused();
+        if (!used->grant || used->grant->client_id != client_id) {
+          return std::unexpected(invalid_grant("Unknown, expired or revoked refresh token"));
+        }
+        return issued_for(c, *used->grant);
+      }));
 }
 
 Result token(const Request& req, Services& services) {

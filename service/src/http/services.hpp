@@ -26,9 +26,14 @@ struct Services {
   std::string api_origin;  // e.g. "http://127.0.0.1:8780"
   std::string web_origin;  // e.g. "http://127.0.0.1:8781"
   ai::OutboundSettings ai_outbound;
-  // Failed sign-ins: per account and per client address.
-  auth::RateLimiter account_attempts{db, 5, std::chrono::minutes(15)};
-  auth::RateLimiter address_attempts{db, 20, std::chrono::minutes(15)};
+  // Failed sign-ins: per account and per client address. Unauthenticated OAuth requests that
+  // store something: per client address. One window for all, since recording an attempt
+  // sweeps every key's attempts older than the recorder's window.
+  static constexpr std::chrono::minutes kAttemptWindow{15};
+  auth::RateLimiter account_attempts{db, 5, kAttemptWindow};
+  auth::RateLimiter address_attempts{db, 20, kAttemptWindow};
+  auth::RateLimiter client_registrations{db, 30, kAttemptWindow};
+  auth::RateLimiter authorization_requests{db, 60, kAttemptWindow};
   auth::SocialStates social{db};
 };
 

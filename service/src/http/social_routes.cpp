@@ -8,10 +8,13 @@
 
 #include "auth/crypto.hpp"
 #include "auth/google_sign_in.hpp"
+#include "clock.hpp"
 #include "http/auth_guard.hpp"
+#include "http/client_address.hpp"
 #include "http/json_input.hpp"
 #include "http/routes.hpp"
 #include "http/session_cookie.hpp"
+#include "store/ai_connect_store.hpp"
 #include "store/sessions_store.hpp"
 
 namespace tavelo::http {
@@ -170,8 +173,15 @@ Result callback(const Request& req, Services& services) {
     auto linked = store::user_for_identity(c, finished->sign_in.provider, account.subject,
                                            account.email, account.name);
     if (!linked) return std::unexpected(HttpError::internal(linked.error()));
-    auto made = store::create_session(c, linked->user.id, req.raw.remote_addr,
-                                      req.header("User-Agent"), finished->sign_in.transfer_state);
+    if (linked->claimed) {
+      // Whoever set the dropped password may hold sessions and AI connections made with it.
+      auto ended = store::delete_sessions_of(c, linked->user.id);
+      if (ended) ended = store::end_grants_of_user(c, linked->user.id, now_iso_utc());
+      if (!ended) return std::unexpected(HttpError::internal(ended.error()));
+    }
+    auto made =
+        store::create_session(c, linked->user.id, client_address(req.raw, services.settings),
+                              req.header("User-Agent"), finished->sign_in.transfer_state);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     auto target = linked->created && finished->sign_in.new_user_callback_url
                       ? *finished->sign_in.new_user_callback_url

@@ -1,11 +1,15 @@
 #include "store/ai_connect_store.hpp"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "clock.hpp"
 
 namespace tavelo::store {
 namespace {
+
+// A LIMIT that every backend reads as "no limit", for an OFFSET alone.
+constexpr std::int64_t kAllRows = std::numeric_limits<std::int64_t>::max();
 
 const char* kind_text(TokenKind kind) { return kind == TokenKind::access ? "access" : "refresh"; }
 
@@ -15,14 +19,63 @@ Grant grant_of(const Row& r) {
                r.text("code_challenge")};
 }
 
+// Revokes the connection and drops every token and code it holds.
+Stored<void> end_grant(Connection& c, const std::string& connection_id, const std::string& now) {
+  auto revoked =
+      c.execute("UPDATE ai_connections SET revoked_at = COALESCE(revoked_at, ?) WHERE id = ?",
+                {now, connection_id});
+  if (!revoked) return std::unexpected(revoked.error());
+  for (const char* sql : {"DELETE FROM oauth_tokens WHERE connection_id = ?",
+                          "DELETE FROM oauth_codes WHERE connection_id = ?"}) {
+    auto dropped = c.execute(sql, {connection_id});
+    if (!dropped) return std::unexpected(dropped.error());
+  }
+  return {};
+}
+
+// Presents a one-time secret: `find` reads its grant with `used_at` and `expires_at`, `mark`
+// sets `used_at` only while it is unset. A secret already used, or used by a concurrent
+// exchange between the two, ends its grant.
+Stored<Presented> present_once(Connection& c, std::string_view find, std::string_view mark,
+                               const std::string& digest, const std::string& now) {
+  auto rows = c.query(find, {digest});
+  if (!rows) return std::unexpected(rows.error());
+  if (rows->empty()) return Presented{};
+  const auto& r = rows->front();
+  bool used = r.optional_text("used_at").has_value();
+  if (!used) {
+    if (r.text("expires_at") <= now) return Presented{};
+    auto marked = c.execute(mark, {now, digest});
+    if (!marked) return std::unexpected(marked.error());
+    used = *marked != 1;
+    if (!used) return Presented{grant_of(r), false};
+  }
+  auto ended = end_grant(c, r.text("connection_id"), now);
+  if (!ended) return std::unexpected(ended.error());
+  return Presented{std::nullopt, true};
+}
+
 }  // namespace
 
-Stored<void> insert_oauth_client(Connection& c, const OAuthClient& client) {
+Stored<void> insert_oauth_client(Connection& c, const OAuthClient& client, std::int64_t keep) {
   auto done = c.execute(
       "INSERT INTO oauth_clients (id, name, redirect_uris, created_at) VALUES (?, ?, ?, ?)",
       {client.id, client.name, nlohmann::json(client.redirect_uris).dump(), client.created_at});
   if (!done) return std::unexpected(done.error());
+  auto trimmed = c.execute(
+      "DELETE FROM oauth_clients WHERE id IN (SELECT k.id FROM oauth_clients k "
+      "WHERE NOT EXISTS (SELECT 1 FROM ai_connections x WHERE x.client_id = k.id) "
+      "ORDER BY k.created_at DESC, k.id DESC LIMIT ? OFFSET ?)",
+      {kAllRows, keep});
+  if (!trimmed) return std::unexpected(trimmed.error());
   return {};
+}
+
+Stored<bool> oauth_client_approved(Connection& c, const std::string& client_id) {
+  auto rows =
+      c.query("SELECT 1 AS found FROM ai_connections WHERE client_id = ? LIMIT 1", {client_id});
+  if (!rows) return std::unexpected(rows.error());
+  return !rows->empty();
 }
 
 Stored<std::optional<OAuthClient>> find_oauth_client(Connection& c, const std::string& id) {
@@ -41,7 +94,7 @@ Stored<std::optional<OAuthClient>> find_oauth_client(Connection& c, const std::s
   return std::optional<OAuthClient>{std::move(client)};
 }
 
-Stored<void> insert_pending_approval(Connection& c, const PendingApproval& a) {
+Stored<void> insert_pending_approval(Connection& c, const PendingApproval& a, std::int64_t keep) {
   // Requests nobody decided are of no use once expired.
   auto swept = c.execute("DELETE FROM oauth_requests WHERE expires_at <= ?", {now_iso_utc()});
   if (!swept) return std::unexpected(swept.error());
@@ -51,6 +104,13 @@ Stored<void> insert_pending_approval(Connection& c, const PendingApproval& a) {
       {a.ticket_digest, a.client_id, a.payload, a.redirect_uri, nullable(a.state), a.code_challenge,
        a.scope, a.expires_at});
   if (!done) return std::unexpected(done.error());
+  // Every request lives equally long, so the latest to expire are the newest.
+  auto trimmed = c.execute(
+      "DELETE FROM oauth_requests WHERE ticket_digest IN (SELECT ticket_digest FROM "
+      "oauth_requests WHERE used_at IS NULL "
+      "ORDER BY expires_at DESC, ticket_digest DESC LIMIT ? OFFSET ?)",
+      {kAllRows, keep});
+  if (!trimmed) return std::unexpected(trimmed.error());
   return {};
 }
 
@@ -90,21 +150,14 @@ Stored<void> insert_code(Connection& c, const std::string& digest, const std::st
   return {};
 }
 
-Stored<std::optional<Grant>> take_code(Connection& c, const std::string& digest,
-                                       const std::string& now) {
-  auto rows = c.query(
+Stored<Presented> take_code(Connection& c, const std::string& digest, const std::string& now) {
+  return present_once(
+      c,
       "SELECT k.connection_id, x.organization_id, x.user_id, x.client_id, x.scope, "
-      "k.redirect_uri, k.code_challenge FROM oauth_codes k "
+      "k.redirect_uri, k.code_challenge, k.used_at, k.expires_at FROM oauth_codes k "
       "JOIN ai_connections x ON x.id = k.connection_id "
-      "WHERE k.digest = ? AND k.used_at IS NULL AND k.expires_at > ? AND x.revoked_at IS NULL",
-      {digest, now});
-  if (!rows) return std::unexpected(rows.error());
-  if (rows->empty()) return std::optional<Grant>{};
-  auto used = c.execute("UPDATE oauth_codes SET used_at = ? WHERE digest = ? AND used_at IS NULL",
-                        {now, digest});
-  if (!used) return std::unexpected(used.error());
-  if (*used != 1) return std::optional<Grant>{};
-  return std::optional<Grant>{grant_of(rows->front())};
+      "WHERE k.digest = ? AND x.revoked_at IS NULL",
+      "UPDATE oauth_codes SET used_at = ? WHERE digest = ? AND used_at IS NULL", digest, now);
 }
 
 Stored<void> insert_token(Connection& c, const std::string& digest,
@@ -131,13 +184,20 @@ Stored<std::optional<Grant>> find_token(Connection& c, const std::string& digest
   return std::optional<Grant>{grant_of(rows->front())};
 }
 
-Stored<bool> use_token(Connection& c, const std::string& digest) {
-  // A refresh token is good for one exchange.
-  auto rows =
-      c.query("DELETE FROM oauth_tokens WHERE digest = ? RETURNING connection_id", {digest});
-  if (!rows) return std::unexpected(rows.error());
-  if (rows->empty()) return false;
-  return true;
+Stored<Presented> use_refresh_token(Connection& c, const std::string& digest,
+                                    const std::string& now) {
+  auto swept = c.execute(
+      "DELETE FROM oauth_tokens WHERE expires_at <= ? AND connection_id = "
+      "(SELECT connection_id FROM oauth_tokens WHERE digest = ?)",
+      {now, digest});
+  if (!swept) return std::unexpected(swept.error());
+  return present_once(c,
+                      "SELECT t.connection_id, x.organization_id, x.user_id, x.client_id, x.scope, "
+                      "NULL AS redirect_uri, NULL AS code_challenge, t.used_at, t.expires_at "
+                      "FROM oauth_tokens t JOIN ai_connections x ON x.id = t.connection_id "
+                      "WHERE t.digest = ? AND t.kind = 'refresh' AND x.revoked_at IS NULL",
+                      "UPDATE oauth_tokens SET used_at = ? WHERE digest = ? AND used_at IS NULL",
+                      digest, now);
 }
 
 Stored<void> record_use(Connection& c, const Grant& grant, const std::optional<std::string>& tool,
@@ -175,18 +235,23 @@ Stored<Rows> list_activity(Connection& c, const std::string& organization_id, st
 
 Stored<bool> revoke_connection(Connection& c, const std::string& organization_id,
                                const std::string& id, const std::string& now) {
-  auto revoked = c.execute(
-      "UPDATE ai_connections SET revoked_at = COALESCE(revoked_at, ?) "
-      "WHERE id = ? AND organization_id = ?",
-      {now, id, organization_id});
-  if (!revoked) return std::unexpected(revoked.error());
-  if (*revoked == 0) return false;
-  for (const char* sql : {"DELETE FROM oauth_tokens WHERE connection_id = ?",
-                          "DELETE FROM oauth_codes WHERE connection_id = ?"}) {
-    auto dropped = c.execute(sql, {id});
-    if (!dropped) return std::unexpected(dropped.error());
-  }
+  auto found = c.query("SELECT 1 AS found FROM ai_connections WHERE id = ? AND organization_id = ?",
+                       {id, organization_id});
+  if (!found) return std::unexpected(found.error());
+  if (found->empty()) return false;
+  auto ended = end_grant(c, id, now);
+  if (!ended) return std::unexpected(ended.error());
   return true;
+}
+
+Stored<void> end_grants_of_user(Connection& c, const std::string& user_id, const std::string& now) {
+  auto rows = c.query("SELECT id FROM ai_connections WHERE user_id = ?", {user_id});
+  if (!rows) return std::unexpected(rows.error());
+  for (const auto& row : *rows) {
+    auto ended = end_grant(c, row.text("id"), now);
+    if (!ended) return std::unexpected(ended.error());
+  }
+  return {};
 }
 
 Stored<Rows> administered_stores(Connection& c, const std::string& user_id) {

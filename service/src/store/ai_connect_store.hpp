@@ -51,10 +51,18 @@ struct Grant {
   std::string code_challenge;  // codes only
 };
 
-Stored<void> insert_oauth_client(Connection& c, const OAuthClient& client);
+// Stores a client; of the clients no administrator has approved yet, only the newest `keep`
+// stay, so that registrations nobody asked for cannot fill the database.
+Stored<void> insert_oauth_client(Connection& c, const OAuthClient& client, std::int64_t keep);
 Stored<std::optional<OAuthClient>> find_oauth_client(Connection& c, const std::string& id);
+// Whether an administrator has ever approved a connection of the client, so that its redirect
+// addresses have been shown to someone.
+Stored<bool> oauth_client_approved(Connection& c, const std::string& client_id);
 
-Stored<void> insert_pending_approval(Connection& c, const PendingApproval& approval);
+// Stores a request for the administrator's decision and sweeps the expired ones; of the
+// undecided ones only the newest `keep` stay.
+Stored<void> insert_pending_approval(Connection& c, const PendingApproval& approval,
+                                     std::int64_t keep);
 // Marks the request decided and returns it, once, while it has not expired at `now`.
 Stored<std::optional<PendingApproval>> take_pending_approval(Connection& c,
                                                              const std::string& ticket_digest,
@@ -65,10 +73,15 @@ Stored<void> insert_connection(Connection& c, const AiConnection& connection);
 Stored<void> insert_code(Connection& c, const std::string& digest, const std::string& connection_id,
                          const std::string& redirect_uri, const std::string& code_challenge,
                          const std::string& expires_at);
+// What presenting a one-time code or refresh token found. One presented a second time is
+// taken as stolen: its whole grant (the connection with all its tokens and codes) ends then.
+struct Presented {
+  std::optional<Grant> grant;  // it was live and is now marked used
+  bool reused = false;         // it had been used before and its grant has now ended
+};
 // Marks the code used and returns its grant, once, while neither it nor its connection has
 // expired or been revoked.
-Stored<std::optional<Grant>> take_code(Connection& c, const std::string& digest,
-                                       const std::string& now);
+Stored<Presented> take_code(Connection& c, const std::string& digest, const std::string& now);
 
 enum class TokenKind { access, refresh };
 Stored<void> insert_token(Connection& c, const std::string& digest,
@@ -77,8 +90,10 @@ Stored<void> insert_token(Connection& c, const std::string& digest,
 // The grant of a live token of `kind` on a connection that is not revoked.
 Stored<std::optional<Grant>> find_token(Connection& c, const std::string& digest, TokenKind kind,
                                         const std::string& now);
-// Marks a refresh token used; false when it already was.
-Stored<bool> use_token(Connection& c, const std::string& digest);
+// Marks a refresh token used and returns its grant, once; the used token is kept until it
+// expires so that a later reuse is recognised.
+Stored<Presented> use_refresh_token(Connection& c, const std::string& digest,
+                                    const std::string& now);
 
 // A call of the connection: its time of last use, and the tool when one was called.
 Stored<void> record_use(Connection& c, const Grant& grant, const std::optional<std::string>& tool,
@@ -93,6 +108,9 @@ Stored<Rows> list_activity(Connection& c, const std::string& organization_id, st
 // no such connection.
 Stored<bool> revoke_connection(Connection& c, const std::string& organization_id,
                                const std::string& id, const std::string& now);
+
+// Ends every connection the user approved, with its tokens and codes.
+Stored<void> end_grants_of_user(Connection& c, const std::string& user_id, const std::string& now);
 
 // Stores the user administers, by name: id, name.
 Stored<Rows> administered_stores(Connection& c, const std::string& user_id);

@@ -81,6 +81,12 @@ Stored<std::optional<SignedIn>> find_signed_in(Connection& c, const std::string&
   return std::optional<SignedIn>{SignedIn{session_from(r), user_from(r), r.optional_text("role")}};
 }
 
+Stored<void> delete_sessions_of(Connection& c, const std::string& user_id) {
+  auto done = c.execute("DELETE FROM sessions WHERE user_id = ?", {user_id});
+  if (!done) return std::unexpected(done.error());
+  return {};
+}
+
 Stored<void> delete_session(Connection& c, const std::string& session_id) {
   auto done = c.execute("DELETE FROM sessions WHERE id = ?", {session_id});
   if (!done) return std::unexpected(done.error());

@@ -44,6 +44,7 @@ struct SignedIn {
 Stored<std::optional<SignedIn>> find_signed_in(Connection& c, const std::string& token,
                                                const std::optional<std::string>& organization_id);
 Stored<void> delete_session(Connection& c, const std::string& session_id);
+Stored<void> delete_sessions_of(Connection& c, const std::string& user_id);
 // Clears the hand-off state; false when it was no longer set (already used).
 Stored<bool> take_transfer_state(Connection& c, const std::string& session_id,
                                  const std::string& state);

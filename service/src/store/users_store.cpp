@@ -78,7 +78,15 @@ Stored<IdentityUser> user_for_identity(Connection& c, const std::string& provide
   auto existing = find_user_by_email(c, email);
   if (!existing) return std::unexpected(existing.error());
   IdentityUser result;
-  if (*existing) {
+  if (*existing && !(*existing)->email_verified) {
+    auto dropped = c.execute(
+        "UPDATE users SET password_hash = NULL, email_verified = 1, updated_at = ? WHERE id = ?",
+        {now_iso_utc(), (*existing)->id});
+    if (!dropped) return std::unexpected(dropped.error());
+    result.user = **existing;
+    result.user.email_verified = true;
+    result.claimed = true;
+  } else if (*existing) {
     result.user = **existing;
   } else {
     auto created = insert_user(c, email, name, std::nullopt, true);

@@ -35,9 +35,13 @@ Stored<User> insert_user(Connection& c, const std::string& email, const std::str
                          const std::optional<std::string>& password_hash, bool email_verified);
 
 // The user linked to (provider, subject); links or creates one by e-mail when there is none.
+// The provider has verified the e-mail; an account of that address whose e-mail nobody verified
+// may have been registered by someone else, so linking to it drops its password and marks the
+// address verified (`claimed`): the caller then ends whatever that password opened.
 struct IdentityUser {
   User user;
   bool created = false;
+  bool claimed = false;
 };
 Stored<IdentityUser> user_for_identity(Connection& c, const std::string& provider,
                                        const std::string& subject, const std::string& email,
