@@ -13,6 +13,7 @@
 #include "http/expenses_routes.hpp"
 #include "http/json_input.hpp"
 #include "http/products_routes.hpp"
+#include "http/store_actor.hpp"
 #include "store/offline_mutations_store.hpp"
 
 namespace tavelo::http {

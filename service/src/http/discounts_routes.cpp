@@ -3,9 +3,9 @@
 #include "domain/discounts.hpp"
 #include "domain/numbers.hpp"
 #include "http/json_input.hpp"
-#include "http/products_routes.hpp"
 #include "http/record_json.hpp"
 #include "http/routes.hpp"
+#include "http/store_actor.hpp"
 #include "http/store_work.hpp"
 
 namespace tavelo::http {

@@ -7,6 +7,7 @@
 #include "http/products_routes.hpp"
 #include "http/record_json.hpp"
 #include "http/routes.hpp"
+#include "http/store_actor.hpp"
 #include "http/store_work.hpp"
 #include "store/stock_movements_store.hpp"
 

@@ -5,6 +5,7 @@
 #include "http/page_query.hpp"
 #include "http/products_routes.hpp"
 #include "http/routes.hpp"
+#include "http/store_actor.hpp"
 #include "http/transactions_routes.hpp"
 #include "store/page_queries.hpp"
 

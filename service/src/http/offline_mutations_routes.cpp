@@ -12,6 +12,7 @@
 #include "http/discounts_routes.hpp"
 #include "http/expenses_routes.hpp"
 #include "http/products_routes.hpp"
+#include "http/store_actor.hpp"
 #include "http/store_work.hpp"
 #include "http/uploads.hpp"
 #include "store/offline_mutations_store.hpp"

@@ -1,12 +1,12 @@
 #include "http/products_routes.hpp"
 
-#include <charconv>
 #include <utility>
 
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
 #include "http/record_json.hpp"
 #include "http/routes.hpp"
+#include "http/store_actor.hpp"
 #include "http/store_work.hpp"
 #include "http/uploads.hpp"
 
@@ -72,26 +72,6 @@ Result upload_photo(const Request& req, Services& services) {
 }
 
 }  // namespace
-
-HttpError failure_reply(const domain::Failure& failure) {
-  if (failure.kind == domain::Failure::Kind::internal) return HttpError::internal(failure.message);
-  return HttpError{domain::http_status(failure), failure.message, {}};
-}
-
-std::expected<domain::Actor, HttpError> store_actor(const Request& req, Services& services,
-                                                    Need need) {
-  auto access = require_store(req, services, need);
-  if (!access) return std::unexpected(access.error());
-  return domain::Actor{access->organization_id, access->caller.user.id};
-}
-
-std::int64_t path_id(const Request& req) {
-  auto text = req.path_param(1);
-  std::int64_t id = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (ec != std::errc{} || ptr != text.data() + text.size()) return 0;
-  return id;
-}
 
 Json product_json(const Request& req, const Services& services, const store::Product& p) {
   Json variations = Json::array();

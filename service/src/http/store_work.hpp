@@ -1,7 +1,7 @@
 #pragma once
 
 #include "http/json_input.hpp"
-#include "http/products_routes.hpp"
+#include "http/store_actor.hpp"
 #include "store/database.hpp"
 
 namespace tavelo::http {

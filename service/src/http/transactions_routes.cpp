@@ -3,9 +3,9 @@
 #include "domain/correction.hpp"
 #include "domain/numbers.hpp"
 #include "domain/sale.hpp"
-#include "http/products_routes.hpp"
 #include "http/record_json.hpp"
 #include "http/routes.hpp"
+#include "http/store_actor.hpp"
 #include "http/store_work.hpp"
 #include "store/sale_corrections_store.hpp"
 

@@ -5,6 +5,7 @@
 #include "domain/stock.hpp"
 #include "http/expenses_routes.hpp"
 #include "http/products_routes.hpp"
+#include "http/store_actor.hpp"
 #include "http/transactions_routes.hpp"
 #include "mcp/tools.hpp"
 
