@@ -2,7 +2,7 @@
 # connection threads, ranges, framing of its pages, strict OAuth forms.
 target_sources(tavelo_service_core PRIVATE
   src/json_parse.cpp
-  src/http/text_fields.cpp
+  src/text_fields.cpp
   src/http/cookie_header.cpp
   src/http/byte_range.cpp
   src/http/oauth_form.cpp

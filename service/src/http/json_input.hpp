@@ -6,7 +6,7 @@
 #include <string>
 
 #include "http/router.hpp"
-#include "http/text_fields.hpp"
+#include "text_fields.hpp"
 
 namespace tavelo::http {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "http/date_range.hpp"
-#include "http/text_fields.hpp"
+#include "text_fields.hpp"
 #include "text.hpp"
 
 namespace tavelo::http {

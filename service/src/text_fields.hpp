@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavelo::http {
+namespace tavelo {
 
 // The address trimmed and lower-cased when it has the form of an e-mail address.
 std::optional<std::string> normalized_email(std::string_view text);
@@ -18,4 +18,4 @@ std::string trimmed(std::string_view text);
 // Counts characters (UTF-8 code points), not bytes.
 std::size_t utf8_length(std::string_view text);
 
-}  // namespace tavelo::http
+}  // namespace tavelo

@@ -1,6 +1,6 @@
-#include "http/text_fields.hpp"
+#include "text_fields.hpp"
 
-namespace tavelo::http {
+namespace tavelo {
 
 std::optional<std::string> normalized_email(std::string_view text) {
   auto email = trimmed(text);
@@ -37,4 +37,4 @@ std::size_t utf8_length(std::string_view text) {
   return count;
 }
 
-}  // namespace tavelo::http
+}  // namespace tavelo
