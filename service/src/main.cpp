@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "auth/crypto.hpp"
 #include "http/server.hpp"
 #include "http/uploads_import.hpp"
 #include "settings.hpp"
 #include "store/open_database.hpp"
+#include "tokens.hpp"
 
 namespace {
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  if (auto ready = auth::init_crypto(); !ready) return fail(ready.error());
+  if (auto ready = init_crypto(); !ready) return fail(ready.error());
   std::error_code ec;
   std::filesystem::create_directories(settings->data_dir, ec);
   if (ec)

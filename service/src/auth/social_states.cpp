@@ -2,6 +2,7 @@
 
 #include "auth/crypto.hpp"
 #include "clock.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::auth {
 

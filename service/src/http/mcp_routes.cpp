@@ -1,12 +1,12 @@
 #include "http/mcp_routes.hpp"
 
-#include "auth/crypto.hpp"
 #include "clock.hpp"
 #include "http/oauth_wire.hpp"
 #include "json_parse.hpp"
 #include "mcp/tools.hpp"
 #include "store/ai_connect_store.hpp"
 #include "store/organizations_store.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -53,7 +53,7 @@ std::expected<store::Grant, Reply> bearer_grant(const Request& req, Services& se
   auto grant =
       store::transact(services.db, store::Access::read,
                       [&](store::Connection& c) -> store::Stored<std::optional<store::Grant>> {
-                        auto found = store::find_token(c, auth::token_digest(token),
+                        auto found = store::find_token(c, token_digest(token),
                                                        store::TokenKind::access, now_iso_utc());
                         if (!found || !*found) return found;
                         auto role = store::role_in(c, (*found)->organization_id, (*found)->user_id);

@@ -1,12 +1,12 @@
 #include <chrono>
 
-#include "auth/crypto.hpp"
 #include "clock.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
 #include "http/oauth_routes.hpp"
 #include "http/oauth_wire.hpp"
 #include "store/ai_connect_store.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -54,23 +54,22 @@ Result approve(const Request& req, Services& services) {
   }
   return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
     auto now = std::chrono::system_clock::now();
-    auto pending =
-        store::take_pending_approval(c, auth::token_digest(decision->ticket), iso_utc(now));
+    auto pending = store::take_pending_approval(c, token_digest(decision->ticket), iso_utc(now));
     if (!pending) return std::unexpected(HttpError::internal(pending.error()));
     if (!*pending) return std::unexpected(HttpError::bad_request(kExpiredText));
     std::vector<std::pair<std::string, std::string>> params;
     if (!decision->approved) {
       params = {{"error", "access_denied"}, {"error_description", "The user refused access"}};
     } else {
-      store::AiConnection connection{auth::new_uuid(),  *decision->organization_id,
+      store::AiConnection connection{new_uuid(),        *decision->organization_id,
                                      caller->user.id,   (*pending)->client_id,
                                      (*pending)->scope, iso_utc(now)};
       if (auto made = store::insert_connection(c, connection); !made) {
         return std::unexpected(HttpError::internal(made.error()));
       }
-      auto code = auth::random_token();
+      auto code = random_token();
       auto stored =
-          store::insert_code(c, auth::token_digest(code), connection.id, (*pending)->redirect_uri,
+          store::insert_code(c, token_digest(code), connection.id, (*pending)->redirect_uri,
                              (*pending)->code_challenge, iso_utc(now + kCodeLifetime));
       if (!stored) return std::unexpected(HttpError::internal(stored.error()));
       params = {{"code", code}};

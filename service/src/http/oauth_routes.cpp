@@ -5,13 +5,13 @@
 #include <regex>
 #include <sstream>
 
-#include "auth/crypto.hpp"
 #include "clock.hpp"
 #include "http/client_address.hpp"
 #include "http/json_input.hpp"
 #include "http/oauth_wire.hpp"
 #include "json_parse.hpp"
 #include "store/ai_connect_store.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -136,7 +136,7 @@ Result register_client(const Request& req, Services& services) {
   if (uris == body.end() || !uris->is_array() || uris->empty() || uris->size() > kMaxRedirectUris) {
     return registration_error("invalid_redirect_uri", "redirect_uris must list 1 to 10 URIs");
   }
-  store::OAuthClient client{auth::new_uuid(), kDefaultClientName, {}, now_iso_utc()};
+  store::OAuthClient client{new_uuid(), kDefaultClientName, {}, now_iso_utc()};
   for (const auto& uri : *uris) {
     if (!uri.is_string() || !acceptable_redirect_uri(uri.get<std::string>())) {
       return registration_error("invalid_redirect_uri", "Redirect URI not acceptable");
@@ -269,16 +269,11 @@ Result authorize(const Request& req, Services& services) {
                   {"client_name", client.name},
                   {"redirect_host", redirect_host(*redirect_uri)},
                   {"scope", *scope}};
-  auto readable = auth::base64url(payload.dump());
-  auto ticket = readable + "." + auth::random_token();
-  store::PendingApproval approval{auth::token_digest(ticket),
-                                  client.id,
-                                  readable,
-                                  *redirect_uri,
-                                  state,
-                                  challenge,
-                                  *scope,
-                                  iso_utc(expires)};
+  auto readable = base64url(payload.dump());
+  auto ticket = readable + "." + random_token();
+  store::PendingApproval approval{
+      token_digest(ticket), client.id, readable, *redirect_uri, state, challenge, *scope,
+      iso_utc(expires)};
   auto stored = store::transact(services.db, store::Access::write, [&](store::Connection& c) {
     return store::insert_pending_approval(c, approval, kKeptPendingApprovals);
   });

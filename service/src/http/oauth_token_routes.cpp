@@ -6,6 +6,7 @@
 #include "http/oauth_routes.hpp"
 #include "http/oauth_wire.hpp"
 #include "store/ai_connect_store.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -48,12 +49,12 @@ Issued settled(Settled outcome) {
 // A new access token and refresh token for the connection (RFC 6749 5.1).
 Issued issue_tokens(store::Connection& c, const store::Grant& grant) {
   auto now = std::chrono::system_clock::now();
-  auto access = auth::random_token();
-  auto refresh = auth::random_token();
-  auto a = store::insert_token(c, auth::token_digest(access), grant.connection_id,
+  auto access = random_token();
+  auto refresh = random_token();
+  auto a = store::insert_token(c, token_digest(access), grant.connection_id,
                                store::TokenKind::access, iso_utc(now + kAccessLifetime));
   if (!a) return std::unexpected(Refusal::internal(a.error()));
-  auto r = store::insert_token(c, auth::token_digest(refresh), grant.connection_id,
+  auto r = store::insert_token(c, token_digest(refresh), grant.connection_id,
                                store::TokenKind::refresh, iso_utc(now + kRefreshLifetime));
   if (!r) return std::unexpected(Refusal::internal(r.error()));
   return Json{{"access_token", access},
@@ -88,7 +89,7 @@ Issued exchange_code(Services& services, const std::string& client_id, const Req
   }
   return settled(
       store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Settled {
-        auto taken = store::take_code(c, auth::token_digest(*code), now_iso_utc());
+        auto taken = store::take_code(c, token_digest(*code), now_iso_utc());
         if (!taken) return std::unexpected(Refusal::internal(taken.error()));
         if (taken->reused) return reuse_refused();
         const auto& grant = taken->grant;
@@ -111,7 +112,7 @@ Issued refresh(Services& services, const std::string& client_id, const Request& 
   if (!token) {
     return std::unexpected(refusal(400, "invalid_request", "refresh_token is required"));
   }
-  auto digest = auth::token_digest(*token);
+  auto digest = token_digest(*token);
   return settled(
       store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Settled {
         auto used = store::use_refresh_token(c, digest, now_iso_utc());

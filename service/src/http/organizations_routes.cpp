@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "auth/crypto.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
 #include "http/organization_path.hpp"
 #include "http/routes.hpp"
 #include "http/uploads.hpp"
 #include "http/wire.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -82,7 +82,7 @@ std::expected<std::string, HttpError> choose_slug(store::Connection& c,
     auto taken = store::slug_taken(c, candidate, except_id);
     if (!taken) return std::unexpected(HttpError::internal(taken.error()));
     if (!*taken) return candidate;
-    candidate = base + "-" + auth::new_uuid().substr(0, 6);
+    candidate = base + "-" + new_uuid().substr(0, 6);
   }
   return std::unexpected(HttpError::internal("no free slug for " + base));
 }

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "http/date_range.hpp"
-#include "text_fields.hpp"
 #include "text.hpp"
+#include "text_fields.hpp"
 
 namespace tavelo::http {
 namespace {

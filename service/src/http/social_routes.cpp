@@ -6,7 +6,6 @@
 
 #include <chrono>
 
-#include "auth/crypto.hpp"
 #include "auth/google_sign_in.hpp"
 #include "clock.hpp"
 #include "http/auth_guard.hpp"

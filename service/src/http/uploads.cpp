@@ -1,9 +1,9 @@
 #include "http/uploads.hpp"
 
-#include "auth/crypto.hpp"
 #include "clock.hpp"
 #include "http/file_reply.hpp"
 #include "http/static_files.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::http {
 
@@ -34,7 +34,7 @@ std::expected<store::UploadedImage, HttpError> checked_upload(const Request& req
     return std::unexpected(
         HttpError::bad_request("File harus berupa gambar (PNG, JPG, WebP, atau GIF)."));
   }
-  auto name = auth::new_uuid() + *extension;
+  auto name = new_uuid() + *extension;
   auto type = content_type_for(name);
   return store::UploadedImage{std::move(name), std::move(type), std::move(part.content),
                               now_iso_utc()};

@@ -1,7 +1,7 @@
 #include "store/organizations_store.hpp"
 
-#include "auth/crypto.hpp"
 #include "clock.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::store {
 namespace {
@@ -93,7 +93,7 @@ Stored<bool> slug_taken(Connection& c, const std::string& slug, const std::strin
 Stored<Organization> insert_organization(Connection& c, const Organization& fields,
                                          const std::string& creator_id) {
   Organization org = fields;
-  org.id = auth::new_uuid();
+  org.id = new_uuid();
   org.created_at = now_iso_utc();
   auto inserted = c.execute(
       "INSERT INTO organizations (id, name, slug, logo, metadata, metadata_is_object, created_at) "
@@ -152,7 +152,7 @@ Stored<std::optional<Member>> find_member(Connection& c, const std::string& orga
 
 Stored<Member> insert_member(Connection& c, const std::string& organization_id,
                              const std::string& user_id, const std::string& role) {
-  auto id = auth::new_uuid();
+  auto id = new_uuid();
   auto inserted = c.execute(
       "INSERT INTO members (id, organization_id, user_id, role, created_at) VALUES (?, ?, ?, ?, ?)",
       {id, organization_id, user_id, role, now_iso_utc()});

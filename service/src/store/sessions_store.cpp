@@ -1,7 +1,7 @@
 #include "store/sessions_store.hpp"
 
-#include "auth/crypto.hpp"
 #include "clock.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::store {
 
@@ -11,10 +11,9 @@ Stored<NewSession> create_session(Connection& c, const std::string& user_id,
                                   const std::optional<std::string>& transfer_state) {
   auto now = std::chrono::system_clock::now();
   NewSession made;
-  made.token = auth::random_token();
-  made.session =
-      Session{auth::new_uuid(), user_id,    iso_utc(now),  iso_utc(now + kSessionLifetime),
-              ip_address,       user_agent, transfer_state};
+  made.token = random_token();
+  made.session = Session{new_uuid(), user_id,    iso_utc(now),  iso_utc(now + kSessionLifetime),
+                         ip_address, user_agent, transfer_state};
   // Expired sessions of this user are swept whenever the user signs in again.
   auto swept = c.execute("DELETE FROM sessions WHERE user_id = ? AND expires_at <= ?",
                          {user_id, made.session.created_at});
@@ -22,7 +21,7 @@ Stored<NewSession> create_session(Connection& c, const std::string& user_id,
   auto inserted = c.execute(
       "INSERT INTO sessions (id, token_hash, user_id, created_at, expires_at, ip_address, "
       "user_agent, transfer_state) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-      {made.session.id, auth::token_digest(made.token), user_id, made.session.created_at,
+      {made.session.id, token_digest(made.token), user_id, made.session.created_at,
        made.session.expires_at, nullable(ip_address), nullable(user_agent),
        nullable(transfer_state)});
   if (!inserted) return std::unexpected(inserted.error());
@@ -53,7 +52,7 @@ Session session_from(const Row& r) {
 
 Stored<std::optional<Session>> find_session(Connection& c, const std::string& token) {
   auto rows = c.query(std::string("SELECT ") + kSessionColumns + " FROM sessions s" + kLiveSession,
-                      {auth::token_digest(token), now_iso_utc()});
+                      {token_digest(token), now_iso_utc()});
   if (!rows) return std::unexpected(rows.error());
   if (rows->empty()) return std::optional<Session>{};
   return std::optional<Session>{session_from(rows->front())};
@@ -69,7 +68,7 @@ Stored<std::optional<SignedIn>> find_signed_in(Connection& c, const std::string&
     members = " LEFT JOIN members m ON m.organization_id = ? AND m.user_id = s.user_id";
     params.emplace_back(*organization_id);
   }
-  params.emplace_back(auth::token_digest(token));
+  params.emplace_back(token_digest(token));
   params.emplace_back(now_iso_utc());
   auto rows =
       c.query(std::string("SELECT ") + kSessionColumns + ", " + user_columns("u") + ", " + role +

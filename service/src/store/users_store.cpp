@@ -1,7 +1,7 @@
 #include "store/users_store.hpp"
 
-#include "auth/crypto.hpp"
 #include "clock.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::store {
 
@@ -58,7 +58,7 @@ Stored<User> insert_user(Connection& c, const std::string& email, const std::str
                                   "email_verified, created_at, updated_at) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ") +
                           user_columns(),
-                      {auth::new_uuid(), email, name, nullable(password_hash),
+                      {new_uuid(), email, name, nullable(password_hash),
                        std::int64_t{email_verified ? 1 : 0}, now, now});
   if (!rows) return std::unexpected(rows.error());
   return user_from(rows->front());
