@@ -13,6 +13,7 @@
 #include "http/json_input.hpp"
 #include "http/routes.hpp"
 #include "http/session_cookie.hpp"
+#include "query_escape.hpp"
 #include "store/ai_connect_store.hpp"
 #include "store/sessions_store.hpp"
 
@@ -72,7 +73,7 @@ std::string with_query(const std::string& url, const std::string& name, const st
   auto base = url.substr(0, fragment);
   auto tail = fragment == std::string::npos ? "" : url.substr(fragment);
   base += base.find('?') == std::string::npos ? '?' : '&';
-  return base + name + "=" + httplib::detail::encode_query_param(value) + tail;
+  return base + name + "=" + query_escape(value) + tail;
 }
 
 std::expected<std::optional<std::string>, HttpError> optional_redirect(const Request& req,
@@ -117,8 +118,7 @@ Result start(const Request& req, Services& services) {
   auto state = services.social.begin(pending);
   if (!state) return std::unexpected(HttpError::internal(state.error()));
   auto url = services.settings.dev_sign_in
-                 ? own_origin(req, services) +
-                       "/auth/dev-sign-in?state=" + httplib::detail::encode_query_param(*state)
+                 ? own_origin(req, services) + "/auth/dev-sign-in?state=" + query_escape(*state)
                  : auth::google_authorization_url(google_client(services.settings),
                                                   google_redirect_uri(req, services), *state);
   return Reply::json({{"url", url}, {"redirect", !disable_redirect}});
