@@ -17,6 +17,7 @@ target_sources(tavelo_service_core PRIVATE
   src/http/list_routes.cpp
   src/http/summary_routes.cpp
   src/http/expenses_routes.cpp
+  src/domain/offline_changes.cpp
   src/http/offline_mutations_routes.cpp
 )
 
