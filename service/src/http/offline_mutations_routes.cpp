@@ -15,6 +15,7 @@
 #include "http/store_work.hpp"
 #include "http/uploads.hpp"
 #include "store/offline_mutations_store.hpp"
+#include "store/store_turn.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -221,8 +222,8 @@ Result apply_change(const Request& req, Services& services) {
   auto ops = ops_for(req, services, change->resource);
   auto fingerprint = change_request(*change);
   std::optional<Conflict> conflict;
-  auto answer = store::transact(
-      services.db, store::Access::write,
+  auto answer = store::transact_in_store(
+      services.db, actor.organization_id, store::Access::write,
       [&](store::Connection& c) -> std::expected<Json, HttpError> {
         auto earlier = store::find_applied_mutation(c, actor.organization_id, change->key);
         if (!earlier) return std::unexpected(HttpError::internal(earlier.error()));
