@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -121,7 +123,25 @@ std::expected<std::string, std::string> read_secret_file(const std::string& path
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// Whether a postgresql:// URL names a password, in its user part or as a parameter.
+// `text` with its %XX escapes decoded, as libpq decodes a URL's parts before reading them.
+std::string percent_decoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned value = 0;
+    if (text[i] == '%' && i + 2 < text.size() &&
+        std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16).ptr ==
+            text.data() + i + 3) {
+      out.push_back(static_cast<char>(value));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+// Whether a postgresql:// URL names a password, in its user part or as a parameter, whose name
+// counts as libpq reads it: "%70assword" is "password".
 bool url_has_password(const std::string& url) {
   auto rest = url.substr(url.find("://") + 3);
   auto authority = rest.substr(0, rest.find_first_of("/?#"));
@@ -131,8 +151,17 @@ bool url_has_password(const std::string& url) {
   }
   auto query = rest.find('?');
   if (query == std::string::npos) return false;
-  auto params = "&" + rest.substr(query + 1);
-  return params.find("&password=") != std::string::npos;
+  std::string_view params(rest);
+  params.remove_prefix(query + 1);
+  while (!params.empty()) {
+    auto parameter = params.substr(0, params.find('&'));
+    params.remove_prefix(std::min(params.size(), parameter.size() + 1));
+    auto name = percent_decoded(parameter.substr(0, parameter.find('=')));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (name == "password") return true;
+  }
+  return false;
 }
 
 // The URL itself never goes into a message: it may hold a password.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <latch>
 #include <limits>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "group_commit_case.hpp"
 #include "store/open_database.hpp"
 #include "store/schema.hpp"
+#include "store/store_turn.hpp"
 #include "test_postgres.hpp"
 
 namespace tavelo::store {
@@ -288,6 +290,60 @@ TEST_F(Postgres, ACancelledGroupRunsEveryWriterOfItAgain) {
   EXPECT_EQ(rows_of("SELECT n FROM counter").front().optional_integer("n"), 105);
 }
 
+// While one writer of a store holds its turn, a writer of another store gets through at once,
+// and a writer of the same store in another instance on the database waits for the turn.
+TEST_F(Postgres, WritersOfDifferentStoresNeverWaitForEachOther) {
+  script("CREATE TABLE notes (store TEXT NOT NULL, note TEXT NOT NULL)");
+  auto other_instance = PostgresDatabase::open(database->url());
+  ASSERT_TRUE(other_instance) << other_instance.error();
+  auto note = [](
+                  Database& on, const std::string& store, const std::string& text,
+                  const std::function<void()>& inside = [] {}) {
+    return transact_in_store(
+        on, store, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
+          auto added = c.execute("INSERT INTO notes VALUES (?, ?)", {store, text});
+          if (!added) return std::unexpected(added.error());
+          inside();
+          return {};
+        });
+  };
+  std::latch holding(1);
+  std::latch release(1);
+  std::thread holder([&] {
+    auto done = note(*db, "toko-a", "pertama", [&] {
+      holding.count_down();
+      release.wait();
+    });
+    EXPECT_TRUE(done) << done.error();
+  });
+  holding.wait();
+  // Another store, on this instance and on the other: neither waits for store A's turn.
+  auto here = note(*db, "toko-b", "di sini");
+  ASSERT_TRUE(here) << here.error();
+  auto there = note(**other_instance, "toko-c", "di sana");
+  ASSERT_TRUE(there) << there.error();
+  // Store A on the other instance waits on the database for A's turn.
+  std::thread same_store([&] {
+    auto done = note(**other_instance, "toko-a", "kedua");
+    EXPECT_TRUE(done) << done.error();
+  });
+  auto waiting_for_turn = [&] {
+    return rows_of(
+               "SELECT COUNT(*) AS n FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
+               "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
+        .front()
+        .integer("n");
+  };
+  while (waiting_for_turn() == 0) std::this_thread::yield();
+  release.count_down();
+  holder.join();
+  same_store.join();
+  auto notes = rows_of("SELECT note FROM notes WHERE store = 'toko-a' ORDER BY note");
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].text("note"), "kedua");
+  EXPECT_EQ(notes[1].text("note"), "pertama");
+}
+
 // Instances of a new deployment start together on an empty database; every one of them must
 // come up with the schema applied once.
 TEST_F(Postgres, ServicesStartingTogetherMigrateOneAfterTheOther) {
@@ -365,6 +421,26 @@ TEST_F(Postgres, FailuresNeverShowThePassword) {
   ASSERT_FALSE(opened);
   EXPECT_NE(opened.error().find("tidak_ada"), std::string::npos) << opened.error();
   EXPECT_EQ(opened.error().find("kata-sandi-rahasia"), std::string::npos) << opened.error();
+}
+
+// URLs whose password libpq quotes when it cannot read them: as an invalid escape, or as part of
+// a host name when an "@" of the password splits the URL in the wrong place.
+TEST_F(Postgres, MalformedUrlsNeverShowThePassword) {
+  const std::string port = database->url().substr(
+      database->url().rfind(':') + 1, database->url().rfind('/') - database->url().rfind(':') - 1);
+  const std::pair<std::string, std::string> cases[] = {
+      {"postgresql://kasir:rahasia%zz@127.0.0.1:" + port + "/t", "rahasia"},
+      {"postgresql://kasir:ra@hasia@127.0.0.1:" + port + "/t", "hasia"},
+      {"postgresql://kasir:ra@hasia@127.0.0.1/t?port=" + port, "hasia"},
+      {"postgresql://kasir:ra/hasia@127.0.0.1:" + port + "/t", "hasia"},
+      {"postgresql://kasir@127.0.0.1:" + port + "/t?password=rahasia%zz", "rahasia"},
+  };
+  for (const auto& [url, secret] : cases) {
+    SCOPED_TRACE(secret);
+    auto opened = PostgresDatabase::open(url);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().find(secret), std::string::npos) << opened.error();
+  }
 }
 
 }  // namespace

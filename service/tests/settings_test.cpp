@@ -166,6 +166,10 @@ TEST(Settings, DatabaseUrlWithItsPasswordOnlyFromTheEnvironment) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> refused = {
       {"password in the user part", {"--database", "postgresql://kasir:rahasia@db.toko.test/t"}},
       {"password as a parameter", {"--database=postgres://kasir@db.toko.test/t?password=rahasia"}},
+      {"password as a parameter with an encoded name",
+       {"--database", "postgresql://kasir@db.toko.test/t?%70assword=rahasia"}},
+      {"password as a later parameter with an encoded name",
+       {"--database", "postgresql://kasir@db.toko.test/t?sslmode=disable&pass%77%6Frd=rahasia"}},
       {"not PostgreSQL", {"--database", "mysql://kasir@db.toko.test/t"}},
       {"a file path", {"--database", "/var/lib/tavelo/tavelo.sqlite3"}},
   };

@@ -7,6 +7,7 @@
 #include "domain/sale.hpp"
 #include "domain/stock.hpp"
 #include "store/sale_corrections_store.hpp"
+#include "store/store_turn.hpp"
 
 namespace tavelo::domain {
 namespace {
@@ -84,8 +85,9 @@ Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor
   if (!payment_method) return std::unexpected(payment_method.error());
   auto revision = read_revision(body);
   if (!revision) return std::unexpected(revision.error());
-  return store::transact(
-      db, store::Access::write, [&](store::Connection& c) -> Outcome<store::Transaction> {
+  return store::transact_in_store(
+      db, actor.organization_id, store::Access::write,
+      [&](store::Connection& c) -> Outcome<store::Transaction> {
         auto sale = load_sale(c, actor.organization_id, id);
         if (!sale) return sale;
         if (sale->voided_at) {

@@ -6,6 +6,8 @@
 #include "domain/iso_time.hpp"
 #include "domain/pricing.hpp"
 #include "domain/stock.hpp"
+#include "store/organizations_store.hpp"
+#include "store/store_turn.hpp"
 
 namespace tavelo::domain {
 namespace {
@@ -63,6 +65,15 @@ Outcome<std::optional<RecordedSale>> earlier_sale(store::Connection& c, const Ac
   return std::optional<RecordedSale>{RecordedSale{std::move(**earlier), true}};
 }
 
+// A sale that cannot be made may have lost its store since the request's access check: then
+// the store is not found, whatever else failed.
+Outcome<void> store_still_there(store::Connection& c, const Actor& actor) {
+  auto found = store::find_organization(c, actor.organization_id);
+  if (!found) return std::unexpected(Failure::internal(found.error()));
+  if (!*found) return std::unexpected(Failure::not_found("Toko tidak ditemukan."));
+  return {};
+}
+
 // A repeated key is looked for only when the new sale cannot be made: when pricing fails (its
 // first request may have taken the last pieces) or when the insert finds the key taken. A new
 // sale, by far the most common, pays no lookup.
@@ -77,6 +88,7 @@ Outcome<RecordedSale> record(store::Connection& c, const Actor& actor, const Jso
   auto priced = quote_sale(c, actor.organization_id, body,
                            made_offline ? StockCheck::allow_short : StockCheck::refuse_short);
   if (!priced) {
+    if (auto here = store_still_there(c, actor); !here) return std::unexpected(here.error());
     if (!key) return std::unexpected(priced.error());
     auto earlier = earlier_sale(c, actor, *key, fingerprint);
     if (!earlier) return std::unexpected(earlier.error());
@@ -97,7 +109,10 @@ Outcome<RecordedSale> record(store::Connection& c, const Actor& actor, const Jso
   if (made_offline) sale.offline_receipt = receipt->dump();
   sale.items = stored_items(*priced);
   auto stored = store::insert_transaction(c, std::move(sale));
-  if (!stored) return std::unexpected(Failure::internal(stored.error()));
+  if (!stored) {
+    if (auto here = store_still_there(c, actor); !here) return std::unexpected(here.error());
+    return std::unexpected(Failure::internal(stored.error()));
+  }
   if (!*stored) {
     auto earlier = earlier_sale(c, actor, key.value_or(""), fingerprint);
     if (!earlier) return std::unexpected(earlier.error());
@@ -170,9 +185,10 @@ Outcome<RecordedSale> record_sale(store::Database& db, const Actor& actor, const
   auto payment_method = read_payment_method(body);
   if (!payment_method) return std::unexpected(payment_method.error());
   auto fingerprint = sale_fingerprint(body, *created_at);
-  return store::transact(db, store::Access::write, [&](store::Connection& c) {
-    return record(c, actor, body, *key, fingerprint, *created_at, *payment_method);
-  });
+  return store::transact_in_store(
+      db, actor.organization_id, store::Access::write, [&](store::Connection& c) {
+        return record(c, actor, body, *key, fingerprint, *created_at, *payment_method);
+      });
 }
 
 Outcome<store::Transaction> void_sale(store::Database& db, const Actor& actor, std::int64_t id,
@@ -186,8 +202,9 @@ Outcome<store::Transaction> void_sale(store::Database& db, const Actor& actor, s
   if (reason.size() > kMaxReasonLength) {
     return std::unexpected(Failure::invalid("Alasan pembatalan terlalu panjang."));
   }
-  return store::transact(
-      db, store::Access::write, [&](store::Connection& c) -> Outcome<store::Transaction> {
+  return store::transact_in_store(
+      db, actor.organization_id, store::Access::write,
+      [&](store::Connection& c) -> Outcome<store::Transaction> {
         auto sale = load_sale(c, actor.organization_id, id);
         if (!sale) return sale;
         if (sale->voided_at)

@@ -15,6 +15,7 @@
 #include "http/products_routes.hpp"
 #include "http/store_actor.hpp"
 #include "store/offline_mutations_store.hpp"
+#include "store/store_turn.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -150,8 +151,8 @@ Result commit_record(const Request& req, Services& services, const DraftRequest&
   auto fingerprint = domain::change_fingerprint(resource, "POST", std::nullopt, body);
   auto key = kKeyPrefix + *draft.key;
   const auto& actor = draft.actor;
-  auto created = store::transact(
-      services.db, store::Access::write,
+  auto created = store::transact_in_store(
+      services.db, actor.organization_id, store::Access::write,
       [&](store::Connection& c) -> std::expected<Created, HttpError> {
         auto earlier = store::find_applied_mutation(c, actor.organization_id, key);
         if (!earlier) return std::unexpected(HttpError::internal(earlier.error()));

@@ -6,6 +6,7 @@
 #include "http/organization_path.hpp"
 #include "http/routes.hpp"
 #include "http/wire.hpp"
+#include "store/store_turn.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -62,24 +63,26 @@ Result add(const Request& req, Services& services) {
   if (!email) return std::unexpected(HttpError::bad_request("Alamat email tidak valid."));
   auto role = read_role(*body);
   if (!role) return std::unexpected(role.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto user = store::find_user_by_email(c, *email);
-    if (!user) return std::unexpected(HttpError::internal(user.error()));
-    if (!*user) {
-      return std::unexpected(HttpError::not_found(
-          "Akun dengan email ini belum terdaftar. Minta pemiliknya masuk ke Tavelo terlebih "
-          "dahulu."));
-    }
-    auto existing = store::role_in(c, access->organization_id, (*user)->id);
-    if (!existing) return std::unexpected(HttpError::internal(existing.error()));
-    if (*existing) {
-      return std::unexpected(HttpError{409, "Pengguna sudah menjadi anggota toko ini.", {}});
-    }
-    auto member =
-        store::insert_member(c, access->organization_id, (*user)->id, role->value_or("user"));
-    if (!member) return std::unexpected(HttpError::internal(member.error()));
-    return Reply::json(member_json(*member), 201);
-  });
+  return store::transact_in_store(
+      services.db, access->organization_id, store::Access::write,
+      [&](store::Connection& c) -> Result {
+        auto user = store::find_user_by_email(c, *email);
+        if (!user) return std::unexpected(HttpError::internal(user.error()));
+        if (!*user) {
+          return std::unexpected(HttpError::not_found(
+              "Akun dengan email ini belum terdaftar. Minta pemiliknya masuk ke Tavelo terlebih "
+              "dahulu."));
+        }
+        auto existing = store::role_in(c, access->organization_id, (*user)->id);
+        if (!existing) return std::unexpected(HttpError::internal(existing.error()));
+        if (*existing) {
+          return std::unexpected(HttpError{409, "Pengguna sudah menjadi anggota toko ini.", {}});
+        }
+        auto member =
+            store::insert_member(c, access->organization_id, (*user)->id, role->value_or("user"));
+        if (!member) return std::unexpected(HttpError::internal(member.error()));
+        return Reply::json(member_json(*member), 201);
+      });
 }
 
 Result change_role(const Request& req, Services& services) {
@@ -90,32 +93,37 @@ Result change_role(const Request& req, Services& services) {
   auto role = read_role(*body);
   if (!role) return std::unexpected(role.error());
   if (!*role) return std::unexpected(HttpError::bad_request("Peran wajib diisi."));
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto member = load_member(c, access->organization_id, req.path_param(2));
-    if (!member) return std::unexpected(member.error());
-    if (**role == "user") {
-      if (auto kept = keep_an_admin(c, *member); !kept) return std::unexpected(kept.error());
-    }
-    if (auto done = store::set_member_role(c, member->id, **role); !done) {
-      return std::unexpected(HttpError::internal(done.error()));
-    }
-    member->role = **role;
-    return Reply::json(member_json(*member));
-  });
+  return store::transact_in_store(
+      services.db, access->organization_id, store::Access::write,
+      [&](store::Connection& c) -> Result {
+        auto member = load_member(c, access->organization_id, req.path_param(2));
+        if (!member) return std::unexpected(member.error());
+        if (**role == "user") {
+          if (auto kept = keep_an_admin(c, *member); !kept) return std::unexpected(kept.error());
+        }
+        if (auto done = store::set_member_role(c, member->id, **role); !done) {
+          return std::unexpected(HttpError::internal(done.error()));
+        }
+        member->role = **role;
+        return Reply::json(member_json(*member));
+      });
 }
 
 Result remove(const Request& req, Services& services) {
   auto access = require_store(req, services, req.path_param(1), Need::admin);
   if (!access) return std::unexpected(access.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto member = load_member(c, access->organization_id, req.path_param(2));
-    if (!member) return std::unexpected(member.error());
-    if (auto kept = keep_an_admin(c, *member); !kept) return std::unexpected(kept.error());
-    if (auto done = store::delete_member(c, member->id); !done) {
-      return std::unexpected(HttpError::internal(done.error()));
-    }
-    return Reply::json({{"success", true}});
-  });
+  return store::transact_in_store(services.db, access->organization_id, store::Access::write,
+                                  [&](store::Connection& c) -> Result {
+                                    auto member =
+                                        load_member(c, access->organization_id, req.path_param(2));
+                                    if (!member) return std::unexpected(member.error());
+                                    if (auto kept = keep_an_admin(c, *member); !kept)
+                                      return std::unexpected(kept.error());
+                                    if (auto done = store::delete_member(c, member->id); !done) {
+                                      return std::unexpected(HttpError::internal(done.error()));
+                                    }
+                                    return Reply::json({{"success", true}});
+                                  });
 }
 
 }  // namespace

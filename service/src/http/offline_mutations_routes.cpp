@@ -12,6 +12,7 @@
 #include "http/store_actor.hpp"
 #include "http/store_work.hpp"
 #include "http/uploads.hpp"
+#include "store/store_turn.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -85,8 +86,8 @@ Result apply_change(const Request& req, Services& services) {
   if (!change) return std::unexpected(failure_reply(change.error()));
   auto ops = ops_for(req, services, change->resource);
   std::optional<domain::ChangeConflict> conflict;
-  auto answer = store::transact(
-      services.db, store::Access::write,
+  auto answer = store::transact_in_store(
+      services.db, actor.organization_id, store::Access::write,
       [&](store::Connection& c) -> std::expected<Json, HttpError> {
         auto applied = domain::apply_offline_change(c, ops, actor, *change);
         if (!applied) {

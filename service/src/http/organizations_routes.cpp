@@ -8,6 +8,7 @@
 #include "http/routes.hpp"
 #include "http/uploads.hpp"
 #include "http/wire.hpp"
+#include "store/store_turn.hpp"
 #include "tokens.hpp"
 
 namespace tavelo::http {
@@ -183,44 +184,46 @@ Result update(const Request& req, Services& services) {
   if (!slug) return std::unexpected(slug.error());
   auto metadata = read_metadata(*body);
   if (!metadata) return std::unexpected(metadata.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto org = load(c, access->organization_id);
-    if (!org) return std::unexpected(org.error());
-    if (name) org->name = *name;
-    if (*slug) {
-      auto chosen = choose_slug(c, *slug, org->name, org->id);
-      if (!chosen) return std::unexpected(chosen.error());
-      org->slug = *chosen;
-    }
-    if (*metadata) {
-      org->metadata = (*metadata)->text;
-      org->metadata_is_object = (*metadata)->is_object;
-    }
-    if (auto saved = store::update_organization(c, *org); !saved) {
-      return std::unexpected(HttpError::internal(saved.error()));
-    }
-    return Reply::json(organization_json(req, services, *org));
-  });
+  return store::transact_in_store(services.db, access->organization_id, store::Access::write,
+                                  [&](store::Connection& c) -> Result {
+                                    auto org = load(c, access->organization_id);
+                                    if (!org) return std::unexpected(org.error());
+                                    if (name) org->name = *name;
+                                    if (*slug) {
+                                      auto chosen = choose_slug(c, *slug, org->name, org->id);
+                                      if (!chosen) return std::unexpected(chosen.error());
+                                      org->slug = *chosen;
+                                    }
+                                    if (*metadata) {
+                                      org->metadata = (*metadata)->text;
+                                      org->metadata_is_object = (*metadata)->is_object;
+                                    }
+                                    if (auto saved = store::update_organization(c, *org); !saved) {
+                                      return std::unexpected(HttpError::internal(saved.error()));
+                                    }
+                                    return Reply::json(organization_json(req, services, *org));
+                                  });
 }
 
 Result remove(const Request& req, Services& services) {
   auto access = require_store(req, services, req.path_param(1), Need::admin);
   if (!access) return std::unexpected(access.error());
-  return remove_with_image(services, [&](store::Connection& c) -> RemovedImage {
-    auto org = load(c, access->organization_id);
-    if (!org) return std::unexpected(org.error());
-    if (auto done = store::delete_organization(c, org->id); !done) {
-      return std::unexpected(HttpError::internal(done.error()));
-    }
-    return org->logo;
-  });
+  return remove_with_image(services, access->organization_id,
+                           [&](store::Connection& c) -> RemovedImage {
+                             auto org = load(c, access->organization_id);
+                             if (!org) return std::unexpected(org.error());
+                             if (auto done = store::delete_organization(c, org->id); !done) {
+                               return std::unexpected(HttpError::internal(done.error()));
+                             }
+                             return org->logo;
+                           });
 }
 
 Result upload_logo(const Request& req, Services& services) {
   auto access = require_store(req, services, req.path_param(1), Need::admin);
   if (!access) return std::unexpected(access.error());
   return swap_uploaded_image(
-      req, services,
+      req, services, access->organization_id,
       [&](store::Connection& c, const std::string& image) -> std::expected<ImageSwap, HttpError> {
         auto org = load(c, access->organization_id);
         if (!org) return std::unexpected(org.error());

@@ -47,18 +47,19 @@ Result update(const Request& req, Services& services) {
 Result remove(const Request& req, Services& services) {
   auto actor = store_actor(req, services, Need::member);
   if (!actor) return std::unexpected(actor.error());
-  return remove_with_image(services, [&](store::Connection& c) -> RemovedImage {
-    auto removed = domain::remove_product(c, *actor, path_id(req));
-    if (!removed) return std::unexpected(failure_reply(removed.error()));
-    return *removed;
-  });
+  return remove_with_image(services, actor->organization_id,
+                           [&](store::Connection& c) -> RemovedImage {
+                             auto removed = domain::remove_product(c, *actor, path_id(req));
+                             if (!removed) return std::unexpected(failure_reply(removed.error()));
+                             return *removed;
+                           });
 }
 
 Result upload_photo(const Request& req, Services& services) {
   auto actor = store_actor(req, services, Need::member);
   if (!actor) return std::unexpected(actor.error());
   return swap_uploaded_image(
-      req, services,
+      req, services, actor->organization_id,
       [&](store::Connection& c, const std::string& image) -> std::expected<ImageSwap, HttpError> {
         auto product = domain::load_product(c, actor->organization_id, path_id(req));
         if (!product) return std::unexpected(failure_reply(product.error()));

@@ -3,6 +3,7 @@
 #include "http/json_input.hpp"
 #include "http/store_actor.hpp"
 #include "store/database.hpp"
+#include "store/store_turn.hpp"
 
 namespace tavelo::http {
 
@@ -29,8 +30,8 @@ Result store_work(const Request& req, Services& services, Need need, store::Acce
                   Work work) {
   auto actor = store_actor(req, services, need);
   if (!actor) return std::unexpected(actor.error());
-  return store::transact(services.db, access,
-                         [&](store::Connection& c) -> Result { return work(c, *actor); });
+  return store::transact_in_store(services.db, actor->organization_id, access,
+                                  [&](store::Connection& c) -> Result { return work(c, *actor); });
 }
 
 // store_work for any member of the store.
@@ -45,9 +46,9 @@ template <class Work>
 Result member_change(const Request& req, Services& services, Work work) {
   auto change = store_change(req, services, Need::member);
   if (!change) return std::unexpected(change.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    return work(c, change->actor, change->body);
-  });
+  return store::transact_in_store(
+      services.db, change->actor.organization_id, store::Access::write,
+      [&](store::Connection& c) -> Result { return work(c, change->actor, change->body); });
 }
 
 }  // namespace tavelo::http

@@ -7,6 +7,7 @@
 #include "http/router.hpp"
 #include "http/services.hpp"
 #include "store/database.hpp"
+#include "store/store_turn.hpp"
 #include "store/uploaded_images_store.hpp"
 
 namespace tavelo::http {
@@ -35,42 +36,45 @@ struct ImageSwap {
   std::optional<std::string> replaced;
 };
 
-// Checks the request's uploaded image, then in one write transaction stores it, runs
+// Checks the request's uploaded image, then in one write transaction of the store stores it, runs
 // `swap(Connection&, const std::string& image) -> std::expected<ImageSwap, HttpError>` and
 // removes the image it replaced; a failed swap leaves nothing behind.
 template <class Swap>
-Result swap_uploaded_image(const Request& req, Services& services, Swap swap) {
+Result swap_uploaded_image(const Request& req, Services& services,
+                           const std::string& organization_id, Swap swap) {
   auto image = checked_upload(req);
   if (!image) return std::unexpected(image.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    if (auto saved = save_uploaded_image(c, *image); !saved) {
-      return std::unexpected(saved.error());
-    }
-    auto swapped = swap(c, image->name);
-    if (!swapped) return std::unexpected(swapped.error());
-    if (swapped->replaced) {
-      if (auto removed = remove_uploaded_image(c, *swapped->replaced); !removed) {
-        return std::unexpected(removed.error());
-      }
-    }
-    return std::move(swapped->reply);
-  });
+  return store::transact_in_store(
+      services.db, organization_id, store::Access::write, [&](store::Connection& c) -> Result {
+        if (auto saved = save_uploaded_image(c, *image); !saved) {
+          return std::unexpected(saved.error());
+        }
+        auto swapped = swap(c, image->name);
+        if (!swapped) return std::unexpected(swapped.error());
+        if (swapped->replaced) {
+          if (auto removed = remove_uploaded_image(c, *swapped->replaced); !removed) {
+            return std::unexpected(removed.error());
+          }
+        }
+        return std::move(swapped->reply);
+      });
 }
 
 // What removing a record gives: the image it held, if any.
 using RemovedImage = std::expected<std::optional<std::string>, HttpError>;
 
 // Runs `work(Connection&) -> RemovedImage` and removes the image it held, in one write
-// transaction.
+// transaction of the store.
 template <class Work>
-Result remove_with_image(Services& services, Work work) {
-  auto removed = store::transact(services.db, store::Access::write,
-                                 [&](store::Connection& c) -> std::expected<void, HttpError> {
-                                   auto image = work(c);
-                                   if (!image) return std::unexpected(image.error());
-                                   if (*image) return remove_uploaded_image(c, **image);
-                                   return {};
-                                 });
+Result remove_with_image(Services& services, const std::string& organization_id, Work work) {
+  auto removed =
+      store::transact_in_store(services.db, organization_id, store::Access::write,
+                               [&](store::Connection& c) -> std::expected<void, HttpError> {
+                                 auto image = work(c);
+                                 if (!image) return std::unexpected(image.error());
+                                 if (*image) return remove_uploaded_image(c, **image);
+                                 return {};
+                               });
   if (!removed) return std::unexpected(removed.error());
   return Reply::json({{"success", true}});
 }

@@ -8,6 +8,7 @@
 #include "http/store_actor.hpp"
 #include "http/transactions_routes.hpp"
 #include "mcp/tools.hpp"
+#include "store/store_turn.hpp"
 
 namespace tavelo::mcp {
 namespace {
@@ -15,15 +16,15 @@ namespace {
 using http::failure_reply;
 using http::HttpError;
 
-// Runs `work(Connection&) -> domain::Outcome<Json>` in one write transaction.
+// Runs `work(Connection&) -> domain::Outcome<Json>` in one write transaction of the store.
 template <class Work>
 ToolResult write(const ToolCall& call, Work work) {
-  return store::transact(call.services.db, store::Access::write,
-                         [&](store::Connection& c) -> ToolResult {
-                           auto done = work(c);
-                           if (!done) return std::unexpected(failure_reply(done.error()));
-                           return std::move(*done);
-                         });
+  return store::transact_in_store(call.services.db, call.actor.organization_id,
+                                  store::Access::write, [&](store::Connection& c) -> ToolResult {
+                                    auto done = work(c);
+                                    if (!done) return std::unexpected(failure_reply(done.error()));
+                                    return std::move(*done);
+                                  });
 }
 
 ToolResult create_product(const ToolCall& call) {

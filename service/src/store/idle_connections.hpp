@@ -14,7 +14,7 @@ namespace tavelo::store {
 template <class Handle>
 class IdleConnections {
  public:
-  static constexpr std::size_t kMaxKept = 16;
+  explicit IdleConnections(std::size_t most_kept = 16) : most_kept_(most_kept) {}
 
   std::optional<Handle> take() {
     std::lock_guard lock(mutex_);
@@ -23,13 +23,14 @@ class IdleConnections {
     idle_.pop_back();
     return handle;
   }
-  // Beyond kMaxKept the handle is dropped, which closes it.
+  // Beyond the most kept the handle is dropped, which closes it.
   void keep(Handle handle) {
     std::lock_guard lock(mutex_);
-    if (idle_.size() < kMaxKept) idle_.push_back(std::move(handle));
+    if (idle_.size() < most_kept_) idle_.push_back(std::move(handle));
   }
 
  private:
+  const std::size_t most_kept_;
   std::mutex mutex_;
   std::vector<Handle> idle_;
 };

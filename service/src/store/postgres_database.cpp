@@ -2,17 +2,22 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 
+#include "store/postgres_connect_failure.hpp"
 #include "store/postgres_placeholders.hpp"
 #include "store/statement_cache.hpp"
+#include "store/store_turn.hpp"
 
 namespace tavelo::store {
 namespace {
@@ -133,6 +138,19 @@ struct PgSession {
   std::uint64_t prepared = 0;
   // Statements pushed out of the cache, dropped on the server before the next transaction.
   std::vector<std::string> unused;
+  // Statements of the transaction's frame (a turn, BEGIN, SAVEPOINT) held back to travel with
+  // the next statement instead of in a trip of their own. One `alone` ends its exchange, so that
+  // what follows is no part of its implicit transaction.
+  struct Held {
+    std::string sql;
+    bool alone = false;
+  };
+  std::vector<Held> held;
+  // Whether the held statements open the transaction: nothing of it has reached the server.
+  bool opening = false;
+  // Statements sent whose answers nobody waited for (a read's COMMIT), each in an exchange of
+  // its own: read by the next use.
+  int unread = 0;
 };
 
 void PgCloser::operator()(PgSession* session) const { delete session; }
@@ -141,13 +159,128 @@ namespace {
 
 PGconn* raw(const PgHandle& handle) { return handle->conn.get(); }
 
+// The results of `syncs` pipelines, in order, without their sync markers. Stops early when the
+// connection breaks: libpq then has no more to give.
+std::vector<Result> collect(PGconn* conn, int syncs) {
+  std::vector<Result> results;
+  bool after_end = false;
+  while (syncs > 0) {
+    PGresult* next = PQgetResult(conn);
+    if (next == nullptr) {
+      // One NULL ends each statement's results; two in a row mean nothing more will come.
+      if (after_end || PQstatus(conn) == CONNECTION_BAD) break;
+      after_end = true;
+      continue;
+    }
+    after_end = false;
+    Result result(next);
+    if (PQresultStatus(next) == PGRES_PIPELINE_SYNC) {
+      --syncs;
+    } else {
+      results.push_back(std::move(result));
+    }
+  }
+  return results;
+}
+
+// Reads what earlier uses left unread and leaves pipeline mode, before a plain exchange.
+void settle(PgSession& session) {
+  (void)collect(session.conn.get(), session.unread);
+  session.unread = 0;
+  PQexitPipelineMode(session.conn.get());
+}
+
+// Whether nothing of a transaction is left on the connection: idle, or with a read's COMMIT
+// still under way, which ends it.
+bool reusable(PgSession& session) {
+  if (PQstatus(session.conn.get()) != CONNECTION_OK) return false;
+  return session.unread > 0 || PQtransactionStatus(session.conn.get()) == PQTRANS_IDLE;
+}
+
 // Drops the statements the cache let go, while no transaction is open.
 void drop_unused_statements(PgSession& session) {
+  if (session.unused.empty()) return;
+  settle(session);
   for (const auto& name : session.unused) {
     Result(PQexec(session.conn.get(), ("DEALLOCATE " + name).c_str()));
   }
   session.unused.clear();
 }
+
+// Sends `sql` (one statement without parameters) at the end of the connection's pipeline.
+bool send(PGconn* conn, const char* sql) {
+  return PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+}
+
+// One trip to the server in pipeline mode: the statements the session held back first, then
+// those added; answers() sends them all and reads every answer.
+class Trip {
+ public:
+  explicit Trip(PgSession& session)
+      : conn_(session.conn.get()),
+        session_(session),
+        held_(std::exchange(session.held, {})),
+        opening_(std::exchange(session.opening, false)) {
+    sent_ = PQenterPipelineMode(conn_) != 0;
+    for (const auto& statement : held_) add(statement.sql.c_str(), statement.alone);
+  }
+
+  // A statement without parameters; `alone` ends the exchange after it.
+  void add(const char* sql, bool alone) {
+    sent_ = sent_ && send(conn_, sql);
+    ++count_;
+    open_exchange_ = true;
+    if (alone) end_exchange();
+  }
+  void add_prepare(const std::string& name, const std::string& sql, const std::vector<Oid>& types) {
+    sent_ = sent_ && PQsendPrepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
+                                   types.data()) != 0;
+    ++count_;
+    open_exchange_ = true;
+  }
+  void add_execute(const std::string& name, int count, const char* const* values,
+                   const int* lengths, const int* formats) {
+    sent_ =
+        sent_ && PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 0) != 0;
+    ++count_;
+    open_exchange_ = true;
+  }
+
+  // The answer of each statement added (the held ones first), nullptr where none came.
+  std::vector<Result> answers() {
+    if (open_exchange_) end_exchange();
+    int earlier = session_.unread;
+    auto results = collect(conn_, earlier + syncs_);
+    session_.unread = 0;
+    PQexitPipelineMode(conn_);
+    std::vector<Result> own(count_);
+    for (std::size_t i = 0; i < count_; ++i) {
+      auto at = static_cast<std::size_t>(earlier) + i;
+      if (sent_ && at < results.size()) own[i] = std::move(results[at]);
+    }
+    return own;
+  }
+
+  std::size_t held() const { return held_.size(); }
+  // Whether this trip carried the transaction's opening and the connection broke on it.
+  bool lost_opening() const { return opening_ && PQstatus(conn_) == CONNECTION_BAD; }
+
+ private:
+  void end_exchange() {
+    sent_ = sent_ && PQpipelineSync(conn_) != 0;
+    if (sent_) ++syncs_;
+    open_exchange_ = false;
+  }
+
+  PGconn* conn_;
+  PgSession& session_;
+  std::vector<PgSession::Held> held_;
+  bool opening_;
+  bool sent_ = false;
+  bool open_exchange_ = false;
+  int syncs_ = 0;
+  std::size_t count_ = 0;
+};
 
 class PostgresConnection final : public Connection {
  public:
@@ -180,6 +313,10 @@ class PostgresConnection final : public Connection {
   }
 
   std::expected<void, std::string> execute_script(std::string_view sql) override {
+    if (!session_.held.empty()) {
+      if (auto opened = frames({}); !opened.empty() && !opened.front()) return opened.front();
+    }
+    settle(session_);
     Result result(PQexec(conn_, std::string(sql).c_str()));
     if (!check(result.get())) return std::unexpected(failure_text(conn_, result.get()));
     return {};
@@ -189,33 +326,52 @@ class PostgresConnection final : public Connection {
   // turned the statement's failure into an error of its own, so the connection keeps it.
   bool must_retry() const { return must_retry_; }
   const std::string& retry_reason() const { return retry_reason_; }
+  // Whether the connection broke before anything of the transaction reached the server: a
+  // pooled connection the server closed meanwhile. Nothing ran, so all can run again.
+  bool lost_before_start() const { return lost_before_start_; }
+  // Whether nothing of the transaction has reached the server yet.
+  bool untouched() const { return session_.opening; }
 
-  // Runs statements of the transaction's frame (BEGIN, COMMIT, ROLLBACK), several in one trip
-  // when separated by ";": the outcome is the first failure's, or success.
-  std::expected<void, std::string> frame(const char* sql) {
-    for (auto& outcome : frames(sql)) {
-      if (!outcome) return outcome;
+  // Statements of the transaction's frame (COMMIT, SAVEPOINT, a turn), sent together in one
+  // trip after those the session held back, each on its own so that one failing does not skip
+  // the others: the outcome of each, in order, a held one's failure counting as the first's.
+  // Without statements of its own, the held ones' outcome alone.
+  std::vector<std::expected<void, std::string>> frames(std::initializer_list<const char*> sql) {
+    Trip trip(session_);
+    for (const char* statement : sql) trip.add(statement, true);
+    auto answers = trip.answers();
+    if (trip.lost_opening()) lost_before_start_ = true;
+    std::optional<std::string> held_failure;
+    for (std::size_t i = 0; i < trip.held() && !held_failure; ++i) {
+      if (!check(answers[i].get())) held_failure = failure_text(conn_, answers[i].get());
     }
-    return {};
-  }
-
-  // Like frame, but with the outcome of each statement, in order; after a failure PostgreSQL
-  // skips the rest, which then have none.
-  std::vector<std::expected<void, std::string>> frames(const char* sql) {
     std::vector<std::expected<void, std::string>> outcomes;
-    if (PQsendQuery(conn_, sql) == 0) {
-      outcomes.emplace_back(std::unexpected(failure_text(conn_, nullptr)));
-      return outcomes;
-    }
-    while (PGresult* next = PQgetResult(conn_)) {
-      Result result(next);
-      if (check(result.get())) {
+    for (std::size_t i = trip.held(); i < answers.size(); ++i) {
+      if (check(answers[i].get())) {
         outcomes.emplace_back();
       } else {
-        outcomes.emplace_back(std::unexpected(failure_text(conn_, result.get())));
+        outcomes.emplace_back(std::unexpected(failure_text(conn_, answers[i].get())));
       }
     }
+    if (outcomes.empty()) outcomes.emplace_back();
+    if (held_failure) outcomes.front() = std::unexpected(*held_failure);
     return outcomes;
+  }
+
+  // One statement of the frame; see frames().
+  std::expected<void, std::string> frame(const char* sql) { return frames({sql}).front(); }
+
+  // Ends a read without waiting for the server's answer, which the connection's next use
+  // reads: a read-only transaction has nothing to lose.
+  void end_read(bool keep) {
+    if (std::exchange(session_.opening, false)) {
+      session_.held.clear();
+      return;
+    }
+    if (PQenterPipelineMode(conn_) != 0 && send(conn_, keep ? "COMMIT" : "ROLLBACK") &&
+        PQpipelineSync(conn_) != 0) {
+      ++session_.unread;
+    }
   }
 
  private:
@@ -260,50 +416,79 @@ class PostgresConnection final : public Connection {
           },
           params[i]);
     }
-    auto name = prepared(sql, types);
-    if (!name) return std::unexpected(name.error());
-    Result result(PQexecPrepared(conn_, name->c_str(), static_cast<int>(params.size()),
-                                 values.data(), lengths.data(), formats.data(), 0));
-    if (!check(result.get())) return std::unexpected(failure_text(conn_, result.get()));
-    return result;
+    auto statement = prepared(sql, types);
+    if (!statement) return std::unexpected(statement.error());
+    // One trip: the frame statements held back, the statement's preparation when this
+    // connection has not seen it, and the statement.
+    Trip trip(session_);
+    if (statement->text) trip.add_prepare(statement->name, *statement->text, types);
+    trip.add_execute(statement->name, static_cast<int>(params.size()), values.data(),
+                     lengths.data(), formats.data());
+    auto answers = trip.answers();
+    if (trip.lost_opening()) lost_before_start_ = true;
+    const PGresult* preparation = answers[trip.held()].get();
+    if (statement->text && (preparation == nullptr || !succeeded(preparation))) {
+      forget(*statement);
+    }
+    for (auto& answer : answers) {
+      if (!check(answer.get())) return std::unexpected(failure_text(conn_, answer.get()));
+    }
+    return std::move(answers.back());
   }
 
-  // The name of `sql` prepared with parameters of `types` (0 where PostgreSQL infers it), which
-  // are part of the key since a statement's parameter types are fixed when it is prepared.
-  std::expected<std::string, std::string> prepared(std::string_view sql,
-                                                   const std::vector<Oid>& types) {
+  struct Statement {
+    std::string name;
+    std::optional<std::string> text;  // to prepare first: the connection has not seen it
+    std::string key;
+  };
+
+  // The server-side name of `sql` with parameters of `types` (0 where PostgreSQL infers it),
+  // which are part of the key since a statement's parameter types are fixed when it is
+  // prepared; with its numbered text when it is still to be prepared on this connection.
+  std::expected<Statement, std::string> prepared(std::string_view sql,
+                                                 const std::vector<Oid>& types) {
     std::string key(sql);
     key.push_back('\0');
     for (Oid type : types) key += std::to_string(type) + ",";
-    if (const auto* name = session_.statements.find(key)) return *name;
-    auto statement = number_placeholders(sql);
-    if (!statement) return std::unexpected(statement.error());
-    if (statement->parameters != types.size()) {
+    if (const auto* name = session_.statements.find(key)) return Statement{*name, {}, {}};
+    auto numbered = number_placeholders(sql);
+    if (!numbered) return std::unexpected(numbered.error());
+    if (numbered->parameters != types.size()) {
       return std::unexpected("parameter count does not match the statement: " + std::string(sql));
     }
     auto name = "tavelo_" + std::to_string(++session_.prepared);
-    Result done(PQprepare(conn_, name.c_str(), statement->sql.c_str(),
-                          static_cast<int>(types.size()), types.data()));
-    if (!check(done.get())) return std::unexpected(failure_text(conn_, done.get()));
-    auto [kept, pushed_out] = session_.statements.keep(std::move(key), name);
+    auto [kept, pushed_out] = session_.statements.keep(key, name);
     if (pushed_out) session_.unused.push_back(std::move(*pushed_out));
-    return name;
+    return Statement{std::move(name), std::move(numbered->sql), std::move(key)};
   }
+
+  // A statement whose preparation may not have reached the server is prepared again next time.
+  void forget(const Statement& statement) { session_.statements.erase(statement.key); }
 
   PgSession& session_;
   PGconn* conn_;
   bool must_retry_ = false;
+  bool lost_before_start_ = false;
   std::string retry_reason_;
 };
 
-// Writers take turns, across every instance on the database, as SQLite's writers do. Sales of
-// one store all change that store's kept figures; run at once, all but one of them would be
-// cancelled as serialization failures and retried, over and over under load. The turn is taken
-// before BEGIN: a serializable transaction's snapshot is fixed by its first statement, so a
-// lock taken inside it would still leave it looking at the data from before its wait.
-constexpr const char* kWriterTurn = "SELECT pg_advisory_lock(7402119)";
-constexpr const char* kWriterTurnOver = "SELECT pg_advisory_unlock(7402119)";
-constexpr const char* kCommitAndHandBack = "COMMIT; SELECT pg_advisory_unlock(7402119)";
+// A namespace of advisory locks of the service's own: the two-number form never meets the
+// one-number locks above (migrations, the turn of writes of no one store), and the first
+// number keeps stores' turns apart from any other lock in the database.
+constexpr std::int32_t kStoreTurns = 7402120;
+constexpr std::int64_t kNoStoreTurn = 7402119;
+
+// A store's place among the turns: its id hashed (FNV-1a) to 32 bits, the same in every
+// instance. Two stores that meet on one place only share a turn.
+std::int32_t store_key(const std::string& organization_id) {
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char ch : organization_id) {
+    hash ^= ch;
+    hash *= 16777619u;
+  }
+  return static_cast<std::int32_t>(hash);
+}
+
 constexpr const char* kSpoiled =
     "PostgreSQL: the transaction was rolled back by a failed statement";
 
@@ -315,6 +500,38 @@ void pause_before_retry(int attempt) {
 }
 
 }  // namespace
+
+// A writer's hold on its store's turn: the turn is forgotten once no writer uses it, so the
+// service keeps no state for the thousands of stores that are not selling right now.
+class PostgresDatabase::TurnUse {
+ public:
+  TurnUse(PostgresDatabase& db, std::string store) : db_(db), store_(std::move(store)) {
+    std::lock_guard lock(db_.turns_mutex_);
+    auto& kept = db_.turns_[store_];
+    if (!kept) {
+      kept = std::make_unique<Turn>();
+      auto key = store_.empty()
+                     ? std::to_string(kNoStoreTurn)
+                     : std::to_string(kStoreTurns) + ", " + std::to_string(store_key(store_));
+      kept->take = "SELECT pg_advisory_lock(" + key + ")";
+      kept->hand_back = "SELECT pg_advisory_unlock(" + key + ")";
+    }
+    ++kept->users;
+    turn_ = kept.get();
+  }
+  TurnUse(const TurnUse&) = delete;
+  TurnUse& operator=(const TurnUse&) = delete;
+  ~TurnUse() {
+    std::lock_guard lock(db_.turns_mutex_);
+    if (--turn_->users == 0) db_.turns_.erase(store_);
+  }
+  Turn& operator*() const { return *turn_; }
+
+ private:
+  PostgresDatabase& db_;
+  std::string store_;
+  Turn* turn_ = nullptr;
+};
 
 PostgresDatabase::PostgresDatabase(std::string url) : url_(std::move(url)) {}
 
@@ -338,9 +555,9 @@ std::expected<PgHandle, std::string> PostgresDatabase::connect() {
   std::unique_ptr<PGconn, ConnectionCloser> conn(PQconnectdbParams(keys, values, 1));
   if (!conn) return std::unexpected("PostgreSQL: out of memory");
   if (PQstatus(conn.get()) != CONNECTION_OK) {
-    return std::unexpected(failure_text(conn.get(), nullptr));
+    return std::unexpected(connect_failure(url_, PQerrorMessage(conn.get())));
   }
-  PgHandle handle(new PgSession{std::move(conn), {}, 0, {}});
+  PgHandle handle(new PgSession{std::move(conn), {}, 0, {}, {}, false, 0});
   return handle;
 }
 
@@ -357,86 +574,78 @@ std::expected<void, std::string> PostgresDatabase::exclusively(
 }
 
 std::expected<PgHandle, std::string> PostgresDatabase::borrow(Access access) {
-  if (access == Access::write && writer_) return std::move(writer_);
-  if (auto idle = idle_.take()) return std::move(*idle);
+  auto& idle = access == Access::write ? writer_connections_ : readers_;
+  if (auto kept = idle.take()) return std::move(*kept);
   return connect();
 }
 
 void PostgresDatabase::give_back(PgHandle handle, Access access) {
-  if (PQstatus(raw(handle)) != CONNECTION_OK || PQtransactionStatus(raw(handle)) != PQTRANS_IDLE) {
-    return;
-  }
-  if (access == Access::write) {
-    writer_ = std::move(handle);
-  } else {
-    idle_.keep(std::move(handle));
-  }
+  if (!reusable(*handle)) return;
+  (access == Access::write ? writer_connections_ : readers_).keep(std::move(handle));
 }
 
-void PostgresDatabase::end_writer_turn(PgHandle handle) {
+void PostgresDatabase::end_writer_turn(const Turn& turn, PgHandle handle) {
   if (PQtransactionStatus(raw(handle)) == PQTRANS_IDLE) {
     // A connection whose turn could not be handed back is closed, which hands it back.
-    if (Result over(PQexec(raw(handle), kWriterTurnOver)); !succeeded(over.get())) return;
+    if (!PostgresConnection(*handle).frame(turn.hand_back.c_str())) return;
   }
   give_back(std::move(handle), Access::write);
 }
 
-std::expected<PgHandle, std::string> PostgresDatabase::open_transaction(Access access) {
-  // A group's transaction opens with its first writer's savepoint, in the same trip.
-  const char* begin = access == Access::read
-                          ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
-                          : "BEGIN ISOLATION LEVEL SERIALIZABLE; SAVEPOINT writer";
-  for (bool fresh : {false, true}) {
-    auto handle = fresh ? connect() : borrow(access);
-    if (!handle) return std::unexpected(handle.error());
-    drop_unused_statements(**handle);
-    PostgresConnection connection(**handle);
-    auto opened = access == Access::write ? connection.frame(kWriterTurn)
-                                          : std::expected<void, std::string>();
-    if (opened) {
-      opened = connection.frame(begin);
-      if (!opened && access == Access::write) {
-        if (PQtransactionStatus(raw(*handle)) != PQTRANS_IDLE) (void)connection.frame("ROLLBACK");
-        (void)connection.frame(kWriterTurnOver);
-      }
-    }
-    if (opened) return handle;
-    // A pooled connection the server has closed meanwhile: nothing ran, so open a new one.
-    if (fresh || PQstatus(raw(*handle)) != CONNECTION_BAD) return std::unexpected(opened.error());
-  }
-  return std::unexpected("PostgreSQL: no connection");
+std::expected<PgHandle, std::string> PostgresDatabase::begin_group(const Turn& turn) {
+  auto handle = borrow(Access::write);
+  if (!handle) return std::unexpected(handle.error());
+  drop_unused_statements(**handle);
+  // The turn is taken before BEGIN, in an exchange of its own: a serializable transaction's
+  // snapshot is fixed by its first statement, so a lock taken inside it would still leave it
+  // looking at the data from before its wait. Both travel with the first writer's savepoint and
+  // first statement, in one trip.
+  (*handle)->held = {{turn.take, true},
+                     {"BEGIN ISOLATION LEVEL SERIALIZABLE", false},
+                     {"SAVEPOINT writer", false}};
+  (*handle)->opening = true;
+  return handle;
 }
 
 PostgresDatabase::Attempt PostgresDatabase::read_once(
     const std::function<bool(Connection&)>& work) {
-  auto handle = open_transaction(Access::read);
+  auto handle = borrow(Access::read);
   if (!handle) return {std::unexpected(handle.error())};
+  drop_unused_statements(**handle);
+  (*handle)->held = {{"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", false}};
+  (*handle)->opening = true;
   PostgresConnection connection(**handle);
   bool keep = false;
   try {
     keep = work(connection);
   } catch (...) {
-    (void)connection.frame("ROLLBACK");
+    connection.end_read(false);
     give_back(std::move(*handle), Access::read);
     throw;
   }
+  // A pooled connection the server closed meanwhile: nothing ran, so all runs again on another.
+  if (connection.lost_before_start()) {
+    return {std::unexpected("PostgreSQL: the connection was closed"), true};
+  }
   if (connection.must_retry()) {
-    (void)connection.frame("ROLLBACK");
+    connection.end_read(false);
     give_back(std::move(*handle), Access::read);
     return {std::unexpected(connection.retry_reason()), true};
   }
   bool spoiled = keep && PQtransactionStatus(raw(*handle)) == PQTRANS_INERROR;
-  auto ended = spoiled ? std::expected<void, std::string>(std::unexpected(kSpoiled))
-                       : connection.frame(keep ? "COMMIT" : "ROLLBACK");
-  if (!ended && PQtransactionStatus(raw(*handle)) != PQTRANS_IDLE) {
-    (void)connection.frame("ROLLBACK");
-  }
+  connection.end_read(keep && !spoiled);
   give_back(std::move(*handle), Access::read);
-  if (!ended && connection.must_retry()) return {std::unexpected(connection.retry_reason()), true};
-  return {ended};
+  if (spoiled) return {std::unexpected(kSpoiled)};
+  return {};
 }
 
-PostgresDatabase::Attempt PostgresDatabase::end_group(Writers::Group& group) {
+PostgresDatabase::Attempt PostgresDatabase::end_group(Turn& turn, Writers::Group& group) {
+  if (std::exchange(group.handle->opening, false)) {
+    // No writer of the group ran a statement: its turn and transaction never began.
+    group.handle->held.clear();
+    give_back(std::move(group.handle), Access::write);
+    return {};
+  }
   PostgresConnection connection(*group.handle);
   auto status = PQtransactionStatus(raw(group.handle));
   Attempt outcome;
@@ -444,11 +653,11 @@ PostgresDatabase::Attempt PostgresDatabase::end_group(Writers::Group& group) {
   if (group.extra) {
     outcome = {std::unexpected(*group.extra), true};
   } else if (status == PQTRANS_INTRANS) {
-    auto ended = connection.frames(kCommitAndHandBack);
+    auto ended = connection.frames({"COMMIT", turn.hand_back.c_str()});
     outcome.result = ended.front();
     outcome.retry = !outcome.result && connection.must_retry();
     if (outcome.result) ++commits_;
-    turn_handed_back = ended.size() == 2 && ended.back().has_value();
+    turn_handed_back = ended.back().has_value();
   } else {
     // A failure that ended the whole transaction: what the group wrote is gone.
     outcome = {std::unexpected("PostgreSQL: the transaction was rolled back by a failure")};
@@ -457,20 +666,20 @@ PostgresDatabase::Attempt PostgresDatabase::end_group(Writers::Group& group) {
   if (turn_handed_back) {
     give_back(std::move(group.handle), Access::write);
   } else {
-    end_writer_turn(std::move(group.handle));
+    end_writer_turn(turn, std::move(group.handle));
   }
   return outcome;
 }
 
 PostgresDatabase::Attempt PostgresDatabase::write_once(
-    const std::function<bool(Connection&)>& work) {
-  auto turn = writers_.take_turn();
+    Turn& turn, const std::function<bool(Connection&)>& work) {
+  auto held = turn.writers.take_turn();
   // The first writer's savepoint comes with the group's BEGIN. Each later writer's replaces
   // the one before, in one trip; COMMIT releases the last.
   bool first = false;
-  auto joined = writers_.join([&] {
+  auto joined = turn.writers.join([&] {
     first = true;
-    return open_transaction(Access::write);
+    return begin_group(turn);
   });
   if (!joined) return {std::unexpected(joined.error())};
   auto group = std::move(*joined);
@@ -478,14 +687,13 @@ PostgresDatabase::Attempt PostgresDatabase::write_once(
   auto leave = [&](bool stored) {
     if (connection.must_retry() && !group->extra) group->extra = connection.retry_reason();
     bool intact = !group->extra && PQtransactionStatus(raw(group->handle)) == PQTRANS_INTRANS;
-    return writers_.leave(turn, *group, intact, stored,
-                          [this](Writers::Group& ending) { return end_group(ending); });
+    return turn.writers.leave(held, *group, intact, stored,
+                              [&](Writers::Group& ending) { return end_group(turn, ending); });
   };
   if (!first) {
-    if (auto saved = connection.frame("RELEASE SAVEPOINT writer; SAVEPOINT writer"); !saved) {
-      auto left = leave(false);
-      return left.retry ? left : Attempt{std::unexpected(saved.error())};
-    }
+    // Replaces the savepoint of the writer before, with this writer's first statement.
+    group->handle->held.push_back({"RELEASE SAVEPOINT writer", false});
+    group->handle->held.push_back({"SAVEPOINT writer", false});
   }
   bool keep = false;
   try {
@@ -496,10 +704,15 @@ PostgresDatabase::Attempt PostgresDatabase::write_once(
     throw;
   }
   bool failed_statement = PQtransactionStatus(raw(group->handle)) == PQTRANS_INERROR;
-  if ((!keep || failed_statement) && !connection.must_retry()) {
+  if ((!keep || failed_statement) && !connection.must_retry() && !connection.untouched()) {
     (void)connection.frame("ROLLBACK TO SAVEPOINT writer");
   }
   auto left = leave(keep && !failed_statement);
+  // The group's connection broke before its turn and transaction reached the server: nothing
+  // ran, so the writer runs again on another.
+  if (connection.lost_before_start()) {
+    return {std::unexpected("PostgreSQL: the connection was closed"), true};
+  }
   if (left.retry) return left;
   // PostgreSQL answers COMMIT of a transaction a failed statement spoiled with a silent
   // rollback; work that went on past such a failure must not hear that it was stored.
@@ -509,10 +722,12 @@ PostgresDatabase::Attempt PostgresDatabase::write_once(
 
 std::expected<void, std::string> PostgresDatabase::run(
     Access access, const std::function<bool(Connection&)>& work) {
+  std::optional<TurnUse> turn;
+  if (access == Access::write) turn.emplace(*this, StoreTurn::current());
   std::string last_failure;
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     if (attempt > 0) pause_before_retry(attempt);
-    auto outcome = access == Access::read ? read_once(work) : write_once(work);
+    auto outcome = turn ? write_once(**turn, work) : read_once(work);
     if (!outcome.retry) return outcome.result;
     last_failure = outcome.result.error();
   }

@@ -29,6 +29,15 @@ class StatementCache {
     return &found->second->second;
   }
 
+  // Drops the statement kept for `sql`, if any.
+  void erase(std::string_view sql) {
+    auto found = index_.find(sql);
+    if (found == index_.end()) return;
+    auto entry = found->second;
+    index_.erase(found);
+    order_.erase(entry);
+  }
+
   // Keeps `statement` for `sql`. Returns the statement that made room, for the caller to
   // release where releasing takes more than dropping it.
   std::pair<Statement*, std::optional<Statement>> keep(std::string sql, Statement statement) {
