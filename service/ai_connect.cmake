@@ -1,8 +1,8 @@
 # Outside AI applications: the MCP server, its OAuth authorization server, approvals and the
 # administrator's list of connections and their activity.
 target_sources(tavelo_service_core PRIVATE
-  src/store/schema_ai_connect.cpp
-  src/store/ai_connect_store.cpp
+  src/db/schema_ai_connect.cpp
+  src/db/ai_connect_store.cpp
   src/http/oauth_wire.cpp
   src/http/oauth_routes.cpp
   src/http/oauth_approve_routes.cpp

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "store/database.hpp"
+#include "db/database.hpp"
 
 namespace tavelo::bench {
 

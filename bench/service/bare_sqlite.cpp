@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "bare_connection.hpp"
-#include "store/sqlite_database.hpp"
+#include "db/sqlite_database.hpp"
 
 namespace tavelo::bench {
 namespace {

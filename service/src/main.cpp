@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "db/open_database.hpp"
 #include "http/server.hpp"
 #include "http/uploads_import.hpp"
 #include "settings.hpp"
-#include "store/open_database.hpp"
 #include "tokens.hpp"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "store/database.hpp"
+#include "db/database.hpp"
 
 namespace tavelo::store {
 

@@ -1,7 +1,7 @@
 // The PostgreSQL backend against a real throw-away cluster: statements written for SQLite,
 // values both ways, transactions kept or dropped, and serialization conflicts run again.
 
-#include "store/postgres_database.hpp"
+#include "db/postgres_database.hpp"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "db/open_database.hpp"
+#include "db/schema.hpp"
+#include "db/store_turn.hpp"
 #include "group_commit_case.hpp"
-#include "store/open_database.hpp"
-#include "store/schema.hpp"
-#include "store/store_turn.hpp"
 #include "test_postgres.hpp"
 
 namespace tavelo::store {

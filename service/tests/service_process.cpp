@@ -14,8 +14,8 @@
 #include <regex>
 #include <stdexcept>
 
-#include "store/postgres_database.hpp"
-#include "store/sqlite_database.hpp"
+#include "db/postgres_database.hpp"
+#include "db/sqlite_database.hpp"
 #include "test_postgres.hpp"
 
 extern char** environ;

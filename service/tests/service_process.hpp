@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "store/database.hpp"
+#include "db/database.hpp"
 #include "test_postgres.hpp"
 
 namespace tavelo::testing {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "store/postgres_database.hpp"
-#include "store/schema.hpp"
-#include "store/sign_in_attempts_store.hpp"
-#include "store/social_sign_ins_store.hpp"
+#include "db/postgres_database.hpp"
+#include "db/schema.hpp"
+#include "db/sign_in_attempts_store.hpp"
+#include "db/social_sign_ins_store.hpp"
 #include "temp_database_test.hpp"
 #include "test_postgres.hpp"
 

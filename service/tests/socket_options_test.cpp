@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
+#include "db/migrations.hpp"
+#include "db/schema.hpp"
+#include "db/sqlite_database.hpp"
 #include "http/server.hpp"
 #include "service_process.hpp"
-#include "store/migrations.hpp"
-#include "store/schema.hpp"
-#include "store/sqlite_database.hpp"
 
 namespace tavelo::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "db/migrations.hpp"
+#include "db/sqlite_database.hpp"
 #include "group_commit_case.hpp"
-#include "store/migrations.hpp"
-#include "store/sqlite_database.hpp"
 #include "temp_database_test.hpp"
 
 namespace tavelo::store {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "store/sqlite_database.hpp"
+#include "db/sqlite_database.hpp"
 
 namespace tavelo::store {
 

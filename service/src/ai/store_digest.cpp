@@ -4,8 +4,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "db/organizations_store.hpp"
 #include "domain/numbers.hpp"
-#include "store/organizations_store.hpp"
 
 namespace tavelo::ai {
 namespace {

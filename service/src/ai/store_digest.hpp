@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "clock.hpp"
-#include "store/database.hpp"
-#include "store/summary_queries.hpp"
+#include "db/database.hpp"
+#include "db/summary_queries.hpp"
 
 namespace tavelo::ai {
 

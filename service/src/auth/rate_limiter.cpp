@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "clock.hpp"
-#include "store/sign_in_attempts_store.hpp"
+#include "db/sign_in_attempts_store.hpp"
 
 namespace tavelo::auth {
 

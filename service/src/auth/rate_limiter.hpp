@@ -5,7 +5,7 @@
 #include <expected>
 #include <string>
 
-#include "store/database.hpp"
+#include "db/database.hpp"
 
 namespace tavelo::auth {
 

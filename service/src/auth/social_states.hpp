@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "store/database.hpp"
-#include "store/social_sign_ins_store.hpp"
+#include "db/database.hpp"
+#include "db/social_sign_ins_store.hpp"
 
 namespace tavelo::auth {
 

@@ -1,8 +1,8 @@
 #include "domain/catalogue.hpp"
 
+#include "db/discounts_store.hpp"
+#include "db/products_store.hpp"
 #include "domain/numbers.hpp"
-#include "store/discounts_store.hpp"
-#include "store/products_store.hpp"
 
 namespace tavelo::domain {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/database.hpp"
+#include "db/transactions_store.hpp"
 #include "domain/failure.hpp"
 #include "domain/pricing.hpp"
 #include "domain/stock.hpp"
-#include "store/database.hpp"
-#include "store/transactions_store.hpp"
 
 namespace tavelo::domain {
 

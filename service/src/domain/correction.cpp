@@ -1,13 +1,13 @@
 #include "domain/correction.hpp"
 
 #include "clock.hpp"
+#include "db/sale_corrections_store.hpp"
+#include "db/store_turn.hpp"
 #include "domain/catalogue.hpp"
 #include "domain/numbers.hpp"
 #include "domain/pricing.hpp"
 #include "domain/sale.hpp"
 #include "domain/stock.hpp"
-#include "store/sale_corrections_store.hpp"
-#include "store/store_turn.hpp"
 
 namespace tavelo::domain {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/database.hpp"
+#include "db/transactions_store.hpp"
 #include "domain/failure.hpp"
-#include "store/database.hpp"
-#include "store/transactions_store.hpp"
 
 namespace tavelo::domain {
 

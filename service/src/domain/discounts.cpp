@@ -1,7 +1,7 @@
 #include "domain/discounts.hpp"
 
+#include "db/products_store.hpp"
 #include "domain/numbers.hpp"
-#include "store/products_store.hpp"
 
 namespace tavelo::domain {
 namespace {

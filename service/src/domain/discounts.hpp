@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/database.hpp"
+#include "db/discounts_store.hpp"
 #include "domain/failure.hpp"
-#include "store/database.hpp"
-#include "store/discounts_store.hpp"
 
 namespace tavelo::domain {
 

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/database.hpp"
+#include "db/expenses_store.hpp"
 #include "domain/failure.hpp"
-#include "store/database.hpp"
-#include "store/expenses_store.hpp"
 
 namespace tavelo::domain {
 

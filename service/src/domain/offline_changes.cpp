@@ -1,9 +1,9 @@
 #include "domain/offline_changes.hpp"
 
+#include "db/offline_mutations_store.hpp"
 #include "domain/idempotency.hpp"
 #include "domain/numbers.hpp"
 #include "domain/offline_conflicts.hpp"
-#include "store/offline_mutations_store.hpp"
 
 namespace tavelo::domain {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <variant>
 
+#include "db/database.hpp"
 #include "domain/failure.hpp"
-#include "store/database.hpp"
 
 namespace tavelo::domain {
 

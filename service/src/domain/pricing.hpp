@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/price_holder.hpp"
+#include "db/price_holder.hpp"
 
 namespace tavelo::domain {
 

@@ -1,13 +1,13 @@
 #include "domain/sale.hpp"
 
 #include "clock.hpp"
+#include "db/organizations_store.hpp"
+#include "db/store_turn.hpp"
 #include "domain/catalogue.hpp"
 #include "domain/idempotency.hpp"
 #include "domain/iso_time.hpp"
 #include "domain/pricing.hpp"
 #include "domain/stock.hpp"
-#include "store/organizations_store.hpp"
-#include "store/store_turn.hpp"
 
 namespace tavelo::domain {
 namespace {

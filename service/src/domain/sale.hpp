@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/database.hpp"
+#include "db/transactions_store.hpp"
 #include "domain/failure.hpp"
 #include "domain/pricing.hpp"
-#include "store/database.hpp"
-#include "store/transactions_store.hpp"
 
 namespace tavelo::domain {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "clock.hpp"
+#include "db/products_store.hpp"
+#include "db/stock_movements_store.hpp"
 #include "domain/numbers.hpp"
-#include "store/products_store.hpp"
-#include "store/stock_movements_store.hpp"
 
 namespace tavelo::domain {
 namespace {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "db/database.hpp"
 #include "domain/failure.hpp"
 #include "domain/pricing.hpp"
-#include "store/database.hpp"
 
 namespace tavelo::domain {
 

@@ -1,7 +1,7 @@
 #include "http/access.hpp"
 
+#include "db/sessions_store.hpp"
 #include "http/cors.hpp"
-#include "store/sessions_store.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "db/sessions_store.hpp"
 #include "http/router.hpp"
 #include "http/services.hpp"
-#include "store/sessions_store.hpp"
 
 namespace tavelo::http {
 

@@ -1,9 +1,9 @@
 #include "http/ai_connect_routes.hpp"
 
 #include "clock.hpp"
+#include "db/ai_connect_store.hpp"
 #include "http/access.hpp"
 #include "http/record_json.hpp"
-#include "store/ai_connect_store.hpp"
 
 namespace tavelo::http {
 namespace {

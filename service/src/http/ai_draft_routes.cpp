@@ -4,6 +4,8 @@
 
 #include "ai/draft_records.hpp"
 #include "ai/draft_values.hpp"
+#include "db/offline_mutations_store.hpp"
+#include "db/store_turn.hpp"
 #include "domain/expenses.hpp"
 #include "domain/idempotency.hpp"
 #include "domain/numbers.hpp"
@@ -14,8 +16,6 @@
 #include "http/json_input.hpp"
 #include "http/products_routes.hpp"
 #include "http/store_actor.hpp"
-#include "store/offline_mutations_store.hpp"
-#include "store/store_turn.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -5,9 +5,9 @@
 #include <regex>
 
 #include "ai/history_messages.hpp"
+#include "db/ai_history_store.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
-#include "store/ai_history_store.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "auth/crypto.hpp"
+#include "db/sign_in_attempts_store.hpp"
 #include "http/access.hpp"
 #include "http/auth_guard.hpp"
 #include "http/client_address.hpp"
@@ -12,7 +13,6 @@
 #include "http/routes.hpp"
 #include "http/session_cookie.hpp"
 #include "http/wire.hpp"
-#include "store/sign_in_attempts_store.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "db/discounts_store.hpp"
 #include "http/router.hpp"
 #include "http/services.hpp"
-#include "store/discounts_store.hpp"
 
 namespace tavelo::http {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "db/expenses_store.hpp"
 #include "http/router.hpp"
 #include "http/services.hpp"
-#include "store/expenses_store.hpp"
 
 namespace tavelo::http {
 

@@ -1,5 +1,6 @@
 #include "http/inventory_routes.hpp"
 
+#include "db/stock_movements_store.hpp"
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
 #include "domain/stock.hpp"
@@ -9,7 +10,6 @@
 #include "http/routes.hpp"
 #include "http/store_actor.hpp"
 #include "http/store_work.hpp"
-#include "store/stock_movements_store.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -1,5 +1,6 @@
 #include "http/list_routes.hpp"
 
+#include "db/page_queries.hpp"
 #include "http/discounts_routes.hpp"
 #include "http/expenses_routes.hpp"
 #include "http/page_query.hpp"
@@ -7,7 +8,6 @@
 #include "http/routes.hpp"
 #include "http/store_actor.hpp"
 #include "http/transactions_routes.hpp"
-#include "store/page_queries.hpp"
 
 namespace tavelo::http {
 namespace {

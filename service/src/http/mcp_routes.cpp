@@ -1,11 +1,11 @@
 #include "http/mcp_routes.hpp"
 
 #include "clock.hpp"
+#include "db/ai_connect_store.hpp"
+#include "db/organizations_store.hpp"
 #include "http/oauth_wire.hpp"
 #include "json_parse.hpp"
 #include "mcp/tools.hpp"
-#include "store/ai_connect_store.hpp"
-#include "store/organizations_store.hpp"
 #include "tokens.hpp"
 
 namespace tavelo::http {

@@ -1,12 +1,12 @@
 // Members of a store: list (any member), add by e-mail, change role and remove (admins).
 // A store always keeps at least one admin.
 
+#include "db/store_turn.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
 #include "http/organization_path.hpp"
 #include "http/routes.hpp"
 #include "http/wire.hpp"
-#include "store/store_turn.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -1,11 +1,11 @@
 #include <chrono>
 
 #include "clock.hpp"
+#include "db/ai_connect_store.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
 #include "http/oauth_routes.hpp"
 #include "http/oauth_wire.hpp"
-#include "store/ai_connect_store.hpp"
 #include "tokens.hpp"
 
 namespace tavelo::http {

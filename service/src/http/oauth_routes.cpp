@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "clock.hpp"
+#include "db/ai_connect_store.hpp"
 #include "http/client_address.hpp"
 #include "http/json_input.hpp"
 #include "http/oauth_wire.hpp"
 #include "json_parse.hpp"
-#include "store/ai_connect_store.hpp"
 #include "tokens.hpp"
 
 namespace tavelo::http {

@@ -3,9 +3,9 @@
 
 #include "auth/crypto.hpp"
 #include "clock.hpp"
+#include "db/ai_connect_store.hpp"
 #include "http/oauth_routes.hpp"
 #include "http/oauth_wire.hpp"
-#include "store/ai_connect_store.hpp"
 #include "tokens.hpp"
 
 namespace tavelo::http {

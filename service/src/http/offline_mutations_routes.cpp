@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "db/store_turn.hpp"
 #include "domain/discounts.hpp"
 #include "domain/expenses.hpp"
 #include "domain/offline_changes.hpp"
@@ -12,7 +13,6 @@
 #include "http/store_actor.hpp"
 #include "http/store_work.hpp"
 #include "http/uploads.hpp"
-#include "store/store_turn.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "db/store_turn.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
 #include "http/organization_path.hpp"
 #include "http/routes.hpp"
 #include "http/uploads.hpp"
 #include "http/wire.hpp"
-#include "store/store_turn.hpp"
 #include "tokens.hpp"
 
 namespace tavelo::http {

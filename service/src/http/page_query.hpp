@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "db/record_filter.hpp"
 #include "http/router.hpp"
-#include "store/record_filter.hpp"
 
 namespace tavelo::http {
 

@@ -1,11 +1,11 @@
 #include "http/page_routes.hpp"
 
+#include "db/page_queries.hpp"
 #include "domain/numbers.hpp"
 #include "http/access.hpp"
 #include "http/page_query.hpp"
 #include "http/record_json.hpp"
 #include "http/uploads.hpp"
-#include "store/page_queries.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "db/products_store.hpp"
 #include "http/router.hpp"
 #include "http/services.hpp"
-#include "store/products_store.hpp"
 
 namespace tavelo::http {
 

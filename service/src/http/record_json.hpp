@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "db/database.hpp"
 #include "http/router.hpp"
-#include "store/database.hpp"
 
 namespace tavelo::http {
 

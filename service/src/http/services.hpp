@@ -6,8 +6,8 @@
 #include "ai/provider_client.hpp"
 #include "auth/rate_limiter.hpp"
 #include "auth/social_states.hpp"
+#include "db/database.hpp"
 #include "settings.hpp"
-#include "store/database.hpp"
 
 namespace tavelo::http {
 

@@ -1,7 +1,7 @@
 #include "http/session_cookie.hpp"
 
+#include "db/sessions_store.hpp"
 #include "http/access.hpp"
-#include "store/sessions_store.hpp"
 
 namespace tavelo::http {
 namespace {

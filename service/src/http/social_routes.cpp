@@ -8,14 +8,14 @@
 
 #include "auth/google_sign_in.hpp"
 #include "clock.hpp"
+#include "db/ai_connect_store.hpp"
+#include "db/sessions_store.hpp"
 #include "http/auth_guard.hpp"
 #include "http/client_address.hpp"
 #include "http/json_input.hpp"
 #include "http/routes.hpp"
 #include "http/session_cookie.hpp"
 #include "query_escape.hpp"
-#include "store/ai_connect_store.hpp"
-#include "store/sessions_store.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "db/database.hpp"
+#include "db/store_turn.hpp"
 #include "http/json_input.hpp"
 #include "http/store_actor.hpp"
-#include "store/database.hpp"
-#include "store/store_turn.hpp"
 
 namespace tavelo::http {
 

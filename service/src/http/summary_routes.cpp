@@ -2,11 +2,11 @@
 
 #include <charconv>
 
+#include "db/summary_queries.hpp"
 #include "domain/numbers.hpp"
 #include "http/access.hpp"
 #include "http/date_range.hpp"
 #include "http/page_query.hpp"
-#include "store/summary_queries.hpp"
 
 namespace tavelo::http {
 namespace {

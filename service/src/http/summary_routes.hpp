@@ -1,8 +1,8 @@
 #pragma once
 
+#include "db/summary_queries.hpp"
 #include "http/router.hpp"
 #include "http/services.hpp"
-#include "store/summary_queries.hpp"
 
 namespace tavelo::http {
 

@@ -1,5 +1,6 @@
 #include "http/transactions_routes.hpp"
 
+#include "db/sale_corrections_store.hpp"
 #include "domain/correction.hpp"
 #include "domain/numbers.hpp"
 #include "domain/sale.hpp"
@@ -7,7 +8,6 @@
 #include "http/routes.hpp"
 #include "http/store_actor.hpp"
 #include "http/store_work.hpp"
-#include "store/sale_corrections_store.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "db/transactions_store.hpp"
 #include "http/router.hpp"
 #include "http/services.hpp"
-#include "store/transactions_store.hpp"
 
 namespace tavelo::http {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "db/database.hpp"
+#include "db/store_turn.hpp"
+#include "db/uploaded_images_store.hpp"
 #include "http/router.hpp"
 #include "http/services.hpp"
-#include "store/database.hpp"
-#include "store/store_turn.hpp"
-#include "store/uploaded_images_store.hpp"
 
 namespace tavelo::http {
 

@@ -5,9 +5,9 @@
 #include <regex>
 
 #include "clock.hpp"
+#include "db/uploaded_images_store.hpp"
 #include "http/static_files.hpp"
 #include "http/uploads.hpp"
-#include "store/uploaded_images_store.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "store/database.hpp"
+#include "db/database.hpp"
 
 namespace tavelo::http {
 

@@ -1,12 +1,12 @@
 // The signed-in user: "/users/me", ending the session ("/users/session"), and the store the
 // user last worked in ("/organizations/active").
 
+#include "db/organizations_store.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
 #include "http/routes.hpp"
 #include "http/session_cookie.hpp"
 #include "http/wire.hpp"
-#include "store/organizations_store.hpp"
 
 namespace tavelo::http {
 namespace {

@@ -2,10 +2,10 @@
 
 // JSON shapes of accounts, sessions, stores and members as the client reads them.
 
+#include "db/organizations_store.hpp"
+#include "db/sessions_store.hpp"
 #include "http/router.hpp"
 #include "http/services.hpp"
-#include "store/organizations_store.hpp"
-#include "store/sessions_store.hpp"
 
 namespace tavelo::http {
 

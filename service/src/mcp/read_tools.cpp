@@ -1,10 +1,10 @@
 #include <chrono>
 
+#include "db/summary_queries.hpp"
 #include "http/date_range.hpp"
 #include "http/page_routes.hpp"
 #include "http/summary_routes.hpp"
 #include "mcp/tools.hpp"
-#include "store/summary_queries.hpp"
 #include "text.hpp"
 
 namespace tavelo::mcp {

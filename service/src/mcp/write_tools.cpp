@@ -1,3 +1,4 @@
+#include "db/store_turn.hpp"
 #include "domain/expenses.hpp"
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
@@ -8,7 +9,6 @@
 #include "http/store_actor.hpp"
 #include "http/transactions_routes.hpp"
 #include "mcp/tools.hpp"
-#include "store/store_turn.hpp"
 
 namespace tavelo::mcp {
 namespace {
