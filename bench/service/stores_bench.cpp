@@ -53,7 +53,7 @@ struct Shop {
 Shop seed_shop(const ServiceProcess& service, BareConnection& db) {
   auto account = tavelo::testing::sign_up(service, "stores-bench@contoh.id");
   auto now = tavelo::iso_utc(std::chrono::system_clock::now());
-  std::vector<tavelo::store::Params> organizations, members, products;
+  std::vector<tavelo::db::Params> organizations, members, products;
   Shop shop{account.token, {}};
   for (int s = 0; s < kStores; ++s) {
     auto id = "bench-store-" + std::to_string(s);

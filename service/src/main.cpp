@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   if (ec)
     return fail("cannot create data directory " + settings->data_dir.string() + ": " +
                 ec.message());
-  auto db = store::open_database(*settings);
+  auto db = db::open_database(*settings);
   if (!db) return fail(db.error());
   // Earlier versions kept uploaded images as files here; the database now holds them.
   auto upload_files = settings->data_dir / "uploads";

@@ -16,7 +16,7 @@
 
 #include "db/database.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 inline std::vector<std::string> names_of_things(Database& db) {
   auto names = transact(db, Access::read,
@@ -97,4 +97,4 @@ inline void expect_queued_writers_share_a_commit(Database& db,
   EXPECT_LT(commits() - commits_before, 8u);
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

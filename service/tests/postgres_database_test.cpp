@@ -24,7 +24,7 @@
 #include "group_commit_case.hpp"
 #include "test_postgres.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 using testing::TestDatabase;
@@ -444,4 +444,4 @@ TEST_F(Postgres, MalformedUrlsNeverShowThePassword) {
 }
 
 }  // namespace
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -21,7 +21,7 @@
 #include "temp_database_test.hpp"
 #include "test_postgres.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 class SaleFiguresStore : public TempDatabaseTest {
@@ -270,4 +270,4 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
 }
 
 }  // namespace
-}  // namespace tavelo::store
+}  // namespace tavelo::db

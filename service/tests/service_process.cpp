@@ -138,13 +138,13 @@ int ServiceProcess::terminate() {
   return status;
 }
 
-std::unique_ptr<store::Database> ServiceProcess::open_database() const {
+std::unique_ptr<db::Database> ServiceProcess::open_database() const {
   if (!database_url_.empty()) {
-    auto db = store::PostgresDatabase::open(database_url_);
+    auto db = db::PostgresDatabase::open(database_url_);
     if (!db) throw std::runtime_error(db.error());
     return std::move(*db);
   }
-  auto db = store::SqliteDatabase::open(data_dir_ / "tavelo.sqlite3");
+  auto db = db::SqliteDatabase::open(data_dir_ / "tavelo.sqlite3");
   if (!db) throw std::runtime_error(db.error());
   return std::move(*db);
 }
@@ -195,9 +195,8 @@ std::string fresh_email(const std::string& hint) {
 std::int64_t count_rows(const ServiceProcess& service, const std::string& sql) {
   auto db = service.open_database();
   // A scalar subquery names its one column alike on every database.
-  auto count = store::transact(
-      *db, store::Access::read,
-      [&](store::Connection& c) -> std::expected<std::int64_t, std::string> {
+  auto count = db::transact(
+      *db, db::Access::read, [&](db::Connection& c) -> std::expected<std::int64_t, std::string> {
         auto rows = c.query("SELECT (" + sql + ") AS n");
         if (!rows) return std::unexpected(rows.error());
         return rows->empty() ? -1 : rows->front().optional_integer("n").value_or(-1);
@@ -208,8 +207,8 @@ std::int64_t count_rows(const ServiceProcess& service, const std::string& sql) {
 
 void execute_sql(const ServiceProcess& service, const std::string& sql) {
   auto db = service.open_database();
-  auto done = store::transact(*db, store::Access::write,
-                              [&](store::Connection& c) { return c.execute_script(sql); });
+  auto done = db::transact(*db, db::Access::write,
+                           [&](db::Connection& c) { return c.execute_script(sql); });
   if (!done) throw std::runtime_error(done.error());
 }
 

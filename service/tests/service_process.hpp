@@ -51,7 +51,7 @@ class ServiceProcess {
   const std::string& database_url() const { return database_url_; }
 
   // A second way into the service's database, for looking at what it stored.
-  std::unique_ptr<store::Database> open_database() const;
+  std::unique_ptr<db::Database> open_database() const;
 
   httplib::Client api() const;
   httplib::Client web() const;

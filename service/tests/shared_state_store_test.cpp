@@ -10,7 +10,7 @@
 #include "temp_database_test.hpp"
 #include "test_postgres.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 // On the cluster named by TAVELO_TEST_POSTGRES when there is one, else on a SQLite file.
@@ -165,4 +165,4 @@ TEST_F(SharedStateStore, StartingASignInSweepsExpiredOnes) {
 }
 
 }  // namespace
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -13,7 +13,7 @@
 #include "group_commit_case.hpp"
 #include "temp_database_test.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 class Storage : public TempDatabaseTest {
@@ -236,4 +236,4 @@ TEST_F(Storage, ForeignKeysCascade) {
 }
 
 }  // namespace
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -244,7 +244,7 @@ TEST_F(TwoInstances, AStoreDeletedWhileItsSalesAreUnderWayLeavesNoneBehind) {
   EXPECT_EQ(gone.status, 200) << gone.body.dump();
   for (auto& s : sellers) s.join();
   auto db = first_.open_database();
-  auto left = store::transact(*db, store::Access::read, [&](store::Connection& c) {
+  auto left = db::transact(*db, db::Access::read, [&](db::Connection& c) {
     return c.query(
         "SELECT (SELECT COUNT(*) FROM transactions WHERE organization_id = ?) AS sales, "
         "(SELECT COUNT(*) FROM stock_movements WHERE organization_id = ?) AS movements",

@@ -7,15 +7,14 @@
 
 namespace tavelo::auth {
 
-RateLimiter::RateLimiter(store::Database& db, std::size_t max_failures, std::chrono::seconds window)
+RateLimiter::RateLimiter(db::Database& db, std::size_t max_failures, std::chrono::seconds window)
     : db_(db), max_failures_(max_failures), window_(window) {}
 
 // Wall-clock time, not a steady clock: instances on other machines compare the same texts.
 std::expected<std::int64_t, std::string> RateLimiter::failures(const std::string& key) {
   auto since = iso_utc(std::chrono::system_clock::now() - window_);
-  return store::transact(db_, store::Access::read, [&](store::Connection& c) {
-    return store::count_sign_in_failures(c, key, since);
-  });
+  return db::transact(db_, db::Access::read,
+                      [&](db::Connection& c) { return db::count_sign_in_failures(c, key, since); });
 }
 
 std::expected<bool, std::string> RateLimiter::blocked(const std::string& key) {
@@ -35,8 +34,8 @@ std::expected<std::chrono::milliseconds, std::string> RateLimiter::backoff(const
 
 std::expected<void, std::string> RateLimiter::record(const std::string& key) {
   auto now = std::chrono::system_clock::now();
-  return store::transact(db_, store::Access::write, [&](store::Connection& c) {
-    return store::record_sign_in_failure(c, key, iso_utc(now), iso_utc(now - window_));
+  return db::transact(db_, db::Access::write, [&](db::Connection& c) {
+    return db::record_sign_in_failure(c, key, iso_utc(now), iso_utc(now - window_));
   });
 }
 

@@ -17,7 +17,7 @@ namespace tavelo::auth {
 // database come back as the error text.
 class RateLimiter {
  public:
-  RateLimiter(store::Database& db, std::size_t max_failures, std::chrono::seconds window);
+  RateLimiter(db::Database& db, std::size_t max_failures, std::chrono::seconds window);
 
   std::expected<bool, std::string> blocked(const std::string& key);
   // Nothing below `max_failures`, then one second doubling with each further attempt, at most
@@ -27,7 +27,7 @@ class RateLimiter {
   std::expected<void, std::string> record(const std::string& key);
 
  private:
-  store::Database& db_;
+  db::Database& db_;
   std::size_t max_failures_;
   std::chrono::seconds window_;
 

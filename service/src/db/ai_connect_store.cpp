@@ -5,7 +5,7 @@
 
 #include "clock.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 // A LIMIT that every backend reads as "no limit", for an OFFSET alone.
@@ -261,4 +261,4 @@ Stored<Rows> administered_stores(Connection& c, const std::string& user_id) {
       {user_id});
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

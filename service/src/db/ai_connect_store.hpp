@@ -10,7 +10,7 @@
 #include "db/database.hpp"
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct OAuthClient {
   std::string id;
@@ -115,4 +115,4 @@ Stored<void> end_grants_of_user(Connection& c, const std::string& user_id, const
 // Stores the user administers, by name: id, name.
 Stored<Rows> administered_stores(Connection& c, const std::string& user_id);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

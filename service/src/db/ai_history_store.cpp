@@ -1,6 +1,6 @@
 #include "db/ai_history_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 Conversation read_conversation(const Row& row, bool with_messages) {
@@ -87,4 +87,4 @@ Stored<void> delete_conversation(Connection& c, const HistoryOwner& owner, const
   return {};
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

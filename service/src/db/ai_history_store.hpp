@@ -7,7 +7,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // Whose history: one user in one store.
 struct HistoryOwner {
@@ -41,4 +41,4 @@ Stored<std::optional<Conversation>> save_conversation(Connection& c, const Histo
 
 Stored<void> delete_conversation(Connection& c, const HistoryOwner& owner, const std::string& id);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // Raw bytes (images), stored as a BLOB / bytea; a std::string value is text.
 struct Bytes {
@@ -110,4 +110,4 @@ auto transact(Database& db, Access access, F&& work) -> std::invoke_result_t<F&,
   return std::move(*outcome);
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

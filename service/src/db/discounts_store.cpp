@@ -3,7 +3,7 @@
 #include "clock.hpp"
 #include "db/id_lists.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 constexpr const char* kSelect =
@@ -87,4 +87,4 @@ Stored<void> delete_discount(Connection& c, const std::string& organization_id, 
   return {};
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -6,7 +6,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct Discount {
   std::int64_t id = 0;
@@ -35,4 +35,4 @@ Stored<Discount> insert_discount(Connection& c, const Discount& fields);
 Stored<Discount> update_discount(Connection& c, const Discount& fields);
 Stored<void> delete_discount(Connection& c, const std::string& organization_id, std::int64_t id);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -3,7 +3,7 @@
 #include "clock.hpp"
 #include "db/id_lists.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 constexpr const char* kColumns =
@@ -71,4 +71,4 @@ Stored<void> delete_expense(Connection& c, const std::string& organization_id, s
   return {};
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

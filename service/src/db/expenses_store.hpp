@@ -7,7 +7,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct Expense {
   std::int64_t id = 0;
@@ -32,4 +32,4 @@ Stored<Expense> insert_expense(Connection& c, const Expense& fields);
 Stored<Expense> update_expense(Connection& c, const Expense& fields);
 Stored<void> delete_expense(Connection& c, const std::string& organization_id, std::int64_t id);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/id_lists.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 std::string placeholders(std::size_t count) {
   std::string marks;
@@ -8,4 +8,4 @@ std::string placeholders(std::size_t count) {
   return marks;
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -11,7 +11,7 @@
 
 #include "db/database.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // "?, ?, ?" for `count` parameters.
 std::string placeholders(std::size_t count);
@@ -47,4 +47,4 @@ auto find_in_order(Connection& c, const std::string& select, const std::string& 
   return in_order_of(ids, std::move(found));
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 template <class Handle>
 class IdleConnections {
@@ -35,4 +35,4 @@ class IdleConnections {
   std::vector<Handle> idle_;
 };
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

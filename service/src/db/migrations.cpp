@@ -2,7 +2,7 @@
 
 #include "clock.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 std::expected<int, std::string> migrate(Database& db, const std::vector<Migration>& migrations) {
   for (std::size_t i = 1; i < migrations.size(); ++i) {
@@ -44,4 +44,4 @@ std::expected<int, std::string> migrate(Database& db, const std::vector<Migratio
   return applied;
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -6,7 +6,7 @@
 
 #include "db/database.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct Migration {
   int version;       // unique and increasing; never renumber one that shipped
@@ -21,4 +21,4 @@ struct Migration {
 // written for the database's dialect.
 std::expected<int, std::string> migrate(Database& db, const std::vector<Migration>& migrations);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

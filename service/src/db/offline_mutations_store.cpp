@@ -2,7 +2,7 @@
 
 #include "clock.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 Stored<std::optional<AppliedMutation>> find_applied_mutation(Connection& c,
                                                              const std::string& organization_id,
@@ -30,4 +30,4 @@ Stored<void> record_applied_mutation(Connection& c, const AppliedMutation& m) {
   return {};
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -6,7 +6,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct AppliedMutation {
   std::string organization_id;
@@ -26,4 +26,4 @@ Stored<std::optional<AppliedMutation>> find_applied_mutation(Connection& c,
                                                              const std::string& key);
 Stored<void> record_applied_mutation(Connection& c, const AppliedMutation& mutation);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

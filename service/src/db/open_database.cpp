@@ -5,7 +5,7 @@
 #include "db/schema.hpp"
 #include "db/sqlite_database.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 std::expected<std::unique_ptr<Database>, std::string> open_database(const Settings& settings) {
   auto migrate_all = [](Database& db) -> std::expected<void, std::string> {
@@ -28,4 +28,4 @@ std::expected<std::unique_ptr<Database>, std::string> open_database(const Settin
   return std::unique_ptr<Database>(std::move(*db));
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

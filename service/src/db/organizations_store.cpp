@@ -3,7 +3,7 @@
 #include "clock.hpp"
 #include "tokens.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 constexpr const char* kOrgColumns =
@@ -182,4 +182,4 @@ Stored<std::int64_t> count_admins(Connection& c, const std::string& organization
   return rows->front().integer("n");
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

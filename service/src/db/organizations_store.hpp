@@ -6,7 +6,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct Organization {
   std::string id;
@@ -55,4 +55,4 @@ Stored<void> set_member_role(Connection& c, const std::string& member_id, const 
 Stored<void> delete_member(Connection& c, const std::string& member_id);
 Stored<std::int64_t> count_admins(Connection& c, const std::string& organization_id);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 // A column the search text may be part of. A whole-number column (ids) is digits only, never
@@ -266,4 +266,4 @@ Stored<std::vector<std::int64_t>> list_ids(Connection& c, Resource resource,
   return ids;
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

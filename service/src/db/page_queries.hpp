@@ -11,7 +11,7 @@
 #include "db/record_filter.hpp"
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // Rows of one page, in the resource's page order, with the columns its projection needs:
 // products id, name, price, description, stock, bundle_quantity, bundle_price, photo, cogs;
@@ -35,4 +35,4 @@ Stored<std::vector<std::int64_t>> list_ids(Connection& c, Resource resource,
 // appending their parameters.
 std::string date_condition(const char* column, const RecordFilter& filter, Params& params);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

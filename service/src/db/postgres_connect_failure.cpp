@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 struct OptionsCloser {
@@ -83,4 +83,4 @@ std::string connect_failure(const std::string& url, std::string_view message) {
   return "PostgreSQL: cannot connect to the database" + where + ": " + reason(message);
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

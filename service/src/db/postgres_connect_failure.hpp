@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // Why a connection to the database at `url` failed, for the service's log: a fixed explanation
 // picked by libpq's `message`, with the host, port and database name when the URL parses into
@@ -11,4 +11,4 @@ namespace tavelo::store {
 // of its password into libpq's messages (as a host name, a port, an "invalid token").
 std::string connect_failure(const std::string& url, std::string_view message);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -19,7 +19,7 @@
 #include "db/statement_cache.hpp"
 #include "db/store_turn.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 // A transaction cancelled this many times in a row gives up with PostgreSQL's message.
@@ -734,4 +734,4 @@ std::expected<void, std::string> PostgresDatabase::run(
   return std::unexpected(last_failure);
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -12,7 +12,7 @@
 #include "db/idle_connections.hpp"
 #include "db/writer_groups.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // One open connection with the statements prepared on it.
 struct PgSession;
@@ -115,4 +115,4 @@ class PostgresDatabase final : public Database {
   std::atomic<std::uint64_t> commits_{0};
 };
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

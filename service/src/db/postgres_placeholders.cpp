@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -69,4 +69,4 @@ std::expected<NumberedStatement, std::string> number_placeholders(std::string_vi
   return out;
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // A statement written with SQLite's placeholders rewritten for PostgreSQL.
 struct NumberedStatement {
@@ -18,4 +18,4 @@ struct NumberedStatement {
 // literals, quoted identifiers and comments are left alone.
 std::expected<NumberedStatement, std::string> number_placeholders(std::string_view sql);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // What holds stock and carries the prices: a product without variations, or one variation.
 struct PriceHolder {
@@ -18,4 +18,4 @@ struct PriceHolder {
   std::optional<double> bundle_price;
 };
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -7,7 +7,7 @@
 #include "clock.hpp"
 #include "db/id_lists.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 // `varied` spares the variations query for a sale or list of products that have none.
@@ -224,4 +224,4 @@ Stored<std::optional<std::int64_t>> move_holder_stock(Connection& c, std::int64_
   return std::optional<std::int64_t>{rows->front().integer("stock")};
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -8,7 +8,7 @@
 #include "db/price_holder.hpp"
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 using ProductVariation = PriceHolder;
 
@@ -45,4 +45,4 @@ Stored<std::optional<std::int64_t>> move_holder_stock(Connection& c, std::int64_
                                                       std::optional<std::int64_t> variation_id,
                                                       std::int64_t delta);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

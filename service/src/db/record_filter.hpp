@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 enum class Resource { products, discounts, expenses, transactions };
 
@@ -17,4 +17,4 @@ struct RecordFilter {
   std::optional<std::string> start, end;   // inclusive UTC bounds; transactions and expenses
 };
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

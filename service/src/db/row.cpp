@@ -2,7 +2,7 @@
 
 #include "db/database.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 Value nullable(const std::optional<std::string>& text) {
   if (!text) return std::monostate{};
@@ -76,4 +76,4 @@ std::string Row::bytes(std::string_view column) const {
   return {};
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

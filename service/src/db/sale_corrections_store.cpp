@@ -1,6 +1,6 @@
 #include "db/sale_corrections_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 Stored<void> insert_sale_correction(Connection& c, const SaleCorrection& k) {
   auto done = c.execute(
@@ -42,4 +42,4 @@ Stored<std::int64_t> count_sale_corrections(Connection& c, const std::string& or
   return rows->front().integer("n");
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

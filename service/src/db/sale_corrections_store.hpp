@@ -7,7 +7,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct SaleCorrection {
   std::int64_t id = 0;
@@ -31,4 +31,4 @@ Stored<std::vector<SaleCorrection>> list_sale_corrections(Connection& c,
 Stored<std::int64_t> count_sale_corrections(Connection& c, const std::string& organization_id,
                                             std::int64_t transaction_id);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -11,7 +11,7 @@
 #include "db/schema_store_data.hpp"
 #include "db/schema_uploaded_images.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 std::vector<Migration> account_migrations() {
   return {
@@ -156,4 +156,4 @@ std::vector<Migration> all_migrations() {
   return list;
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/schema_ai_connect.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // A connection is one approval: one application, one store, one scope, acting as the
 // administrator who approved it. Codes, tickets and tokens are kept as digests so that a copy
@@ -77,4 +77,4 @@ CREATE INDEX ai_activity_store ON ai_activity(organization_id, id);
   };
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/schema_ai_history.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // A conversation belongs to one user in one store: its id is the client's, so the same id of
 // another user or store is another row. `messages` is the stored JSON list as sent.
@@ -39,4 +39,4 @@ CREATE INDEX ai_chat_conversations_recent
   };
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -4,9 +4,9 @@
 
 #include "db/migrations.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // AI chat conversations kept per user and store: versions 600-699.
 std::vector<Migration> ai_history_migrations();
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/schema_figure_upkeep.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 std::vector<Migration> figure_upkeep_migrations() {
   return {
@@ -63,4 +63,4 @@ END $$;
   };
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -4,10 +4,10 @@
 
 #include "db/migrations.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // Changes to how the kept figures are brought up to date on every sale, without changing what
 // they hold: versions 902-999.
 std::vector<Migration> figure_upkeep_migrations();
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/schema_offline_mutations.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 constexpr const char* kFiguresIndex = R"sql(
@@ -164,4 +164,4 @@ CREATE TRIGGER store_sale_figures_changed
   };
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

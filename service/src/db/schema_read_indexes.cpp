@@ -1,6 +1,6 @@
 #include "db/schema_read_indexes.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 std::vector<Migration> read_index_migrations() {
   return {
@@ -17,4 +17,4 @@ ALTER TABLE transaction_number_endings
   };
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/schema_sale_corrections.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // One row per correction of a sale, with the sale as it was before and after as JSON texts, so
 // that the history still reads right after products are renamed or deleted.
@@ -33,4 +33,4 @@ CREATE INDEX transaction_corrections_sale ON transaction_corrections(transaction
   };
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -4,9 +4,9 @@
 
 #include "db/migrations.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // The history of corrected sales: versions 500-599.
 std::vector<Migration> sale_correction_migrations();
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/schema_sale_figures.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // Triggers keep these tables right on every write of a sale or its items (recording, voiding,
 // correcting, deleting a store), so that no code path can forget them. Removal paths only
@@ -543,4 +543,4 @@ CREATE TRIGGER transaction_number_endings_timed AFTER UPDATE OF created_at ON tr
   };
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

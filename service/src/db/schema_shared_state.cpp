@@ -1,6 +1,6 @@
 #include "db/schema_shared_state.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 // One row per failure, so that two instances recording at once both count. `limit_key` names
@@ -38,4 +38,4 @@ std::vector<Migration> shared_state_migrations() {
   };
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/schema_store_data.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // Money is REAL (Rupiah with up to two decimals; DOUBLE PRECISION in PostgreSQL, whose REAL is
 // single precision), counts are INTEGER (BIGINT), times are ISO 8601 UTC texts with milliseconds
@@ -238,4 +238,4 @@ CREATE INDEX stock_movements_product ON stock_movements(organization_id, product
   };
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -4,9 +4,9 @@
 
 #include "db/migrations.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // Products, variations, discounts, expenses, sales and stock movements: versions 100-199.
 std::vector<Migration> store_data_migrations();
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/schema_uploaded_images.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 // `name` is the "<uuid>.<ext>" that image URLs end in; records refer to an image by it.
@@ -32,4 +32,4 @@ std::vector<Migration> uploaded_image_migrations() {
   };
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

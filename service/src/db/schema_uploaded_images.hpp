@@ -4,10 +4,10 @@
 
 #include "db/migrations.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // Uploaded images (product photos, store logos) kept in the database, so that every service
 // instance on it serves each of them: version 901.
 std::vector<Migration> uploaded_image_migrations();
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -3,7 +3,7 @@
 #include "clock.hpp"
 #include "tokens.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 Stored<NewSession> create_session(Connection& c, const std::string& user_id,
                                   const std::optional<std::string>& ip_address,
@@ -101,4 +101,4 @@ Stored<bool> take_transfer_state(Connection& c, const std::string& session_id,
   return *done == 1;
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

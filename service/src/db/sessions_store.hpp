@@ -6,7 +6,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // A signed-in session. Only a digest of its token is stored.
 struct Session {
@@ -49,4 +49,4 @@ Stored<void> delete_sessions_of(Connection& c, const std::string& user_id);
 Stored<bool> take_transfer_state(Connection& c, const std::string& session_id,
                                  const std::string& state);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/sign_in_attempts_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 Stored<std::int64_t> count_sign_in_failures(Connection& c, const std::string& key,
                                             const std::string& since) {
@@ -27,4 +27,4 @@ Stored<void> forget_sign_in_failures(Connection& c, const std::string& key) {
   return {};
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

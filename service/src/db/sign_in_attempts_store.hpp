@@ -5,7 +5,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // Failed sign-ins of one limited key (an account, a client address). Times are ISO 8601 UTC
 // texts; a failure at `since` or earlier no longer counts.
@@ -16,4 +16,4 @@ Stored<void> record_sign_in_failure(Connection& c, const std::string& key, const
                                     const std::string& since);
 Stored<void> forget_sign_in_failures(Connection& c, const std::string& key);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/social_sign_ins_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 Stored<void> insert_social_sign_in(Connection& c, const std::string& state_digest,
                                    const PendingSignIn& pending, const std::string& expires_at,
@@ -59,4 +59,4 @@ Stored<std::optional<TakenSignIn>> take_social_sign_in(Connection& c,
   return std::optional<TakenSignIn>{std::move(taken)};
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

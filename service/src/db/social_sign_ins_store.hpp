@@ -5,7 +5,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // A social sign-in between its start and the provider's callback.
 struct PendingSignIn {
@@ -51,4 +51,4 @@ Stored<std::optional<TakenSignIn>> take_social_sign_in(Connection& c,
                                                        const std::string& state_digest,
                                                        const std::string& now);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 // SQLite's own threshold: a log of about 4 MB with the default page size.
@@ -75,4 +75,4 @@ void SqliteCheckpointer::copy_back_while_running() {
   }
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

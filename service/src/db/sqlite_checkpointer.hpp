@@ -8,7 +8,7 @@
 
 struct sqlite3;
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // Copies the write-ahead log back into the database file on a thread of its own. SQLite would
 // otherwise do it inside the commit that filled the log, and that writer and every writer
@@ -40,4 +40,4 @@ class SqliteCheckpointer {
   std::thread thread_;  // last: it starts after every member it uses
 };
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -9,7 +9,7 @@
 
 #include "db/statement_cache.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 struct ConnectionCloser {
@@ -315,4 +315,4 @@ std::expected<void, std::string> SqliteDatabase::run(Access access,
   return finished;
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

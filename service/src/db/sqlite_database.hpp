@@ -14,7 +14,7 @@
 
 struct sqlite3;
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // One open connection with the statements prepared on it.
 struct SqliteSession;
@@ -85,4 +85,4 @@ class SqliteDatabase final : public Database {
   std::atomic<std::uint64_t> commits_{0};
 };
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

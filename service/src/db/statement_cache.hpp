@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 template <class Statement>
 class StatementCache {
@@ -60,4 +60,4 @@ class StatementCache {
   Entries order_;
 };
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -2,7 +2,7 @@
 
 #include "clock.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 Stored<void> insert_stock_movement(Connection& c, const StockMovement& m) {
   auto done = c.execute(
@@ -39,4 +39,4 @@ Stored<std::vector<StockMovement>> list_stock_movements(Connection& c,
   return out;
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

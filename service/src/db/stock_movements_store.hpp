@@ -7,7 +7,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct StockMovement {
   std::int64_t id = 0;
@@ -32,4 +32,4 @@ Stored<std::vector<StockMovement>> list_stock_movements(Connection& c,
                                                         std::int64_t product_id,
                                                         std::int64_t limit);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

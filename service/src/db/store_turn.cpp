@@ -1,6 +1,6 @@
 #include "db/store_turn.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 thread_local std::string current_store;
@@ -14,4 +14,4 @@ StoreTurn::~StoreTurn() { current_store = std::move(previous_); }
 
 const std::string& StoreTurn::current() { return current_store; }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -11,7 +11,7 @@
 
 #include "db/database.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 // While it lives, the writes this thread runs are the store's.
 class StoreTurn {
@@ -35,4 +35,4 @@ auto transact_in_store(Database& db, std::string organization_id, Access access,
   return transact(db, access, std::forward<F>(work));
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

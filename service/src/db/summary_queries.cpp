@@ -9,7 +9,7 @@
 #include "clock.hpp"
 #include "db/page_queries.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 // A UTC date's rows fall into at most two local days: those before the minute of the UTC day
@@ -195,4 +195,4 @@ Stored<StoreFigures> store_figures(Connection& c, const RecordFilter& filter,
   return figures;
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

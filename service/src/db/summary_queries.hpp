@@ -11,7 +11,7 @@
 #include "db/record_filter.hpp"
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct DayFigures {
   std::string date;  // YYYY-MM-DD in the client's calendar
@@ -41,4 +41,4 @@ struct StoreFigures {
 Stored<StoreFigures> store_figures(Connection& c, const RecordFilter& filter,
                                    int utc_offset_minutes);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -5,7 +5,7 @@
 #include "clock.hpp"
 #include "db/id_lists.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 constexpr const char* kSelect =
@@ -161,4 +161,4 @@ Stored<void> mark_transaction_voided(Connection& c, const Transaction& t) {
   return {};
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -7,7 +7,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct TransactionItem {
   std::int64_t id = 0;
@@ -57,4 +57,4 @@ Stored<std::optional<Transaction>> insert_transaction(Connection& c, Transaction
 Stored<void> update_transaction(Connection& c, const Transaction& fields);
 Stored<void> mark_transaction_voided(Connection& c, const Transaction& fields);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,6 +1,6 @@
 #include "db/uploaded_images_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 Stored<bool> insert_uploaded_image(Connection& c, const UploadedImage& image) {
   auto inserted = c.execute(
@@ -28,4 +28,4 @@ Stored<void> delete_uploaded_image(Connection& c, const std::string& name) {
   return {};
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -5,7 +5,7 @@
 
 #include "db/users_store.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct UploadedImage {
   std::string name;  // "<uuid>.<ext>"
@@ -19,4 +19,4 @@ Stored<bool> insert_uploaded_image(Connection& c, const UploadedImage& image);
 Stored<std::optional<UploadedImage>> find_uploaded_image(Connection& c, const std::string& name);
 Stored<void> delete_uploaded_image(Connection& c, const std::string& name);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

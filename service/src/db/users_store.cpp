@@ -3,7 +3,7 @@
 #include "clock.hpp"
 #include "tokens.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 std::string user_columns(std::string_view table) {
   std::string columns;
@@ -117,4 +117,4 @@ Stored<void> set_active_organization(Connection& c, const std::string& user_id,
   return {};
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

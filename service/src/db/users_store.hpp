@@ -7,7 +7,7 @@
 
 #include "db/database.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct User {
   std::string id;
@@ -52,4 +52,4 @@ Stored<std::optional<std::string>> active_organization_of(Connection& c,
 Stored<void> set_active_organization(Connection& c, const std::string& user_id,
                                      const std::optional<std::string>& organization_id);
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <type_traits>
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 struct NoGroupExtra {};
 
@@ -86,4 +86,4 @@ class WriterGroups {
   std::shared_ptr<Group> open_;  // guarded by mutex_
 };
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -12,7 +12,7 @@ constexpr std::size_t kMaxKeyBytes = 200;
 constexpr const char* kInvalidChange = "Perubahan offline tidak valid.";
 
 // Refuses a PATCH or DELETE whose `before` no longer matches; nullopt when the row is gone.
-std::expected<std::optional<Json>, ChangeRefusal> check_current(store::Connection& c,
+std::expected<std::optional<Json>, ChangeRefusal> check_current(db::Connection& c,
                                                                 const OfflineResource& ops,
                                                                 const Actor& actor,
                                                                 const OfflineChange& change) {
@@ -29,7 +29,7 @@ std::expected<std::optional<Json>, ChangeRefusal> check_current(store::Connectio
   return std::optional<Json>{std::move(*current)};
 }
 
-std::expected<AppliedChange, ChangeRefusal> apply(store::Connection& c, const OfflineResource& ops,
+std::expected<AppliedChange, ChangeRefusal> apply(db::Connection& c, const OfflineResource& ops,
                                                   const Actor& actor, const OfflineChange& change) {
   if (change.method == "POST") {
     auto created = ops.create(c, actor, change.body);
@@ -61,7 +61,7 @@ std::string change_request(const OfflineChange& change) {
 
 // A key names one change: sent again it must be the same resource, method, row and body.
 // Changes kept before their requests were stored can only be told apart by resource and method.
-bool same_change(const store::AppliedMutation& earlier, const OfflineChange& change,
+bool same_change(const db::AppliedMutation& earlier, const OfflineChange& change,
                  const std::string& request) {
   if (earlier.request) return *earlier.request == request;
   return earlier.resource == change.resource && earlier.method == change.method;
@@ -107,12 +107,12 @@ Outcome<OfflineChange> read_offline_change(const Json& body, const std::string& 
   return change;
 }
 
-std::expected<AppliedChange, ChangeRefusal> apply_offline_change(store::Connection& c,
+std::expected<AppliedChange, ChangeRefusal> apply_offline_change(db::Connection& c,
                                                                  const OfflineResource& ops,
                                                                  const Actor& actor,
                                                                  const OfflineChange& change) {
   auto fingerprint = change_request(change);
-  auto earlier = store::find_applied_mutation(c, actor.organization_id, change.key);
+  auto earlier = db::find_applied_mutation(c, actor.organization_id, change.key);
   if (!earlier) return std::unexpected(Failure::internal(earlier.error()));
   if (*earlier) {
     if (!same_change(**earlier, change, fingerprint)) {
@@ -126,7 +126,7 @@ std::expected<AppliedChange, ChangeRefusal> apply_offline_change(store::Connecti
   std::optional<std::int64_t> row_id;
   if (applied->result.is_object()) row_id = applied->result.value("id", std::int64_t{0});
   if (change.method != "POST") row_id = change.id;
-  auto recorded = store::record_applied_mutation(
+  auto recorded = db::record_applied_mutation(
       c, {actor.organization_id, change.key, change.resource, change.method, row_id,
           applied->result.dump(), actor.user_id, fingerprint});
   if (!recorded) return std::unexpected(Failure::internal(recorded.error()));

@@ -34,11 +34,11 @@ Outcome<OfflineChange> read_offline_change(const Json& body, const std::string& 
 // What a change of one resource does, through the same domain rules as the REST endpoints, with
 // rows as the client reads them.
 struct OfflineResource {
-  std::function<Outcome<Json>(store::Connection&, const std::string&, std::int64_t)> load;
-  std::function<Outcome<Json>(store::Connection&, const Actor&, const Json&)> create;
-  std::function<Outcome<Json>(store::Connection&, const Actor&, std::int64_t, const Json&)> change;
+  std::function<Outcome<Json>(db::Connection&, const std::string&, std::int64_t)> load;
+  std::function<Outcome<Json>(db::Connection&, const Actor&, const Json&)> create;
+  std::function<Outcome<Json>(db::Connection&, const Actor&, std::int64_t, const Json&)> change;
   // Returns an uploaded file to remove once the deletion is committed.
-  std::function<Outcome<std::optional<std::string>>(store::Connection&, const Actor&, std::int64_t)>
+  std::function<Outcome<std::optional<std::string>>(db::Connection&, const Actor&, std::int64_t)>
       remove;
 };
 
@@ -59,7 +59,7 @@ struct AppliedChange {
 
 // Applies `change` in the caller's write transaction and records it under its key; a key sent
 // again answers the recorded result when it names the same change, and is refused otherwise.
-std::expected<AppliedChange, ChangeRefusal> apply_offline_change(store::Connection& c,
+std::expected<AppliedChange, ChangeRefusal> apply_offline_change(db::Connection& c,
                                                                  const OfflineResource& ops,
                                                                  const Actor& actor,
                                                                  const OfflineChange& change);

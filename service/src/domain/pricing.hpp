@@ -17,7 +17,7 @@
 
 namespace tavelo::domain {
 
-using store::PriceHolder;
+using db::PriceHolder;
 
 struct CatalogueProduct {
   PriceHolder own;  // the product's own members; its stock when it has no variations

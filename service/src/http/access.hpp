@@ -15,8 +15,8 @@ constexpr const char* kSessionCookie = "tavelo_session";
 
 // The signed-in caller of a request.
 struct Caller {
-  store::User user;
-  store::Session session;
+  db::User user;
+  db::Session session;
   std::string token;
 };
 

@@ -51,8 +51,7 @@ std::optional<std::string> user_agent(const Request& req) {
   return agent;
 }
 
-Reply signed_in(const Request& req, const store::NewSession& made, const store::User& user,
-                Json body) {
+Reply signed_in(const Request& req, const db::NewSession& made, const db::User& user, Json body) {
   body["token"] = made.token;
   body["user"] = user_json(user);
   auto reply = Reply::json(std::move(body));
@@ -104,17 +103,17 @@ Result sign_up(const Request& req, Services& services) {
 
   auto hash = auth::hash_password(password);
   if (!hash) return std::unexpected(HttpError::internal(hash.error()));
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto existing = store::find_user_by_email(c, email);
+  return db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Result {
+    auto existing = db::find_user_by_email(c, email);
     if (!existing) return std::unexpected(HttpError::internal(existing.error()));
     if (*existing) {
       return std::unexpected(
           auth_error(422, "Email sudah terdaftar. Silakan masuk.", "USER_ALREADY_EXISTS"));
     }
-    auto user = store::insert_user(c, email, display_name, *hash, false);
+    auto user = db::insert_user(c, email, display_name, *hash, false);
     if (!user) return std::unexpected(HttpError::internal(user.error()));
-    auto made = store::create_session(c, user->id, client_address(req.raw, services.settings),
-                                      user_agent(req), std::nullopt);
+    auto made = db::create_session(c, user->id, client_address(req.raw, services.settings),
+                                   user_agent(req), std::nullopt);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     return signed_in(req, *made, *user, Json::object());
   });
@@ -139,20 +138,18 @@ Result sign_in(const Request& req, Services& services) {
   std::this_thread::sleep_for(std::max(*account_wait, *address_wait));
 
   struct Found {
-    std::optional<store::User> user;
+    std::optional<db::User> user;
     std::optional<std::string> hash;
   };
-  auto found = store::transact(services.db, store::Access::read,
-                               [&](store::Connection& c) -> std::expected<Found, HttpError> {
-                                 auto user = store::find_user_by_email(c, email);
-                                 if (!user)
-                                   return std::unexpected(HttpError::internal(user.error()));
-                                 if (!*user) return Found{};
-                                 auto hash = store::password_hash_of(c, (*user)->id);
-                                 if (!hash)
-                                   return std::unexpected(HttpError::internal(hash.error()));
-                                 return Found{*user, *hash};
-                               });
+  auto found = db::transact(services.db, db::Access::read,
+                            [&](db::Connection& c) -> std::expected<Found, HttpError> {
+                              auto user = db::find_user_by_email(c, email);
+                              if (!user) return std::unexpected(HttpError::internal(user.error()));
+                              if (!*user) return Found{};
+                              auto hash = db::password_hash_of(c, (*user)->id);
+                              if (!hash) return std::unexpected(HttpError::internal(hash.error()));
+                              return Found{*user, *hash};
+                            });
   if (!found) return std::unexpected(found.error());
   bool valid = found->hash ? auth::verify_password(*found->hash, password)
                            : (auth::verify_password(decoy_hash(), password), false);
@@ -163,13 +160,12 @@ Result sign_in(const Request& req, Services& services) {
     return std::unexpected(invalid_credentials());
   }
   // In the session's own transaction: a sign-in is one write, not two.
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    if (auto forgotten = store::forget_sign_in_failures(c, account_key); !forgotten) {
+  return db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Result {
+    if (auto forgotten = db::forget_sign_in_failures(c, account_key); !forgotten) {
       return std::unexpected(HttpError::internal(forgotten.error()));
     }
-    auto made =
-        store::create_session(c, found->user->id, client_address(req.raw, services.settings),
-                              user_agent(req), std::nullopt);
+    auto made = db::create_session(c, found->user->id, client_address(req.raw, services.settings),
+                                   user_agent(req), std::nullopt);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     return signed_in(req, *made, *found->user, {{"redirect", false}, {"url", nullptr}});
   });
@@ -187,17 +183,17 @@ Result get_session(const Request& req, Services& services) {
 
 Result sign_out(const Request& req, Services& services) {
   if (auto token = session_token(req, services)) {
-    auto ended = store::transact(services.db, store::Access::write,
-                                 [&](store::Connection& c) -> std::expected<void, HttpError> {
-                                   auto session = store::find_session(c, *token);
-                                   if (!session)
-                                     return std::unexpected(HttpError::internal(session.error()));
-                                   if (!*session) return {};
-                                   auto deleted = store::delete_session(c, (*session)->id);
-                                   if (!deleted)
-                                     return std::unexpected(HttpError::internal(deleted.error()));
-                                   return {};
-                                 });
+    auto ended = db::transact(services.db, db::Access::write,
+                              [&](db::Connection& c) -> std::expected<void, HttpError> {
+                                auto session = db::find_session(c, *token);
+                                if (!session)
+                                  return std::unexpected(HttpError::internal(session.error()));
+                                if (!*session) return {};
+                                auto deleted = db::delete_session(c, (*session)->id);
+                                if (!deleted)
+                                  return std::unexpected(HttpError::internal(deleted.error()));
+                                return {};
+                              });
     if (!ended) return std::unexpected(ended.error());
   }
   auto reply = Reply::json({{"success", true}});
@@ -211,13 +207,13 @@ Result bridge(const Request& req, Services& services) {
   if (!body) return std::unexpected(body.error());
   auto token = required_text(*body, "token", "Token", 512);
   if (!token) return std::unexpected(token.error());
-  auto session = store::transact(
-      services.db, store::Access::read,
-      [&](store::Connection& c) -> std::expected<std::optional<store::Session>, HttpError> {
-        auto found = store::find_session(c, *token);
-        if (!found) return std::unexpected(HttpError::internal(found.error()));
-        return *found;
-      });
+  auto session =
+      db::transact(services.db, db::Access::read,
+                   [&](db::Connection& c) -> std::expected<std::optional<db::Session>, HttpError> {
+                     auto found = db::find_session(c, *token);
+                     if (!found) return std::unexpected(HttpError::internal(found.error()));
+                     return *found;
+                   });
   if (!session) return std::unexpected(session.error());
   if (!*session) return std::unexpected(HttpError{401, "Sesi berakhir. Masuk kembali.", {}});
   auto reply = Reply::json({{"success", true}});
@@ -231,16 +227,15 @@ Result native_session(const Request& req, Services& services) {
   auto caller = require_user(req, services);
   if (!caller) return std::unexpected(caller.error());
   auto state = req.header("X-Tavelo-Native-Transfer").value_or("");
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+  return db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Result {
     HttpError refused{
         403, "Sesi Google belum dapat diserahkan ke aplikasi. Coba lagi dari Tavelo.", {}};
     if (state.empty()) return std::unexpected(refused);
-    auto taken = store::take_transfer_state(c, caller->session.id, state);
+    auto taken = db::take_transfer_state(c, caller->session.id, state);
     if (!taken) return std::unexpected(HttpError::internal(taken.error()));
     if (!*taken) return std::unexpected(refused);
-    auto made =
-        store::create_session(c, caller->user.id, client_address(req.raw, services.settings),
-                              user_agent(req), std::nullopt);
+    auto made = db::create_session(c, caller->user.id, client_address(req.raw, services.settings),
+                                   user_agent(req), std::nullopt);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     return Reply::json(
         {{"session", session_json(made->session, made->token)}, {"user", user_json(caller->user)}});

@@ -12,8 +12,8 @@ namespace tavelo::http {
 namespace {
 
 Result read(const Request& req, Services& services) {
-  return member_work(req, services, store::Access::read,
-                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+  return member_work(req, services, db::Access::read,
+                     [&](db::Connection& c, const domain::Actor& actor) -> Result {
                        auto expense = domain::load_expense(c, actor.organization_id, path_id(req));
                        if (!expense) return std::unexpected(failure_reply(expense.error()));
                        return Reply::json(expense_json(*expense));
@@ -23,7 +23,7 @@ Result read(const Request& req, Services& services) {
 Result create(const Request& req, Services& services) {
   return member_change(
       req, services,
-      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+      [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto expense = domain::create_expense(c, actor, body);
         if (!expense) return std::unexpected(failure_reply(expense.error()));
         return Reply::json(expense_json(*expense), 201);
@@ -33,7 +33,7 @@ Result create(const Request& req, Services& services) {
 Result update(const Request& req, Services& services) {
   return member_change(
       req, services,
-      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+      [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto expense = domain::change_expense(c, actor, path_id(req), body);
         if (!expense) return std::unexpected(failure_reply(expense.error()));
         return Reply::json(expense_json(*expense));
@@ -41,8 +41,8 @@ Result update(const Request& req, Services& services) {
 }
 
 Result remove(const Request& req, Services& services) {
-  return member_work(req, services, store::Access::write,
-                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+  return member_work(req, services, db::Access::write,
+                     [&](db::Connection& c, const domain::Actor& actor) -> Result {
                        auto removed = domain::remove_expense(c, actor, path_id(req));
                        if (!removed) return std::unexpected(failure_reply(removed.error()));
                        return Reply::json({{"success", true}});
@@ -51,7 +51,7 @@ Result remove(const Request& req, Services& services) {
 
 }  // namespace
 
-Json expense_json(const store::Expense& e) {
+Json expense_json(const db::Expense& e) {
   return {{"id", e.id},
           {"amount", domain::canonical_number(e.amount)},
           {"description", or_null(e.description)},

@@ -8,7 +8,7 @@ namespace tavelo::http {
 
 // The expense as the client reads it: id, amount, description, date, category,
 // payment_method, created_at, updated_at.
-Json expense_json(const store::Expense& expense);
+Json expense_json(const db::Expense& expense);
 
 // "/expenses" (create) and "/expenses/{id}" (read, change, delete), for any member; the list
 // is one of the plain lists.

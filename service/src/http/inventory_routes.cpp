@@ -14,7 +14,7 @@
 namespace tavelo::http {
 namespace {
 
-Json movement_json(const store::StockMovement& m) {
+Json movement_json(const db::StockMovement& m) {
   return {{"id", m.id},
           {"product_id", m.product_id},
           {"product_variation_id", or_null(m.product_variation_id)},
@@ -32,7 +32,7 @@ Json movement_json(const store::StockMovement& m) {
 Result adjust(const Request& req, Services& services) {
   return member_change(
       req, services,
-      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+      [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         if (auto done = domain::adjust_stock(c, actor, body); !done) {
           return std::unexpected(failure_reply(done.error()));
         }
@@ -52,10 +52,10 @@ Result movements(const Request& req, Services& services) {
   if (*product_id == 0) return std::unexpected(HttpError::bad_request("Produk wajib dipilih."));
   auto limit = query_integer(req, "limit", 50, 1, 200);
   if (!limit) return std::unexpected(limit.error());
-  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
+  return db::transact(services.db, db::Access::read, [&](db::Connection& c) -> Result {
     auto product = domain::load_product(c, actor->organization_id, *product_id);
     if (!product) return std::unexpected(failure_reply(product.error()));
-    auto rows = store::list_stock_movements(c, actor->organization_id, *product_id, *limit);
+    auto rows = db::list_stock_movements(c, actor->organization_id, *product_id, *limit);
     if (!rows) return std::unexpected(HttpError::internal(rows.error()));
     Json out = Json::array();
     for (const auto& m : *rows) out.push_back(movement_json(m));

@@ -12,27 +12,27 @@
 namespace tavelo::http {
 namespace {
 
-using store::Resource;
+using db::Resource;
 
 // The listed rows as JSON, in the order of `ids`.
 using RowsLoader = std::expected<Json, std::string> (*)(const Request&, const Services&,
-                                                        store::Connection&, const std::string&,
+                                                        db::Connection&, const std::string&,
                                                         const std::vector<std::int64_t>&);
 
 std::expected<Json, std::string> load_products(const Request& req, const Services& services,
-                                               store::Connection& c, const std::string& store_id,
+                                               db::Connection& c, const std::string& store_id,
                                                const std::vector<std::int64_t>& ids) {
-  auto found = store::find_products(c, store_id, ids);
+  auto found = db::find_products(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
   for (const auto& product : *found) rows.push_back(product_json(req, services, product));
   return rows;
 }
 
-std::expected<Json, std::string> load_discounts(const Request&, const Services&,
-                                                store::Connection& c, const std::string& store_id,
+std::expected<Json, std::string> load_discounts(const Request&, const Services&, db::Connection& c,
+                                                const std::string& store_id,
                                                 const std::vector<std::int64_t>& ids) {
-  auto found = store::find_discounts(c, store_id, ids);
+  auto found = db::find_discounts(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
   for (const auto& discount : *found) rows.push_back(discount_json(discount));
@@ -40,20 +40,19 @@ std::expected<Json, std::string> load_discounts(const Request&, const Services&,
 }
 
 std::expected<Json, std::string> load_transactions(const Request&, const Services&,
-                                                   store::Connection& c,
-                                                   const std::string& store_id,
+                                                   db::Connection& c, const std::string& store_id,
                                                    const std::vector<std::int64_t>& ids) {
-  auto found = store::find_transactions(c, store_id, ids);
+  auto found = db::find_transactions(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
   for (const auto& sale : *found) rows.push_back(transaction_json(sale));
   return rows;
 }
 
-std::expected<Json, std::string> load_expenses(const Request&, const Services&,
-                                               store::Connection& c, const std::string& store_id,
+std::expected<Json, std::string> load_expenses(const Request&, const Services&, db::Connection& c,
+                                               const std::string& store_id,
                                                const std::vector<std::int64_t>& ids) {
-  auto found = store::find_expenses(c, store_id, ids);
+  auto found = db::find_expenses(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
   for (const auto& expense : *found) rows.push_back(expense_json(expense));
@@ -65,13 +64,12 @@ Result list(const Request& req, Services& services, Resource resource, Need need
   if (!actor) return std::unexpected(actor.error());
   auto query = read_list_query(req.raw.params, actor->organization_id);
   if (!query) return std::unexpected(query.error());
-  auto rows = store::transact(services.db, store::Access::read,
-                              [&](store::Connection& c) -> std::expected<Json, std::string> {
-                                auto ids = store::list_ids(c, resource, query->filter,
-                                                           query->offset, query->limit);
-                                if (!ids) return std::unexpected(ids.error());
-                                return load(req, services, c, actor->organization_id, *ids);
-                              });
+  auto rows = db::transact(
+      services.db, db::Access::read, [&](db::Connection& c) -> std::expected<Json, std::string> {
+        auto ids = db::list_ids(c, resource, query->filter, query->offset, query->limit);
+        if (!ids) return std::unexpected(ids.error());
+        return load(req, services, c, actor->organization_id, *ids);
+      });
   if (!rows) return std::unexpected(HttpError::internal(rows.error()));
   return Reply::json(std::move(*rows));
 }

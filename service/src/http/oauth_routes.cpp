@@ -136,7 +136,7 @@ Result register_client(const Request& req, Services& services) {
   if (uris == body.end() || !uris->is_array() || uris->empty() || uris->size() > kMaxRedirectUris) {
     return registration_error("invalid_redirect_uri", "redirect_uris must list 1 to 10 URIs");
   }
-  store::OAuthClient client{new_uuid(), kDefaultClientName, {}, now_iso_utc()};
+  db::OAuthClient client{new_uuid(), kDefaultClientName, {}, now_iso_utc()};
   for (const auto& uri : *uris) {
     if (!uri.is_string() || !acceptable_redirect_uri(uri.get<std::string>())) {
       return registration_error("invalid_redirect_uri", "Redirect URI not acceptable");
@@ -153,8 +153,8 @@ Result register_client(const Request& req, Services& services) {
       !only_allowed(body, "response_types", {"code"})) {
     return registration_error("invalid_client_metadata", "Unsupported grant or response type");
   }
-  auto stored = store::transact(services.db, store::Access::write, [&](store::Connection& c) {
-    return store::insert_oauth_client(c, client, kKeptUnapprovedClients);
+  auto stored = db::transact(services.db, db::Access::write, [&](db::Connection& c) {
+    return db::insert_oauth_client(c, client, kKeptUnapprovedClients);
   });
   if (!stored) return std::unexpected(HttpError::internal(stored.error()));
   if (auto counted = services.client_registrations.record(*limit_key); !counted) {
@@ -204,18 +204,18 @@ std::optional<std::string> granted_scope(const std::optional<std::string>& reque
 Result authorize(const Request& req, Services& services) {
   auto client_id = req.query("client_id").value_or("");
   struct Known {
-    std::optional<store::OAuthClient> client;
+    std::optional<db::OAuthClient> client;
     bool approved = false;
   };
-  auto known = store::transact(services.db, store::Access::read,
-                               [&](store::Connection& c) -> store::Stored<Known> {
-                                 auto client = store::find_oauth_client(c, client_id);
-                                 if (!client) return std::unexpected(client.error());
-                                 if (!*client) return Known{};
-                                 auto approved = store::oauth_client_approved(c, client_id);
-                                 if (!approved) return std::unexpected(approved.error());
-                                 return Known{std::move(*client), *approved};
-                               });
+  auto known =
+      db::transact(services.db, db::Access::read, [&](db::Connection& c) -> db::Stored<Known> {
+        auto client = db::find_oauth_client(c, client_id);
+        if (!client) return std::unexpected(client.error());
+        if (!*client) return Known{};
+        auto approved = db::oauth_client_approved(c, client_id);
+        if (!approved) return std::unexpected(approved.error());
+        return Known{std::move(*client), *approved};
+      });
   if (!known) return std::unexpected(HttpError::internal(known.error()));
   if (!known->client) {
     return oauth_error(400, "invalid_request",
@@ -271,11 +271,11 @@ Result authorize(const Request& req, Services& services) {
                   {"scope", *scope}};
   auto readable = base64url(payload.dump());
   auto ticket = readable + "." + random_token();
-  store::PendingApproval approval{
+  db::PendingApproval approval{
       token_digest(ticket), client.id, readable, *redirect_uri, state, challenge, *scope,
       iso_utc(expires)};
-  auto stored = store::transact(services.db, store::Access::write, [&](store::Connection& c) {
-    return store::insert_pending_approval(c, approval, kKeptPendingApprovals);
+  auto stored = db::transact(services.db, db::Access::write, [&](db::Connection& c) {
+    return db::insert_pending_approval(c, approval, kKeptPendingApprovals);
   });
   if (!stored) return std::unexpected(HttpError::internal(stored.error()));
   if (auto counted = services.authorization_requests.record(*limit_key); !counted) {

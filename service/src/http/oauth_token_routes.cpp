@@ -47,15 +47,15 @@ Issued settled(Settled outcome) {
 }
 
 // A new access token and refresh token for the connection (RFC 6749 5.1).
-Issued issue_tokens(store::Connection& c, const store::Grant& grant) {
+Issued issue_tokens(db::Connection& c, const db::Grant& grant) {
   auto now = std::chrono::system_clock::now();
   auto access = random_token();
   auto refresh = random_token();
-  auto a = store::insert_token(c, token_digest(access), grant.connection_id,
-                               store::TokenKind::access, iso_utc(now + kAccessLifetime));
+  auto a = db::insert_token(c, token_digest(access), grant.connection_id, db::TokenKind::access,
+                            iso_utc(now + kAccessLifetime));
   if (!a) return std::unexpected(Refusal::internal(a.error()));
-  auto r = store::insert_token(c, token_digest(refresh), grant.connection_id,
-                               store::TokenKind::refresh, iso_utc(now + kRefreshLifetime));
+  auto r = db::insert_token(c, token_digest(refresh), grant.connection_id, db::TokenKind::refresh,
+                            iso_utc(now + kRefreshLifetime));
   if (!r) return std::unexpected(Refusal::internal(r.error()));
   return Json{{"access_token", access},
               {"token_type", "Bearer"},
@@ -65,7 +65,7 @@ Issued issue_tokens(store::Connection& c, const store::Grant& grant) {
 }
 
 // New tokens for the grant; a failure to store them rolls the exchange back.
-Settled issued_for(store::Connection& c, const store::Grant& grant) {
+Settled issued_for(db::Connection& c, const db::Grant& grant) {
   auto issued = issue_tokens(c, grant);
   if (!issued) return std::unexpected(std::move(issued.error()));
   return Settled(std::in_place, std::move(*issued));
@@ -87,23 +87,22 @@ Issued exchange_code(Services& services, const std::string& client_id, const Req
   if (!is_pkce_verifier(*verifier)) {
     return std::unexpected(refusal(400, "invalid_request", "Malformed code_verifier"));
   }
-  return settled(
-      store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Settled {
-        auto taken = store::take_code(c, token_digest(*code), now_iso_utc());
-        if (!taken) return std::unexpected(Refusal::internal(taken.error()));
-        if (taken->reused) return reuse_refused();
-        const auto& grant = taken->grant;
-        if (!grant || grant->client_id != client_id) {
-          return std::unexpected(invalid_grant("Unknown, used or expired code"));
-        }
-        if (grant->redirect_uri != *redirect_uri) {
-          return std::unexpected(invalid_grant("redirect_uri does not match"));
-        }
-        if (!auth::pkce_s256_matches(*verifier, grant->code_challenge)) {
-          return std::unexpected(invalid_grant("code_verifier does not match"));
-        }
-        return issued_for(c, *grant);
-      }));
+  return settled(db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Settled {
+    auto taken = db::take_code(c, token_digest(*code), now_iso_utc());
+    if (!taken) return std::unexpected(Refusal::internal(taken.error()));
+    if (taken->reused) return reuse_refused();
+    const auto& grant = taken->grant;
+    if (!grant || grant->client_id != client_id) {
+      return std::unexpected(invalid_grant("Unknown, used or expired code"));
+    }
+    if (grant->redirect_uri != *redirect_uri) {
+      return std::unexpected(invalid_grant("redirect_uri does not match"));
+    }
+    if (!auth::pkce_s256_matches(*verifier, grant->code_challenge)) {
+      return std::unexpected(invalid_grant("code_verifier does not match"));
+    }
+    return issued_for(c, *grant);
+  }));
 }
 
 // Refresh tokens rotate: each is good for one exchange, which also issues the next one.
@@ -113,16 +112,15 @@ Issued refresh(Services& services, const std::string& client_id, const Request& 
     return std::unexpected(refusal(400, "invalid_request", "refresh_token is required"));
   }
   auto digest = token_digest(*token);
-  return settled(
-      store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Settled {
-        auto used = store::use_refresh_token(c, digest, now_iso_utc());
-        if (!used) return std::unexpected(Refusal::internal(used.error()));
-        if (used->reused) return reuse_refused();
-        if (!used->grant || used->grant->client_id != client_id) {
-          return std::unexpected(invalid_grant("Unknown, expired or revoked refresh token"));
-        }
-        return issued_for(c, *used->grant);
-      }));
+  return settled(db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Settled {
+    auto used = db::use_refresh_token(c, digest, now_iso_utc());
+    if (!used) return std::unexpected(Refusal::internal(used.error()));
+    if (used->reused) return reuse_refused();
+    if (!used->grant || used->grant->client_id != client_id) {
+      return std::unexpected(invalid_grant("Unknown, expired or revoked refresh token"));
+    }
+    return issued_for(c, *used->grant);
+  }));
 }
 
 Result token(const Request& req, Services& services) {

@@ -29,7 +29,7 @@ Outcome<Json> as_json(Outcome<T> row, ToJson to_json) {
 domain::OfflineResource ops_for(const Request& req, const Services& services,
                                 const std::string& resource) {
   if (resource == "products") {
-    auto to_json = [&req, &services](const store::Product& p) {
+    auto to_json = [&req, &services](const db::Product& p) {
       return product_json(req, services, p);
     };
     return {
@@ -45,7 +45,7 @@ domain::OfflineResource ops_for(const Request& req, const Services& services,
         [](auto& c, const auto& actor, auto id) { return domain::remove_product(c, actor, id); }};
   }
   if (resource == "discounts") {
-    auto to_json = [](const store::Discount& d) { return discount_json(d); };
+    auto to_json = [](const db::Discount& d) { return discount_json(d); };
     return {[=](auto& c, const auto& org, auto id) {
               return as_json(domain::load_discount(c, org, id), to_json);
             },
@@ -61,7 +61,7 @@ domain::OfflineResource ops_for(const Request& req, const Services& services,
               return std::nullopt;
             }};
   }
-  auto to_json = [](const store::Expense& e) { return expense_json(e); };
+  auto to_json = [](const db::Expense& e) { return expense_json(e); };
   return {[=](auto& c, const auto& org, auto id) {
             return as_json(domain::load_expense(c, org, id), to_json);
           },
@@ -86,9 +86,9 @@ Result apply_change(const Request& req, Services& services) {
   if (!change) return std::unexpected(failure_reply(change.error()));
   auto ops = ops_for(req, services, change->resource);
   std::optional<domain::ChangeConflict> conflict;
-  auto answer = store::transact_in_store(
-      services.db, actor.organization_id, store::Access::write,
-      [&](store::Connection& c) -> std::expected<Json, HttpError> {
+  auto answer = db::transact_in_store(
+      services.db, actor.organization_id, db::Access::write,
+      [&](db::Connection& c) -> std::expected<Json, HttpError> {
         auto applied = domain::apply_offline_change(c, ops, actor, *change);
         if (!applied) {
           if (auto* failure = std::get_if<Failure>(&applied.error())) {

@@ -50,11 +50,11 @@ std::expected<RecordQuery, HttpError> read_common(const httplib::Params& params,
 
 }  // namespace
 
-std::expected<store::RecordFilter, HttpError> read_date_range(const httplib::Params& params,
-                                                              const std::string& organization_id) {
+std::expected<db::RecordFilter, HttpError> read_date_range(const httplib::Params& params,
+                                                           const std::string& organization_id) {
   auto range = date_range_of(param(params, "start_date"), param(params, "end_date"));
   if (!range) return std::unexpected(HttpError::bad_request(kInvalidRangeText));
-  store::RecordFilter filter;
+  db::RecordFilter filter;
   filter.organization_id = organization_id;
   filter.start = range->start;
   filter.end = range->end;

@@ -19,7 +19,7 @@ constexpr const char* kInvalidRangeText = "Rentang tanggal tidak valid.";
 enum class ProductView { full, catalog, selector };
 
 struct RecordQuery {
-  store::RecordFilter filter;
+  db::RecordFilter filter;
   std::int64_t offset = 0;
   std::int64_t limit = 30;
   ProductView view = ProductView::full;
@@ -37,7 +37,7 @@ std::expected<RecordQuery, HttpError> read_list_query(const httplib::Params& par
                                                       const std::string& organization_id);
 
 // The `start_date`/`end_date` pair of a request; 400 kInvalidRangeText when not valid.
-std::expected<store::RecordFilter, HttpError> read_date_range(const httplib::Params& params,
-                                                              const std::string& organization_id);
+std::expected<db::RecordFilter, HttpError> read_date_range(const httplib::Params& params,
+                                                           const std::string& organization_id);
 
 }  // namespace tavelo::http

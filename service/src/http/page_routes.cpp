@@ -10,14 +10,14 @@
 namespace tavelo::http {
 namespace {
 
-using store::Resource;
+using db::Resource;
 
 struct PageData {
-  store::Rows rows;
-  std::optional<store::Row> totals;
+  db::Rows rows;
+  std::optional<db::Row> totals;
 };
 
-Json product_row(const Request& req, const Services& services, const store::Row& row,
+Json product_row(const Request& req, const Services& services, const db::Row& row,
                  ProductView view) {
   Json out = {{"id", row.integer("id")}, {"name", row.text("name")}};
   if (view == ProductView::selector) return out;
@@ -32,8 +32,8 @@ Json product_row(const Request& req, const Services& services, const store::Row&
   return out;
 }
 
-Json row_json(const Request& req, const Services& services, Resource resource,
-              const store::Row& row, ProductView view) {
+Json row_json(const Request& req, const Services& services, Resource resource, const db::Row& row,
+              ProductView view) {
   switch (resource) {
     case Resource::products:
       return product_row(req, services, row, view);
@@ -69,7 +69,7 @@ Json average(double amount, std::int64_t count) {
   return domain::canonical_number(count > 0 ? domain::js_round(amount / count) : 0);
 }
 
-Json summary_json(Resource resource, const store::Row& totals, ProductView view) {
+Json summary_json(Resource resource, const db::Row& totals, ProductView view) {
   auto count = [&](std::string_view column) {
     return static_cast<std::int64_t>(totals.real(column));
   };
@@ -115,15 +115,15 @@ Result page(const Request& req, Services& services, Resource resource) {
 
 std::expected<Json, HttpError> page_json(const Request& req, Services& services, Resource resource,
                                          const RecordQuery& query) {
-  auto data = store::transact(services.db, store::Access::read,
-                              [&](store::Connection& c) -> std::expected<PageData, std::string> {
-                                auto rows = store::page_rows(c, resource, query.filter,
-                                                             query.offset, query.limit);
-                                if (!rows) return std::unexpected(rows.error());
-                                auto totals = store::page_totals(c, resource, query.filter);
-                                if (!totals) return std::unexpected(totals.error());
-                                return PageData{std::move(*rows), std::move(*totals)};
-                              });
+  auto data = db::transact(services.db, db::Access::read,
+                           [&](db::Connection& c) -> std::expected<PageData, std::string> {
+                             auto rows = db::page_rows(c, resource, query.filter, query.offset,
+                                                       query.limit);
+                             if (!rows) return std::unexpected(rows.error());
+                             auto totals = db::page_totals(c, resource, query.filter);
+                             if (!totals) return std::unexpected(totals.error());
+                             return PageData{std::move(*rows), std::move(*totals)};
+                           });
   if (!data) return std::unexpected(HttpError::internal(data.error()));
   Json rows = Json::array();
   for (const auto& row : data->rows) {

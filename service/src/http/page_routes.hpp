@@ -14,6 +14,6 @@ void register_page_routes(Router& router, Services& services);
 
 // The answer of a page endpoint for an already checked caller and query.
 std::expected<Json, HttpError> page_json(const Request& req, Services& services,
-                                         store::Resource resource, const RecordQuery& query);
+                                         db::Resource resource, const RecordQuery& query);
 
 }  // namespace tavelo::http

@@ -16,8 +16,8 @@ namespace {
 using domain::canonical_number;
 
 Result read(const Request& req, Services& services) {
-  return member_work(req, services, store::Access::read,
-                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+  return member_work(req, services, db::Access::read,
+                     [&](db::Connection& c, const domain::Actor& actor) -> Result {
                        auto product = domain::load_product(c, actor.organization_id, path_id(req));
                        if (!product) return std::unexpected(failure_reply(product.error()));
                        return Reply::json(product_json(req, services, *product));
@@ -27,7 +27,7 @@ Result read(const Request& req, Services& services) {
 Result create(const Request& req, Services& services) {
   return member_change(
       req, services,
-      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+      [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto product = domain::create_product(c, actor, body);
         if (!product) return std::unexpected(failure_reply(product.error()));
         return Reply::json(product_json(req, services, *product), 201);
@@ -37,7 +37,7 @@ Result create(const Request& req, Services& services) {
 Result update(const Request& req, Services& services) {
   return member_change(
       req, services,
-      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+      [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto product = domain::change_product(c, actor, path_id(req), body);
         if (!product) return std::unexpected(failure_reply(product.error()));
         return Reply::json(product_json(req, services, *product));
@@ -48,7 +48,7 @@ Result remove(const Request& req, Services& services) {
   auto actor = store_actor(req, services, Need::member);
   if (!actor) return std::unexpected(actor.error());
   return remove_with_image(services, actor->organization_id,
-                           [&](store::Connection& c) -> RemovedImage {
+                           [&](db::Connection& c) -> RemovedImage {
                              auto removed = domain::remove_product(c, *actor, path_id(req));
                              if (!removed) return std::unexpected(failure_reply(removed.error()));
                              return *removed;
@@ -60,11 +60,11 @@ Result upload_photo(const Request& req, Services& services) {
   if (!actor) return std::unexpected(actor.error());
   return swap_uploaded_image(
       req, services, actor->organization_id,
-      [&](store::Connection& c, const std::string& image) -> std::expected<ImageSwap, HttpError> {
+      [&](db::Connection& c, const std::string& image) -> std::expected<ImageSwap, HttpError> {
         auto product = domain::load_product(c, actor->organization_id, path_id(req));
         if (!product) return std::unexpected(failure_reply(product.error()));
         auto replaced = std::exchange(product->photo, image);
-        auto stored = store::update_product(c, *product);
+        auto stored = db::update_product(c, *product);
         if (!stored) return std::unexpected(HttpError::internal(stored.error()));
         auto body = product_json(req, services, *stored);
         body["url"] = body["photo_url"];
@@ -74,7 +74,7 @@ Result upload_photo(const Request& req, Services& services) {
 
 }  // namespace
 
-Json product_json(const Request& req, const Services& services, const store::Product& p) {
+Json product_json(const Request& req, const Services& services, const db::Product& p) {
   Json variations = Json::array();
   for (const auto& v : p.variations) {
     variations.push_back({{"id", v.id},

@@ -4,16 +4,16 @@
 
 namespace tavelo::http {
 
-Json number_member(const store::Row& row, std::string_view column) {
+Json number_member(const db::Row& row, std::string_view column) {
   return number_or_null(row.optional_real(column));
 }
 
-Json integer_member(const store::Row& row, std::string_view column) {
+Json integer_member(const db::Row& row, std::string_view column) {
   if (row.is_null(column)) return nullptr;
   return row.integer(column);
 }
 
-Json text_member(const store::Row& row, std::string_view column) {
+Json text_member(const db::Row& row, std::string_view column) {
   return or_null(row.optional_text(column));
 }
 

@@ -11,9 +11,9 @@
 
 namespace tavelo::http {
 
-Json number_member(const store::Row& row, std::string_view column);   // null when NULL
-Json integer_member(const store::Row& row, std::string_view column);  // null when NULL
-Json text_member(const store::Row& row, std::string_view column);     // null when NULL
+Json number_member(const db::Row& row, std::string_view column);   // null when NULL
+Json integer_member(const db::Row& row, std::string_view column);  // null when NULL
+Json text_member(const db::Row& row, std::string_view column);     // null when NULL
 
 // The same for members of a stored record.
 template <class T>

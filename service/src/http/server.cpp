@@ -106,7 +106,7 @@ std::expected<int, std::string> bind_port(httplib::Server& server, std::uint16_t
 
 }  // namespace
 
-Server::Server(const Settings& settings, store::Database& db) : settings_(settings), db_(db) {}
+Server::Server(const Settings& settings, db::Database& db) : settings_(settings), db_(db) {}
 
 Server::~Server() { stop(); }
 

@@ -16,7 +16,7 @@ namespace tavelo::http {
 // web edition origin (the client, REST under /api, sign-in under /auth).
 class Server {
  public:
-  Server(const Settings& settings, store::Database& db);
+  Server(const Settings& settings, db::Database& db);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -33,7 +33,7 @@ class Server {
 
  private:
   const Settings& settings_;
-  store::Database& db_;
+  db::Database& db_;
   GuardedServer api_;
   GuardedServer web_;
   std::unique_ptr<Services> services_;

@@ -13,7 +13,7 @@ namespace tavelo::http {
 
 // What route handlers share. Lives as long as both listeners.
 struct Services {
-  Services(const Settings& settings, store::Database& db, std::string api_origin,
+  Services(const Settings& settings, db::Database& db, std::string api_origin,
            std::string web_origin, ai::OutboundSettings ai_outbound = {})
       : settings(settings),
         db(db),
@@ -22,7 +22,7 @@ struct Services {
         ai_outbound(std::move(ai_outbound)) {}
 
   const Settings& settings;
-  store::Database& db;
+  db::Database& db;
   std::string api_origin;  // e.g. "http://127.0.0.1:8780"
   std::string web_origin;  // e.g. "http://127.0.0.1:8781"
   ai::OutboundSettings ai_outbound;

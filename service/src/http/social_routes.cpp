@@ -168,19 +168,18 @@ Result callback(const Request& req, Services& services) {
     finished = std::move(*traded);
   }
   const auto& account = finished->account;
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto linked = store::user_for_identity(c, finished->sign_in.provider, account.subject,
-                                           account.email, account.name);
+  return db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Result {
+    auto linked = db::user_for_identity(c, finished->sign_in.provider, account.subject,
+                                        account.email, account.name);
     if (!linked) return std::unexpected(HttpError::internal(linked.error()));
     if (linked->claimed) {
       // Whoever set the dropped password may hold sessions and AI connections made with it.
-      auto ended = store::delete_sessions_of(c, linked->user.id);
-      if (ended) ended = store::end_grants_of_user(c, linked->user.id, now_iso_utc());
+      auto ended = db::delete_sessions_of(c, linked->user.id);
+      if (ended) ended = db::end_grants_of_user(c, linked->user.id, now_iso_utc());
       if (!ended) return std::unexpected(HttpError::internal(ended.error()));
     }
-    auto made =
-        store::create_session(c, linked->user.id, client_address(req.raw, services.settings),
-                              req.header("User-Agent"), finished->sign_in.transfer_state);
+    auto made = db::create_session(c, linked->user.id, client_address(req.raw, services.settings),
+                                   req.header("User-Agent"), finished->sign_in.transfer_state);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     auto target = linked->created && finished->sign_in.new_user_callback_url
                       ? *finished->sign_in.new_user_callback_url

@@ -32,7 +32,7 @@ std::optional<int> read_utc_offset(const Request& req) {
 
 // The period as the client's calendar days, and the offset that turns times into those days.
 struct Period {
-  store::RecordFilter filter;
+  db::RecordFilter filter;
   int utc_offset_minutes = 0;
 };
 
@@ -50,7 +50,7 @@ std::expected<Period, HttpError> read_period(const Request& req,
   return period;
 }
 
-Json product_json(const store::ProductFigures& p) {
+Json product_json(const db::ProductFigures& p) {
   return {{"product_id", p.product_id},
           {"product_name", p.product_name},
           {"quantity_sold", p.quantity_sold},
@@ -62,8 +62,8 @@ Result summary(const Request& req, Services& services) {
   if (!access) return std::unexpected(access.error());
   auto period = read_period(req, access->organization_id);
   if (!period) return std::unexpected(period.error());
-  auto figures = store::transact(services.db, store::Access::read, [&](store::Connection& c) {
-    return store::store_figures(c, period->filter, period->utc_offset_minutes);
+  auto figures = db::transact(services.db, db::Access::read, [&](db::Connection& c) {
+    return db::store_figures(c, period->filter, period->utc_offset_minutes);
   });
   if (!figures) return std::unexpected(HttpError::internal(figures.error()));
   return Reply::json(store_summary_json(*figures));
@@ -71,7 +71,7 @@ Result summary(const Request& req, Services& services) {
 
 }  // namespace
 
-Json store_summary_json(const store::StoreFigures& figures) {
+Json store_summary_json(const db::StoreFigures& figures) {
   Json chart = Json::array();
   for (const auto& day : figures.days) {
     chart.push_back({{"date", day.date},

@@ -11,6 +11,6 @@ namespace tavelo::http {
 void register_summary_routes(Router& router, Services& services);
 
 // The summary document of a store's figures.
-Json store_summary_json(const store::StoreFigures& figures);
+Json store_summary_json(const db::StoreFigures& figures);
 
 }  // namespace tavelo::http

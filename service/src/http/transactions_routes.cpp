@@ -22,7 +22,7 @@ Result create(const Request& req, Services& services) {
   return Reply::json(transaction_json(sale->transaction), sale->repeated ? 200 : 201);
 }
 
-Json correction_json(const store::SaleCorrection& k) {
+Json correction_json(const db::SaleCorrection& k) {
   return {{"id", k.id},
           {"corrected_at", k.corrected_at},
           {"corrected_by", or_null(k.corrected_by)},
@@ -33,8 +33,8 @@ Json correction_json(const store::SaleCorrection& k) {
 
 // A sale as its detail shows it: with its correction history, oldest first, and `revision`,
 // the number of corrections, which a correction may send back to say what it was based on.
-std::expected<Json, std::string> detail_json(store::Connection& c, const store::Transaction& t) {
-  auto history = store::list_sale_corrections(c, t.organization_id, t.id);
+std::expected<Json, std::string> detail_json(db::Connection& c, const db::Transaction& t) {
+  auto history = db::list_sale_corrections(c, t.organization_id, t.id);
   if (!history) return std::unexpected(history.error());
   Json corrections = Json::array();
   for (const auto& k : *history) corrections.push_back(correction_json(k));
@@ -45,8 +45,8 @@ std::expected<Json, std::string> detail_json(store::Connection& c, const store::
 }
 
 Result read(const Request& req, Services& services) {
-  return store_work(req, services, Need::admin, store::Access::read,
-                    [&](store::Connection& c, const domain::Actor& actor) -> Result {
+  return store_work(req, services, Need::admin, db::Access::read,
+                    [&](db::Connection& c, const domain::Actor& actor) -> Result {
                       auto sale = domain::load_sale(c, actor.organization_id, path_id(req));
                       if (!sale) return std::unexpected(failure_reply(sale.error()));
                       auto json = detail_json(c, *sale);
@@ -56,8 +56,8 @@ Result read(const Request& req, Services& services) {
 }
 
 // A change an admin makes to a stored sale: a correction or a void.
-using SaleChange = domain::Outcome<store::Transaction> (*)(store::Database&, const domain::Actor&,
-                                                           std::int64_t, const Json&);
+using SaleChange = domain::Outcome<db::Transaction> (*)(db::Database&, const domain::Actor&,
+                                                        std::int64_t, const Json&);
 
 template <SaleChange apply>
 Result change_sale(const Request& req, Services& services) {
@@ -65,15 +65,15 @@ Result change_sale(const Request& req, Services& services) {
   if (!change) return std::unexpected(change.error());
   auto sale = apply(services.db, change->actor, path_id(req), change->body);
   if (!sale) return std::unexpected(failure_reply(sale.error()));
-  auto json = store::transact(services.db, store::Access::read,
-                              [&](store::Connection& c) { return detail_json(c, *sale); });
+  auto json = db::transact(services.db, db::Access::read,
+                           [&](db::Connection& c) { return detail_json(c, *sale); });
   if (!json) return std::unexpected(HttpError::internal(json.error()));
   return Reply::json(*json);
 }
 
 }  // namespace
 
-Json transaction_json(const store::Transaction& t) {
+Json transaction_json(const db::Transaction& t) {
   Json items = Json::array();
   std::int64_t count = 0;
   for (const auto& item : t.items) {

@@ -10,7 +10,7 @@ namespace tavelo::http {
 // created_at, voided_at, void_reason, idempotency_key, item_count and items (id, product_id,
 // product_variation_id, quantity, price per piece, transaction_id, product_name,
 // variation_name, variation_description).
-Json transaction_json(const store::Transaction& transaction);
+Json transaction_json(const db::Transaction& transaction);
 
 void register_transaction_routes(Router& router, Services& services);
 

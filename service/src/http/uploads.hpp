@@ -21,14 +21,14 @@ std::optional<std::string> image_extension(const std::string& bytes);
 
 // Takes the multipart part `file` and checks by its bytes that it is a PNG, JPEG, WebP or GIF
 // image of at most kMaxImageBytes; the image gets a new generated name.
-std::expected<store::UploadedImage, HttpError> checked_upload(const Request& req);
+std::expected<db::UploadedImage, HttpError> checked_upload(const Request& req);
 
 // Stores an image in the database, where every instance on it finds it.
-std::expected<void, HttpError> save_uploaded_image(store::Connection& c,
-                                                   const store::UploadedImage& image);
+std::expected<void, HttpError> save_uploaded_image(db::Connection& c,
+                                                   const db::UploadedImage& image);
 
 // Removes a stored image; used when a newer one replaces it or its record goes.
-std::expected<void, HttpError> remove_uploaded_image(store::Connection& c, const std::string& name);
+std::expected<void, HttpError> remove_uploaded_image(db::Connection& c, const std::string& name);
 
 // The answer of a write that put a new image on a record, and the image it replaced.
 struct ImageSwap {
@@ -44,8 +44,8 @@ Result swap_uploaded_image(const Request& req, Services& services,
                            const std::string& organization_id, Swap swap) {
   auto image = checked_upload(req);
   if (!image) return std::unexpected(image.error());
-  return store::transact_in_store(
-      services.db, organization_id, store::Access::write, [&](store::Connection& c) -> Result {
+  return db::transact_in_store(
+      services.db, organization_id, db::Access::write, [&](db::Connection& c) -> Result {
         if (auto saved = save_uploaded_image(c, *image); !saved) {
           return std::unexpected(saved.error());
         }
@@ -67,14 +67,13 @@ using RemovedImage = std::expected<std::optional<std::string>, HttpError>;
 // transaction of the store.
 template <class Work>
 Result remove_with_image(Services& services, const std::string& organization_id, Work work) {
-  auto removed =
-      store::transact_in_store(services.db, organization_id, store::Access::write,
-                               [&](store::Connection& c) -> std::expected<void, HttpError> {
-                                 auto image = work(c);
-                                 if (!image) return std::unexpected(image.error());
-                                 if (*image) return remove_uploaded_image(c, **image);
-                                 return {};
-                               });
+  auto removed = db::transact_in_store(services.db, organization_id, db::Access::write,
+                                       [&](db::Connection& c) -> std::expected<void, HttpError> {
+                                         auto image = work(c);
+                                         if (!image) return std::unexpected(image.error());
+                                         if (*image) return remove_uploaded_image(c, **image);
+                                         return {};
+                                       });
   if (!removed) return std::unexpected(removed.error());
   return Reply::json({{"success", true}});
 }

@@ -5,7 +5,7 @@
 
 namespace tavelo::http {
 
-Json user_json(const store::User& user) {
+Json user_json(const db::User& user) {
   return {{"id", user.id},
           {"email", user.email},
           {"name", user.name},
@@ -15,7 +15,7 @@ Json user_json(const store::User& user) {
           {"updatedAt", user.updated_at}};
 }
 
-Json session_json(const store::Session& session, const std::optional<std::string>& token) {
+Json session_json(const db::Session& session, const std::optional<std::string>& token) {
   Json out = {{"id", session.id},
               {"userId", session.user_id},
               {"createdAt", session.created_at},
@@ -27,8 +27,7 @@ Json session_json(const store::Session& session, const std::optional<std::string
   return out;
 }
 
-Json organization_json(const Request& req, const Services& services,
-                       const store::Organization& org) {
+Json organization_json(const Request& req, const Services& services, const db::Organization& org) {
   Json metadata = nullptr;
   if (org.metadata) {
     metadata = *org.metadata;
@@ -45,7 +44,7 @@ Json organization_json(const Request& req, const Services& services,
           {"createdAt", org.created_at}};
 }
 
-Json member_json(const store::Member& member) {
+Json member_json(const db::Member& member) {
   return {{"id", member.id},
           {"organizationId", member.organization_id},
           {"userId", member.user_id},

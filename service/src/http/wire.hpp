@@ -9,11 +9,10 @@
 
 namespace tavelo::http {
 
-Json user_json(const store::User& user);
+Json user_json(const db::User& user);
 // `token` is included only when the caller hands it to the client.
-Json session_json(const store::Session& session, const std::optional<std::string>& token);
-Json organization_json(const Request& req, const Services& services,
-                       const store::Organization& org);
-Json member_json(const store::Member& member);
+Json session_json(const db::Session& session, const std::optional<std::string>& token);
+Json organization_json(const Request& req, const Services& services, const db::Organization& org);
+Json member_json(const db::Member& member);
 
 }  // namespace tavelo::http

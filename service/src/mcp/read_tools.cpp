@@ -10,8 +10,8 @@
 namespace tavelo::mcp {
 namespace {
 
+using db::Resource;
 using http::HttpError;
-using store::Resource;
 
 // Dates an application names are the shop's calendar days: Western Indonesia unless told.
 constexpr int kDefaultUtcOffset = 7 * 60;
@@ -89,12 +89,12 @@ ToolResult page_tool(const ToolCall& call, Resource resource) {
 ToolResult summary_tool(const ToolCall& call) {
   auto period = period_argument(call.arguments);
   if (!period) return std::unexpected(period.error());
-  store::RecordFilter filter;
+  db::RecordFilter filter;
   filter.organization_id = call.actor.organization_id;
   filter.start = period->start;
   filter.end = period->end;
-  auto figures = store::transact(call.services.db, store::Access::read, [&](store::Connection& c) {
-    return store::store_figures(c, filter, period->utc_offset);
+  auto figures = db::transact(call.services.db, db::Access::read, [&](db::Connection& c) {
+    return db::store_figures(c, filter, period->utc_offset);
   });
   if (!figures) return std::unexpected(HttpError::internal(figures.error()));
   return http::store_summary_json(*figures);

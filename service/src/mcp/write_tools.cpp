@@ -19,16 +19,16 @@ using http::HttpError;
 // Runs `work(Connection&) -> domain::Outcome<Json>` in one write transaction of the store.
 template <class Work>
 ToolResult write(const ToolCall& call, Work work) {
-  return store::transact_in_store(call.services.db, call.actor.organization_id,
-                                  store::Access::write, [&](store::Connection& c) -> ToolResult {
-                                    auto done = work(c);
-                                    if (!done) return std::unexpected(failure_reply(done.error()));
-                                    return std::move(*done);
-                                  });
+  return db::transact_in_store(call.services.db, call.actor.organization_id, db::Access::write,
+                               [&](db::Connection& c) -> ToolResult {
+                                 auto done = work(c);
+                                 if (!done) return std::unexpected(failure_reply(done.error()));
+                                 return std::move(*done);
+                               });
 }
 
 ToolResult create_product(const ToolCall& call) {
-  return write(call, [&](store::Connection& c) -> domain::Outcome<Json> {
+  return write(call, [&](db::Connection& c) -> domain::Outcome<Json> {
     auto product = domain::create_product(c, call.actor, call.arguments);
     if (!product) return std::unexpected(product.error());
     return http::product_json(call.req, call.services, *product);
@@ -36,7 +36,7 @@ ToolResult create_product(const ToolCall& call) {
 }
 
 ToolResult adjust_stock(const ToolCall& call) {
-  return write(call, [&](store::Connection& c) -> domain::Outcome<Json> {
+  return write(call, [&](db::Connection& c) -> domain::Outcome<Json> {
     if (auto done = domain::adjust_stock(c, call.actor, call.arguments); !done) {
       return std::unexpected(done.error());
     }
@@ -48,7 +48,7 @@ ToolResult adjust_stock(const ToolCall& call) {
 }
 
 ToolResult create_expense(const ToolCall& call) {
-  return write(call, [&](store::Connection& c) -> domain::Outcome<Json> {
+  return write(call, [&](db::Connection& c) -> domain::Outcome<Json> {
     auto expense = domain::create_expense(c, call.actor, call.arguments);
     if (!expense) return std::unexpected(expense.error());
     return http::expense_json(*expense);
