@@ -1,8 +1,8 @@
 # Lists, pages and summaries of store records, expenses, and offline change batches.
 target_sources(tavelo_service_core PRIVATE
-  src/http/date_range.cpp
+  src/domain/date_range.cpp
   src/http/page_query.cpp
-  src/http/record_json.cpp
+  src/domain/record_json.cpp
   src/db/page_queries.cpp
   src/db/summary_queries.cpp
   src/db/expenses_store.cpp

@@ -2,8 +2,8 @@
 
 #include "clock.hpp"
 #include "db/ai_connect_store.hpp"
+#include "domain/record_json.hpp"
 #include "http/access.hpp"
-#include "http/record_json.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -36,8 +36,8 @@ Json connection_json(const db::Row& r) {
           {"name", r.text("name")},
           {"organization_name", r.text("organization_name")},
           {"created_at", r.text("created_at")},
-          {"last_used_at", text_member(r, "last_used_at")},
-          {"revoked_at", text_member(r, "revoked_at")},
+          {"last_used_at", domain::text_member(r, "last_used_at")},
+          {"revoked_at", domain::text_member(r, "revoked_at")},
           {"scope", r.text("scope")}};
 }
 

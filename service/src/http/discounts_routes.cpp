@@ -2,8 +2,8 @@
 
 #include "domain/discounts.hpp"
 #include "domain/numbers.hpp"
+#include "domain/record_json.hpp"
 #include "http/json_input.hpp"
-#include "http/record_json.hpp"
 #include "http/routes.hpp"
 #include "http/store_actor.hpp"
 #include "http/store_work.hpp"
@@ -71,7 +71,7 @@ Json discount_json(const db::Discount& d) {
           {"code", d.code},
           {"type", d.type},
           {"percentage", domain::canonical_number(d.percentage)},
-          {"product_id", or_null(d.product_id)},
+          {"product_id", domain::or_null(d.product_id)},
           {"created_at", d.created_at},
           {"updated_at", d.updated_at}};
 }

@@ -2,8 +2,8 @@
 
 #include "domain/expenses.hpp"
 #include "domain/numbers.hpp"
+#include "domain/record_json.hpp"
 #include "http/json_input.hpp"
-#include "http/record_json.hpp"
 #include "http/routes.hpp"
 #include "http/store_actor.hpp"
 #include "http/store_work.hpp"
@@ -54,10 +54,10 @@ Result remove(const Request& req, Services& services) {
 Json expense_json(const db::Expense& e) {
   return {{"id", e.id},
           {"amount", domain::canonical_number(e.amount)},
-          {"description", or_null(e.description)},
+          {"description", domain::or_null(e.description)},
           {"date", e.date},
-          {"category", or_null(e.category)},
-          {"payment_method", or_null(e.payment_method)},
+          {"category", domain::or_null(e.category)},
+          {"payment_method", domain::or_null(e.payment_method)},
           {"created_at", e.created_at},
           {"updated_at", e.updated_at}};
 }

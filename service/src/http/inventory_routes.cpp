@@ -3,10 +3,10 @@
 #include "db/stock_movements_store.hpp"
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
+#include "domain/record_json.hpp"
 #include "domain/stock.hpp"
 #include "http/json_input.hpp"
 #include "http/products_routes.hpp"
-#include "http/record_json.hpp"
 #include "http/routes.hpp"
 #include "http/store_actor.hpp"
 #include "http/store_work.hpp"
@@ -17,15 +17,15 @@ namespace {
 Json movement_json(const db::StockMovement& m) {
   return {{"id", m.id},
           {"product_id", m.product_id},
-          {"product_variation_id", or_null(m.product_variation_id)},
+          {"product_variation_id", domain::or_null(m.product_variation_id)},
           {"kind", m.kind},
           {"stock_before", m.stock_before},
           {"stock_after", m.stock_after},
           {"delta", m.stock_after - m.stock_before},
           {"reason", m.reason},
-          {"transaction_id", or_null(m.transaction_id)},
-          {"created_by", or_null(m.created_by)},
-          {"created_by_name", or_null(m.created_by_name)},
+          {"transaction_id", domain::or_null(m.transaction_id)},
+          {"created_by", domain::or_null(m.created_by)},
+          {"created_by_name", domain::or_null(m.created_by_name)},
           {"created_at", m.created_at}};
 }
 

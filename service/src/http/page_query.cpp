@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "http/date_range.hpp"
+#include "domain/date_range.hpp"
 #include "text.hpp"
 #include "text_fields.hpp"
 
@@ -52,7 +52,7 @@ std::expected<RecordQuery, HttpError> read_common(const httplib::Params& params,
 
 std::expected<db::RecordFilter, HttpError> read_date_range(const httplib::Params& params,
                                                            const std::string& organization_id) {
-  auto range = date_range_of(param(params, "start_date"), param(params, "end_date"));
+  auto range = domain::date_range_of(param(params, "start_date"), param(params, "end_date"));
   if (!range) return std::unexpected(HttpError::bad_request(kInvalidRangeText));
   db::RecordFilter filter;
   filter.organization_id = organization_id;
@@ -82,7 +82,7 @@ std::expected<RecordQuery, HttpError> read_page_query(const httplib::Params& par
       return std::unexpected(invalid);
     }
   }
-  auto range = date_range_of(param(params, "start_date"), param(params, "end_date"));
+  auto range = domain::date_range_of(param(params, "start_date"), param(params, "end_date"));
   if (!range) return std::unexpected(invalid);
   query->filter.start = range->start;
   query->filter.end = range->end;

@@ -2,9 +2,9 @@
 
 #include "db/page_queries.hpp"
 #include "domain/numbers.hpp"
+#include "domain/record_json.hpp"
 #include "http/access.hpp"
 #include "http/page_query.hpp"
-#include "http/record_json.hpp"
 #include "http/uploads.hpp"
 
 namespace tavelo::http {
@@ -22,13 +22,13 @@ Json product_row(const Request& req, const Services& services, const db::Row& ro
   Json out = {{"id", row.integer("id")}, {"name", row.text("name")}};
   if (view == ProductView::selector) return out;
   auto photo = row.optional_text("photo");
-  out["price"] = number_member(row, "price");
-  out["description"] = text_member(row, "description");
-  out["stock"] = integer_member(row, "stock");
-  out["bundle_quantity"] = integer_member(row, "bundle_quantity");
-  out["bundle_price"] = number_member(row, "bundle_price");
+  out["price"] = domain::number_member(row, "price");
+  out["description"] = domain::text_member(row, "description");
+  out["stock"] = domain::integer_member(row, "stock");
+  out["bundle_quantity"] = domain::integer_member(row, "bundle_quantity");
+  out["bundle_price"] = domain::number_member(row, "bundle_price");
   out["photo_url"] = photo ? Json(upload_url(req, services, *photo)) : Json(nullptr);
-  if (view != ProductView::catalog) out["cogs"] = number_member(row, "cogs");
+  if (view != ProductView::catalog) out["cogs"] = domain::number_member(row, "cogs");
   return out;
 }
 
@@ -39,28 +39,28 @@ Json row_json(const Request& req, const Services& services, Resource resource, c
       return product_row(req, services, row, view);
     case Resource::discounts:
       return {{"id", row.integer("id")},
-              {"name", text_member(row, "name")},
-              {"code", text_member(row, "code")},
-              {"type", text_member(row, "type")},
-              {"percentage", number_member(row, "percentage")},
-              {"product_id", integer_member(row, "product_id")}};
+              {"name", domain::text_member(row, "name")},
+              {"code", domain::text_member(row, "code")},
+              {"type", domain::text_member(row, "type")},
+              {"percentage", domain::number_member(row, "percentage")},
+              {"product_id", domain::integer_member(row, "product_id")}};
     case Resource::expenses:
       return {{"id", row.integer("id")},
-              {"amount", number_member(row, "amount")},
-              {"description", text_member(row, "description")},
-              {"date", text_member(row, "date")},
-              {"category", text_member(row, "category")},
-              {"payment_method", text_member(row, "payment_method")}};
+              {"amount", domain::number_member(row, "amount")},
+              {"description", domain::text_member(row, "description")},
+              {"date", domain::text_member(row, "date")},
+              {"category", domain::text_member(row, "category")},
+              {"payment_method", domain::text_member(row, "payment_method")}};
     case Resource::transactions:
       break;
   }
   return {{"id", row.integer("id")},
-          {"total_amount", number_member(row, "total_amount")},
-          {"created_at", text_member(row, "created_at")},
-          {"discount", text_member(row, "discount")},
-          {"profit", number_member(row, "profit")},
-          {"payment_method", text_member(row, "payment_method")},
-          {"voided_at", text_member(row, "voided_at")},
+          {"total_amount", domain::number_member(row, "total_amount")},
+          {"created_at", domain::text_member(row, "created_at")},
+          {"discount", domain::text_member(row, "discount")},
+          {"profit", domain::number_member(row, "profit")},
+          {"payment_method", domain::text_member(row, "payment_method")},
+          {"voided_at", domain::text_member(row, "voided_at")},
           {"item_count", row.integer("item_count")}};
 }
 

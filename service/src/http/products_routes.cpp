@@ -4,7 +4,7 @@
 
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
-#include "http/record_json.hpp"
+#include "domain/record_json.hpp"
 #include "http/routes.hpp"
 #include "http/store_actor.hpp"
 #include "http/store_work.hpp"
@@ -79,21 +79,21 @@ Json product_json(const Request& req, const Services& services, const db::Produc
   for (const auto& v : p.variations) {
     variations.push_back({{"id", v.id},
                           {"name", v.name},
-                          {"description", or_null(v.description)},
+                          {"description", domain::or_null(v.description)},
                           {"price", canonical_number(v.price)},
                           {"cogs", canonical_number(v.cogs)},
                           {"stock", v.stock},
-                          {"bundle_quantity", or_null(v.bundle_quantity)},
-                          {"bundle_price", number_or_null(v.bundle_price)}});
+                          {"bundle_quantity", domain::or_null(v.bundle_quantity)},
+                          {"bundle_price", domain::number_or_null(v.bundle_price)}});
   }
   return {{"id", p.id},
           {"name", p.name},
-          {"description", or_null(p.description)},
+          {"description", domain::or_null(p.description)},
           {"price", canonical_number(p.price)},
           {"cogs", canonical_number(p.cogs)},
           {"stock", p.stock},
-          {"bundle_quantity", or_null(p.bundle_quantity)},
-          {"bundle_price", number_or_null(p.bundle_price)},
+          {"bundle_quantity", domain::or_null(p.bundle_quantity)},
+          {"bundle_price", domain::number_or_null(p.bundle_price)},
           {"photo_url", p.photo ? Json(upload_url(req, services, *p.photo)) : Json(nullptr)},
           {"variations", std::move(variations)},
           {"created_at", p.created_at},

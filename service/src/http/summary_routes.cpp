@@ -3,9 +3,9 @@
 #include <charconv>
 
 #include "db/summary_queries.hpp"
+#include "domain/date_range.hpp"
 #include "domain/numbers.hpp"
 #include "http/access.hpp"
-#include "http/date_range.hpp"
 #include "http/page_query.hpp"
 
 namespace tavelo::http {
@@ -40,7 +40,7 @@ std::expected<Period, HttpError> read_period(const Request& req,
                                              const std::string& organization_id) {
   auto offset = read_utc_offset(req);
   if (!offset) return std::unexpected(HttpError::bad_request(kInvalidRangeText));
-  auto range = date_range_of(req.query("start_date"), req.query("end_date"), *offset);
+  auto range = domain::date_range_of(req.query("start_date"), req.query("end_date"), *offset);
   if (!range) return std::unexpected(HttpError::bad_request(kInvalidRangeText));
   Period period;
   period.filter.organization_id = organization_id;

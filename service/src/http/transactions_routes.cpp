@@ -3,8 +3,8 @@
 #include "db/sale_corrections_store.hpp"
 #include "domain/correction.hpp"
 #include "domain/numbers.hpp"
+#include "domain/record_json.hpp"
 #include "domain/sale.hpp"
-#include "http/record_json.hpp"
 #include "http/routes.hpp"
 #include "http/store_actor.hpp"
 #include "http/store_work.hpp"
@@ -25,8 +25,8 @@ Result create(const Request& req, Services& services) {
 Json correction_json(const db::SaleCorrection& k) {
   return {{"id", k.id},
           {"corrected_at", k.corrected_at},
-          {"corrected_by", or_null(k.corrected_by)},
-          {"corrected_by_name", or_null(k.corrected_by_name)},
+          {"corrected_by", domain::or_null(k.corrected_by)},
+          {"corrected_by_name", domain::or_null(k.corrected_by_name)},
           {"before", Json::parse(k.before, nullptr, false)},
           {"after", Json::parse(k.after, nullptr, false)}};
 }
@@ -80,23 +80,23 @@ Json transaction_json(const db::Transaction& t) {
     count += item.quantity;
     items.push_back({{"id", item.id},
                      {"product_id", item.product_id},
-                     {"product_variation_id", or_null(item.product_variation_id)},
+                     {"product_variation_id", domain::or_null(item.product_variation_id)},
                      {"quantity", item.quantity},
                      {"price", canonical_number(item.price)},
                      {"transaction_id", t.id},
                      {"product_name", item.product_name},
-                     {"variation_name", or_null(item.variation_name)},
-                     {"variation_description", or_null(item.variation_description)}});
+                     {"variation_name", domain::or_null(item.variation_name)},
+                     {"variation_description", domain::or_null(item.variation_description)}});
   }
   return {{"id", t.id},
           {"total_amount", canonical_number(t.total_amount)},
-          {"profit", number_or_null(t.profit)},
-          {"discount", or_null(t.discount)},
-          {"payment_method", or_null(t.payment_method)},
+          {"profit", domain::number_or_null(t.profit)},
+          {"discount", domain::or_null(t.discount)},
+          {"payment_method", domain::or_null(t.payment_method)},
           {"created_at", t.created_at},
-          {"voided_at", or_null(t.voided_at)},
-          {"void_reason", or_null(t.void_reason)},
-          {"idempotency_key", or_null(t.idempotency_key)},
+          {"voided_at", domain::or_null(t.voided_at)},
+          {"void_reason", domain::or_null(t.void_reason)},
+          {"idempotency_key", domain::or_null(t.idempotency_key)},
           {"item_count", count},
           {"items", std::move(items)}};
 }

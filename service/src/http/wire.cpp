@@ -1,6 +1,6 @@
 #include "http/wire.hpp"
 
-#include "http/record_json.hpp"
+#include "domain/record_json.hpp"
 #include "http/uploads.hpp"
 
 namespace tavelo::http {
@@ -9,7 +9,7 @@ Json user_json(const db::User& user) {
   return {{"id", user.id},
           {"email", user.email},
           {"name", user.name},
-          {"image", or_null(user.image)},
+          {"image", domain::or_null(user.image)},
           {"emailVerified", user.email_verified},
           {"createdAt", user.created_at},
           {"updatedAt", user.updated_at}};
@@ -21,8 +21,8 @@ Json session_json(const db::Session& session, const std::optional<std::string>& 
               {"createdAt", session.created_at},
               {"updatedAt", session.created_at},
               {"expiresAt", session.expires_at},
-              {"ipAddress", or_null(session.ip_address)},
-              {"userAgent", or_null(session.user_agent)}};
+              {"ipAddress", domain::or_null(session.ip_address)},
+              {"userAgent", domain::or_null(session.user_agent)}};
   if (token) out["token"] = *token;
   return out;
 }
@@ -54,7 +54,7 @@ Json member_json(const db::Member& member) {
            {{"id", member.user.id},
             {"name", member.user.name},
             {"email", member.user.email},
-            {"image", or_null(member.user.image)}}}};
+            {"image", domain::or_null(member.user.image)}}}};
 }
 
 }  // namespace tavelo::http

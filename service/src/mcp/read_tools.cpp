@@ -1,7 +1,7 @@
 #include <chrono>
 
 #include "db/summary_queries.hpp"
-#include "http/date_range.hpp"
+#include "domain/date_range.hpp"
 #include "http/page_routes.hpp"
 #include "http/summary_routes.hpp"
 #include "mcp/tools.hpp"
@@ -59,7 +59,7 @@ std::expected<Period, HttpError> period_argument(const Json& args) {
   if (!start) return std::unexpected(start.error());
   auto end = text_argument(args, "end_date", 40);
   if (!end) return std::unexpected(end.error());
-  auto range = http::date_range_of(*start, *end, static_cast<int>(*offset));
+  auto range = domain::date_range_of(*start, *end, static_cast<int>(*offset));
   if (!range) return std::unexpected(HttpError::bad_request(http::kInvalidRangeText));
   return Period{range->start, range->end, static_cast<int>(*offset)};
 }

@@ -1,8 +1,8 @@
-#include "http/record_json.hpp"
+#include "domain/record_json.hpp"
 
 #include "domain/numbers.hpp"
 
-namespace tavelo::http {
+namespace tavelo::domain {
 
 Json number_member(const db::Row& row, std::string_view column) {
   return number_or_null(row.optional_real(column));
@@ -21,4 +21,4 @@ Json number_or_null(const std::optional<double>& number) {
   return number ? domain::canonical_number(*number) : Json(nullptr);
 }
 
-}  // namespace tavelo::http
+}  // namespace tavelo::domain

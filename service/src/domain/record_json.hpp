@@ -3,13 +3,15 @@
 // JSON members of query rows and stored records, with numbers written as the client's own
 // answers write them (3, not 3.0) and missing values as null.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
 #include "db/database.hpp"
-#include "http/router.hpp"
 
-namespace tavelo::http {
+namespace tavelo::domain {
+
+using Json = nlohmann::json;
 
 Json number_member(const db::Row& row, std::string_view column);   // null when NULL
 Json integer_member(const db::Row& row, std::string_view column);  // null when NULL
@@ -22,4 +24,4 @@ Json or_null(const std::optional<T>& value) {
 }
 Json number_or_null(const std::optional<double>& number);
 
-}  // namespace tavelo::http
+}  // namespace tavelo::domain

@@ -1,10 +1,10 @@
-#include "http/date_range.hpp"
+#include "domain/date_range.hpp"
 
 #include <chrono>
 
 #include "domain/iso_time.hpp"
 
-namespace tavelo::http {
+namespace tavelo::domain {
 namespace {
 
 constexpr std::size_t kCalendarDateLength = 10;  // "YYYY-MM-DD"
@@ -38,4 +38,4 @@ std::optional<DateRange> date_range_of(const std::optional<std::string>& start_d
   return range;
 }
 
-}  // namespace tavelo::http
+}  // namespace tavelo::domain

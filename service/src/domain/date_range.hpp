@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tavelo::http {
+namespace tavelo::domain {
 
 // Inclusive bounds as canonical UTC texts (which sort by time); a missing side is open.
 struct DateRange {
@@ -22,4 +22,4 @@ std::optional<DateRange> date_range_of(const std::optional<std::string>& start_d
                                        const std::optional<std::string>& end_date,
                                        int utc_offset_minutes = 0);
 
-}  // namespace tavelo::http
+}  // namespace tavelo::domain
