@@ -13,6 +13,7 @@ target_sources(tavelo_service_core PRIVATE
   src/db/offline_mutations_store.cpp
   src/domain/expenses.cpp
   src/domain/offline_conflicts.cpp
+  src/domain/record_pages.cpp
   src/http/page_routes.cpp
   src/http/list_routes.cpp
   src/http/summary_routes.cpp

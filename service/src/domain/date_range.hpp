@@ -9,6 +9,8 @@
 
 namespace tavelo::domain {
 
+constexpr const char* kInvalidRangeText = "Rentang tanggal tidak valid.";
+
 // Inclusive bounds as canonical UTC texts (which sort by time); a missing side is open.
 struct DateRange {
   std::optional<std::string> start;

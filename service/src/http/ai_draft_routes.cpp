@@ -10,12 +10,12 @@
 #include "domain/idempotency.hpp"
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
+#include "domain/record_answers.hpp"
 #include "domain/sale.hpp"
 #include "http/access.hpp"
-#include "http/expenses_routes.hpp"
 #include "http/json_input.hpp"
-#include "http/products_routes.hpp"
 #include "http/store_actor.hpp"
+#include "http/uploads.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -166,11 +166,11 @@ Result commit_record(const Request& req, Services& services, const DraftRequest&
         if (product) {
           auto made = domain::create_product(c, actor, body);
           if (!made) return std::unexpected(failure_reply(made.error()));
-          row = product_json(req, services, *made);
+          row = domain::product_json(*made, uploads_base(req, services));
         } else {
           auto made = domain::create_expense(c, actor, body);
           if (!made) return std::unexpected(failure_reply(made.error()));
-          row = expense_json(*made);
+          row = domain::expense_json(*made);
         }
         auto id = row["id"].get<std::int64_t>();
         auto kept = db::record_applied_mutation(c, {actor.organization_id, key, resource, "POST",

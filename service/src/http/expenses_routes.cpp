@@ -2,6 +2,7 @@
 
 #include "domain/expenses.hpp"
 #include "domain/numbers.hpp"
+#include "domain/record_answers.hpp"
 #include "domain/record_json.hpp"
 #include "http/json_input.hpp"
 #include "http/routes.hpp"
@@ -16,7 +17,7 @@ Result read(const Request& req, Services& services) {
                      [&](db::Connection& c, const domain::Actor& actor) -> Result {
                        auto expense = domain::load_expense(c, actor.organization_id, path_id(req));
                        if (!expense) return std::unexpected(failure_reply(expense.error()));
-                       return Reply::json(expense_json(*expense));
+                       return Reply::json(domain::expense_json(*expense));
                      });
 }
 
@@ -26,7 +27,7 @@ Result create(const Request& req, Services& services) {
       [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto expense = domain::create_expense(c, actor, body);
         if (!expense) return std::unexpected(failure_reply(expense.error()));
-        return Reply::json(expense_json(*expense), 201);
+        return Reply::json(domain::expense_json(*expense), 201);
       });
 }
 
@@ -36,7 +37,7 @@ Result update(const Request& req, Services& services) {
       [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto expense = domain::change_expense(c, actor, path_id(req), body);
         if (!expense) return std::unexpected(failure_reply(expense.error()));
-        return Reply::json(expense_json(*expense));
+        return Reply::json(domain::expense_json(*expense));
       });
 }
 
@@ -50,17 +51,6 @@ Result remove(const Request& req, Services& services) {
 }
 
 }  // namespace
-
-Json expense_json(const db::Expense& e) {
-  return {{"id", e.id},
-          {"amount", domain::canonical_number(e.amount)},
-          {"description", domain::or_null(e.description)},
-          {"date", e.date},
-          {"category", domain::or_null(e.category)},
-          {"payment_method", domain::or_null(e.payment_method)},
-          {"created_at", e.created_at},
-          {"updated_at", e.updated_at}};
-}
 
 void register_expense_routes(Router& router, Services& services) {
   router.rest(Method::post, "/expenses", bound(services, create));

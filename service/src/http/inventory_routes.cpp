@@ -3,13 +3,14 @@
 #include "db/stock_movements_store.hpp"
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
+#include "domain/record_answers.hpp"
 #include "domain/record_json.hpp"
 #include "domain/stock.hpp"
 #include "http/json_input.hpp"
-#include "http/products_routes.hpp"
 #include "http/routes.hpp"
 #include "http/store_actor.hpp"
 #include "http/store_work.hpp"
+#include "http/uploads.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -40,7 +41,9 @@ Result adjust(const Request& req, Services& services) {
         auto id = domain::whole_number(body["product_id"]).value_or(0);
         auto product = domain::load_product(c, actor.organization_id, id);
         if (!product) return std::unexpected(failure_reply(product.error()));
-        return Reply::json({{"success", true}, {"product", product_json(req, services, *product)}});
+        return Reply::json(
+            {{"success", true},
+             {"product", domain::product_json(*product, uploads_base(req, services))}});
       });
 }
 

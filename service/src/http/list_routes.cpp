@@ -1,13 +1,12 @@
 #include "http/list_routes.hpp"
 
 #include "db/page_queries.hpp"
+#include "domain/record_answers.hpp"
 #include "http/discounts_routes.hpp"
-#include "http/expenses_routes.hpp"
 #include "http/page_query.hpp"
-#include "http/products_routes.hpp"
 #include "http/routes.hpp"
 #include "http/store_actor.hpp"
-#include "http/transactions_routes.hpp"
+#include "http/uploads.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -25,7 +24,8 @@ std::expected<Json, std::string> load_products(const Request& req, const Service
   auto found = db::find_products(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
-  for (const auto& product : *found) rows.push_back(product_json(req, services, product));
+  for (const auto& product : *found)
+    rows.push_back(domain::product_json(product, uploads_base(req, services)));
   return rows;
 }
 
@@ -45,7 +45,7 @@ std::expected<Json, std::string> load_transactions(const Request&, const Service
   auto found = db::find_transactions(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
-  for (const auto& sale : *found) rows.push_back(transaction_json(sale));
+  for (const auto& sale : *found) rows.push_back(domain::transaction_json(sale));
   return rows;
 }
 
@@ -55,7 +55,7 @@ std::expected<Json, std::string> load_expenses(const Request&, const Services&, 
   auto found = db::find_expenses(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
-  for (const auto& expense : *found) rows.push_back(expense_json(expense));
+  for (const auto& expense : *found) rows.push_back(domain::expense_json(expense));
   return rows;
 }
 

@@ -4,6 +4,8 @@
 #include "db/ai_connect_store.hpp"
 #include "db/organizations_store.hpp"
 #include "http/oauth_wire.hpp"
+#include "http/store_actor.hpp"
+#include "http/uploads.hpp"
 #include "json_parse.hpp"
 #include "mcp/tools.hpp"
 #include "tokens.hpp"
@@ -126,11 +128,15 @@ Result call_tool(const Request& req, Services& services, const db::Grant& grant,
                                                        resource_metadata_url(req, services) + "\"");
     return reply;
   }
-  auto outcome = tool->run({req, services, {grant.organization_id, grant.user_id}, arguments});
+  auto outcome = tool->run({services.db,
+                            uploads_base(req, services),
+                            {grant.organization_id, grant.user_id},
+                            arguments});
   if (auto logged = record(services, grant, tool->name); !logged) return logged;
   if (!outcome) {
-    return rpc_result(id, {{"content", {{{"type", "text"}, {"text", outcome.error().message}}}},
-                           {"isError", true}});
+    auto refusal = failure_reply(outcome.error());
+    return rpc_result(
+        id, {{"content", {{{"type", "text"}, {"text", refusal.message}}}}, {"isError", true}});
   }
   Json structured = outcome->is_object() ? *outcome : Json{{"result", *outcome}};
   return rpc_result(id, {{"content", {{{"type", "text"}, {"text", outcome->dump()}}}},

@@ -7,9 +7,8 @@
 #include "domain/expenses.hpp"
 #include "domain/offline_changes.hpp"
 #include "domain/products.hpp"
+#include "domain/record_answers.hpp"
 #include "http/discounts_routes.hpp"
-#include "http/expenses_routes.hpp"
-#include "http/products_routes.hpp"
 #include "http/store_actor.hpp"
 #include "http/store_work.hpp"
 #include "http/uploads.hpp"
@@ -30,7 +29,7 @@ domain::OfflineResource ops_for(const Request& req, const Services& services,
                                 const std::string& resource) {
   if (resource == "products") {
     auto to_json = [&req, &services](const db::Product& p) {
-      return product_json(req, services, p);
+      return domain::product_json(p, uploads_base(req, services));
     };
     return {
         [=](auto& c, const auto& org, auto id) {
@@ -61,7 +60,7 @@ domain::OfflineResource ops_for(const Request& req, const Services& services,
               return std::nullopt;
             }};
   }
-  auto to_json = [](const db::Expense& e) { return expense_json(e); };
+  auto to_json = [](const db::Expense& e) { return domain::expense_json(e); };
   return {[=](auto& c, const auto& org, auto id) {
             return as_json(domain::load_expense(c, org, id), to_json);
           },

@@ -8,22 +8,17 @@
 #include <optional>
 #include <string>
 
-#include "db/record_filter.hpp"
+#include "domain/date_range.hpp"
+#include "domain/record_pages.hpp"
 #include "http/router.hpp"
 
 namespace tavelo::http {
 
+using domain::kInvalidRangeText;
+using domain::ProductView;
+using domain::RecordQuery;
+
 constexpr const char* kInvalidPageText = "Pagination atau filter tidak valid.";
-constexpr const char* kInvalidRangeText = "Rentang tanggal tidak valid.";
-
-enum class ProductView { full, catalog, selector };
-
-struct RecordQuery {
-  db::RecordFilter filter;
-  std::int64_t offset = 0;
-  std::int64_t limit = 30;
-  ProductView view = ProductView::full;
-};
 
 // Page endpoint: offset 0-1,000,000 (default 0), limit 1-100 (default 30), product_id a whole
 // number other than 0, search trimmed and lower-cased of at most 200 characters, view

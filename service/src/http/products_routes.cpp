@@ -4,6 +4,7 @@
 
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
+#include "domain/record_answers.hpp"
 #include "domain/record_json.hpp"
 #include "http/routes.hpp"
 #include "http/store_actor.hpp"
@@ -16,12 +17,13 @@ namespace {
 using domain::canonical_number;
 
 Result read(const Request& req, Services& services) {
-  return member_work(req, services, db::Access::read,
-                     [&](db::Connection& c, const domain::Actor& actor) -> Result {
-                       auto product = domain::load_product(c, actor.organization_id, path_id(req));
-                       if (!product) return std::unexpected(failure_reply(product.error()));
-                       return Reply::json(product_json(req, services, *product));
-                     });
+  return member_work(
+      req, services, db::Access::read,
+      [&](db::Connection& c, const domain::Actor& actor) -> Result {
+        auto product = domain::load_product(c, actor.organization_id, path_id(req));
+        if (!product) return std::unexpected(failure_reply(product.error()));
+        return Reply::json(domain::product_json(*product, uploads_base(req, services)));
+      });
 }
 
 Result create(const Request& req, Services& services) {
@@ -30,7 +32,7 @@ Result create(const Request& req, Services& services) {
       [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto product = domain::create_product(c, actor, body);
         if (!product) return std::unexpected(failure_reply(product.error()));
-        return Reply::json(product_json(req, services, *product), 201);
+        return Reply::json(domain::product_json(*product, uploads_base(req, services)), 201);
       });
 }
 
@@ -40,7 +42,7 @@ Result update(const Request& req, Services& services) {
       [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto product = domain::change_product(c, actor, path_id(req), body);
         if (!product) return std::unexpected(failure_reply(product.error()));
-        return Reply::json(product_json(req, services, *product));
+        return Reply::json(domain::product_json(*product, uploads_base(req, services)));
       });
 }
 
@@ -66,39 +68,13 @@ Result upload_photo(const Request& req, Services& services) {
         auto replaced = std::exchange(product->photo, image);
         auto stored = db::update_product(c, *product);
         if (!stored) return std::unexpected(HttpError::internal(stored.error()));
-        auto body = product_json(req, services, *stored);
+        auto body = domain::product_json(*stored, uploads_base(req, services));
         body["url"] = body["photo_url"];
         return ImageSwap{Reply::json(std::move(body)), std::move(replaced)};
       });
 }
 
 }  // namespace
-
-Json product_json(const Request& req, const Services& services, const db::Product& p) {
-  Json variations = Json::array();
-  for (const auto& v : p.variations) {
-    variations.push_back({{"id", v.id},
-                          {"name", v.name},
-                          {"description", domain::or_null(v.description)},
-                          {"price", canonical_number(v.price)},
-                          {"cogs", canonical_number(v.cogs)},
-                          {"stock", v.stock},
-                          {"bundle_quantity", domain::or_null(v.bundle_quantity)},
-                          {"bundle_price", domain::number_or_null(v.bundle_price)}});
-  }
-  return {{"id", p.id},
-          {"name", p.name},
-          {"description", domain::or_null(p.description)},
-          {"price", canonical_number(p.price)},
-          {"cogs", canonical_number(p.cogs)},
-          {"stock", p.stock},
-          {"bundle_quantity", domain::or_null(p.bundle_quantity)},
-          {"bundle_price", domain::number_or_null(p.bundle_price)},
-          {"photo_url", p.photo ? Json(upload_url(req, services, *p.photo)) : Json(nullptr)},
-          {"variations", std::move(variations)},
-          {"created_at", p.created_at},
-          {"updated_at", p.updated_at}};
-}
 
 void register_product_routes(Router& router, Services& services) {
   router.rest(Method::post, "/products", bound(services, create));

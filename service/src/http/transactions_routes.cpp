@@ -3,6 +3,7 @@
 #include "db/sale_corrections_store.hpp"
 #include "domain/correction.hpp"
 #include "domain/numbers.hpp"
+#include "domain/record_answers.hpp"
 #include "domain/record_json.hpp"
 #include "domain/sale.hpp"
 #include "http/routes.hpp"
@@ -19,7 +20,7 @@ Result create(const Request& req, Services& services) {
   if (!change) return std::unexpected(change.error());
   auto sale = domain::record_sale(services.db, change->actor, change->body);
   if (!sale) return std::unexpected(failure_reply(sale.error()));
-  return Reply::json(transaction_json(sale->transaction), sale->repeated ? 200 : 201);
+  return Reply::json(domain::transaction_json(sale->transaction), sale->repeated ? 200 : 201);
 }
 
 Json correction_json(const db::SaleCorrection& k) {
@@ -38,7 +39,7 @@ std::expected<Json, std::string> detail_json(db::Connection& c, const db::Transa
   if (!history) return std::unexpected(history.error());
   Json corrections = Json::array();
   for (const auto& k : *history) corrections.push_back(correction_json(k));
-  Json json = transaction_json(t);
+  Json json = domain::transaction_json(t);
   json["revision"] = corrections.size();
   json["corrections"] = std::move(corrections);
   return json;
@@ -72,34 +73,6 @@ Result change_sale(const Request& req, Services& services) {
 }
 
 }  // namespace
-
-Json transaction_json(const db::Transaction& t) {
-  Json items = Json::array();
-  std::int64_t count = 0;
-  for (const auto& item : t.items) {
-    count += item.quantity;
-    items.push_back({{"id", item.id},
-                     {"product_id", item.product_id},
-                     {"product_variation_id", domain::or_null(item.product_variation_id)},
-                     {"quantity", item.quantity},
-                     {"price", canonical_number(item.price)},
-                     {"transaction_id", t.id},
-                     {"product_name", item.product_name},
-                     {"variation_name", domain::or_null(item.variation_name)},
-                     {"variation_description", domain::or_null(item.variation_description)}});
-  }
-  return {{"id", t.id},
-          {"total_amount", canonical_number(t.total_amount)},
-          {"profit", domain::number_or_null(t.profit)},
-          {"discount", domain::or_null(t.discount)},
-          {"payment_method", domain::or_null(t.payment_method)},
-          {"created_at", t.created_at},
-          {"voided_at", domain::or_null(t.voided_at)},
-          {"void_reason", domain::or_null(t.void_reason)},
-          {"idempotency_key", domain::or_null(t.idempotency_key)},
-          {"item_count", count},
-          {"items", std::move(items)}};
-}
 
 void register_transaction_routes(Router& router, Services& services) {
   router.rest(Method::post, "/transactions", bound(services, create));

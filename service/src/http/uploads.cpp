@@ -54,9 +54,13 @@ std::expected<void, HttpError> remove_uploaded_image(db::Connection& c, const st
   return {};
 }
 
+std::string uploads_base(const Request& req, const Services& services) {
+  if (req.origin == Origin::web) return "/api/uploads/";
+  return services.api_origin + "/uploads/";
+}
+
 std::string upload_url(const Request& req, const Services& services, const std::string& file_name) {
-  if (req.origin == Origin::web) return "/api/uploads/" + file_name;
-  return services.api_origin + "/uploads/" + file_name;
+  return uploads_base(req, services) + file_name;
 }
 
 namespace {

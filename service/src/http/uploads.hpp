@@ -78,7 +78,11 @@ Result remove_with_image(Services& services, const std::string& organization_id,
   return Reply::json({{"success", true}});
 }
 
-// Where the client reads a stored image: absolute on the API origin, "/api/..." on the web one.
+// Where the client reads stored images: absolute on the API origin, "/api/..." on the web one;
+// an image's address is this followed by its file name.
+std::string uploads_base(const Request& req, const Services& services);
+
+// Where the client reads one stored image.
 std::string upload_url(const Request& req, const Services& services, const std::string& file_name);
 
 // GET /uploads/<name> on both origins.

@@ -2,19 +2,15 @@
 #include "domain/expenses.hpp"
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
+#include "domain/record_answers.hpp"
 #include "domain/sale.hpp"
 #include "domain/stock.hpp"
-#include "http/expenses_routes.hpp"
-#include "http/products_routes.hpp"
-#include "http/store_actor.hpp"
-#include "http/transactions_routes.hpp"
 #include "mcp/tools.hpp"
 
 namespace tavelo::mcp {
 namespace {
 
-using http::failure_reply;
-using http::HttpError;
+using domain::Failure;
 
 // Runs `work(Connection&) -> domain::Outcome<Json>` in one write transaction of the store.
 template <class Work>
@@ -31,7 +27,7 @@ ToolResult create_product(const ToolCall& call) {
   return write(call, [&](db::Connection& c) -> domain::Outcome<Json> {
     auto product = domain::create_product(c, call.actor, call.arguments);
     if (!product) return std::unexpected(product.error());
-    return http::product_json(call.req, call.services, *product);
+    return domain::product_json(*product, call.uploads_base);
   });
 }
 
@@ -43,7 +39,7 @@ ToolResult adjust_stock(const ToolCall& call) {
     auto id = domain::whole_number(call.arguments["product_id"]).value_or(0);
     auto product = domain::load_product(c, call.actor.organization_id, id);
     if (!product) return std::unexpected(product.error());
-    return http::product_json(call.req, call.services, *product);
+    return domain::product_json(*product, call.uploads_base);
   });
 }
 
@@ -51,7 +47,7 @@ ToolResult create_expense(const ToolCall& call) {
   return write(call, [&](db::Connection& c) -> domain::Outcome<Json> {
     auto expense = domain::create_expense(c, call.actor, call.arguments);
     if (!expense) return std::unexpected(expense.error());
-    return http::expense_json(*expense);
+    return domain::expense_json(*expense);
   });
 }
 
@@ -60,11 +56,11 @@ ToolResult create_expense(const ToolCall& call) {
 ToolResult record_sale(const ToolCall& call) {
   auto key = call.arguments.find("idempotency_key");
   if (key == call.arguments.end() || !key->is_string() || key->get<std::string>().empty()) {
-    return std::unexpected(HttpError::bad_request("ID checkout wajib diisi."));
+    return std::unexpected(Failure::invalid("ID checkout wajib diisi."));
   }
-  auto sale = domain::record_sale(call.services.db, call.actor, call.arguments);
-  if (!sale) return std::unexpected(failure_reply(sale.error()));
-  return http::transaction_json(sale->transaction);
+  auto sale = domain::record_sale(call.db, call.actor, call.arguments);
+  if (!sale) return std::unexpected(sale.error());
+  return domain::transaction_json(sale->transaction);
 }
 
 Json text(const char* description) { return {{"type", "string"}, {"description", description}}; }
