@@ -61,20 +61,35 @@ TEST(Settings, DefaultsEnvironmentAndFlags) {
 }
 
 TEST(Settings, RefusesBadInput) {
-  const std::vector<std::pair<std::vector<std::string>, Environment>> cases = {
-      {{"--api-port", "70000"}, {}},
-      {{"--web-port", "12ab"}, {}},
-      {{"--api-port"}, {}},
-      {{"--unknown"}, {}},
-      {{}, {{"TAVELO_WEB_PORT", "-1"}}},
-      {{"--dev-sign-in=maybe"}, {}},
-      {{"--google-client-secret-file", "/nonexistent/secret"}, {}},
-      {{"--google-token-url", "http://oauth2.example/token"}, {}},
-      {{"--trusted-proxies", "10.0.0.1,proxy.example"}, {}},
-      {{}, {{"TAVELO_TRUSTED_PROXIES", "10.0.0.300"}}},
+  struct Case {
+    std::vector<std::string> args;
+    Environment env;
+    std::string reason;
   };
-  for (const auto& [args, env] : cases) {
-    EXPECT_FALSE(parse_settings(args, env)) << (args.empty() ? env.front().first : args.front());
+  const std::vector<Case> cases = {
+      {{"--api-port", "70000"}, {}, "--api-port: not a port number: 70000"},
+      {{"--web-port", "12ab"}, {}, "--web-port: not a port number: 12ab"},
+      {{"--api-port"}, {}, "--api-port: missing value"},
+      {{"--unknown"}, {}, "unknown option: --unknown"},
+      {{}, {{"TAVELO_WEB_PORT", "-1"}}, "TAVELO_WEB_PORT: --web-port: not a port number: -1"},
+      {{"--dev-sign-in=maybe"}, {}, "--dev-sign-in: expected 1 or 0, got maybe"},
+      {{"--google-client-secret-file", "/nonexistent/secret"},
+       {},
+       "--google-client-secret-file: cannot read /nonexistent/secret"},
+      {{"--google-token-url", "http://oauth2.example/token"},
+       {},
+       "--google-token-url: expected an https address"},
+      {{"--trusted-proxies", "10.0.0.1,proxy.example"},
+       {},
+       "--trusted-proxies: not an IP address: proxy.example"},
+      {{},
+       {{"TAVELO_TRUSTED_PROXIES", "10.0.0.300"}},
+       "TAVELO_TRUSTED_PROXIES: --trusted-proxies: not an IP address: 10.0.0.300"},
+  };
+  for (const auto& [args, env, reason] : cases) {
+    auto parsed = parse_settings(args, env);
+    ASSERT_FALSE(parsed) << reason;
+    EXPECT_EQ(parsed.error(), reason);
   }
 }
 
