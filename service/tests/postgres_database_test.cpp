@@ -224,7 +224,8 @@ TEST_F(Postgres, QueuedWritersShareACommitAndKeepTheirOwnOutcome) {
   script(
       "CREATE TABLE things (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
       "name TEXT NOT NULL UNIQUE)");
-  expect_queued_writers_share_a_commit(*db, [&] { return db->commits(); });
+  expect_queued_writers_share_a_commit(
+      *db, [&] { return db->commits(); }, [&] { return db->queued_writers(); });
 }
 
 // A statement PostgreSQL cancels spoils the transaction every writer of its group shares: all
@@ -262,11 +263,9 @@ TEST_F(Postgres, ACancelledGroupRunsEveryWriterOfItAgain) {
   ASSERT_EQ(PQresultStatus(bumped.get()), PGRES_COMMAND_OK);
 
   constexpr int kWriters = 5;
-  std::atomic<int> started{0};
   std::vector<std::thread> writers;
   for (int w = 0; w < kWriters; ++w) {
     writers.emplace_back([&, w] {
-      ++started;
       auto done =
           transact(*db, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
             if (!c.execute("INSERT INTO things (name) VALUES (?)", {"w" + std::to_string(w)}))
@@ -278,8 +277,8 @@ TEST_F(Postgres, ACancelledGroupRunsEveryWriterOfItAgain) {
       EXPECT_TRUE(done) << done.error();
     });
   }
-  while (started < kWriters) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Every writer waits behind the first before it ends its work.
+  while (db->queued_writers() < kWriters) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   release_first = true;
   first.join();
   for (auto& w : writers) w.join();

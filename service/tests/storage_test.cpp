@@ -153,7 +153,8 @@ TEST_F(Storage, WritersOfOneProcessTakeTurnsWithoutSleeping) {
 
 TEST_F(Storage, QueuedWritersShareACommitAndKeepTheirOwnOutcome) {
   ASSERT_TRUE(migrate(*db, kMigrations));
-  expect_queued_writers_share_a_commit(*db, [&] { return db->commits(); });
+  expect_queued_writers_share_a_commit(
+      *db, [&] { return db->commits(); }, [&] { return db->queued_writers(); });
   EXPECT_EQ(db->busy_waits(), 0u);
 }
 

@@ -671,6 +671,12 @@ PostgresDatabase::Attempt PostgresDatabase::end_group(Turn& turn, Writers::Group
   return outcome;
 }
 
+int PostgresDatabase::queued_writers(const std::string& store) {
+  std::lock_guard lock(turns_mutex_);
+  auto turn = turns_.find(store);
+  return turn == turns_.end() ? 0 : turn->second->writers.waiting();
+}
+
 PostgresDatabase::Attempt PostgresDatabase::write_once(
     Turn& turn, const std::function<bool(Connection&)>& work) {
   auto held = turn.writers.take_turn();

@@ -70,6 +70,9 @@ class PostgresDatabase final : public Database {
 
   // How many write transactions were committed, each holding one or more writers' work.
   std::uint64_t commits() const { return commits_; }
+  // How many writers of `store` ("" for writes of no one store) wait for their turn right now
+  // (tests wait for a queue to form).
+  int queued_writers(const std::string& store = "");
 
  private:
   // One try of a transaction; `retry` when PostgreSQL cancelled it and it must run again.

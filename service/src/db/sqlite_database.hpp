@@ -59,6 +59,8 @@ class SqliteDatabase final : public Database {
   std::uint64_t busy_waits() const { return busy_waits_; }
   // How many write transactions were committed, each holding one or more writers' work.
   std::uint64_t commits() const { return commits_; }
+  // How many writers wait for their turn right now (tests wait for a queue to form).
+  int queued_writers() const { return writers_.waiting(); }
   // How many times the write-ahead log was copied back into the database file.
   std::uint64_t checkpoints() const { return checkpointer_.checkpoints(); }
 

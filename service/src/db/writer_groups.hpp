@@ -43,6 +43,9 @@ class WriterGroups {
     return turn;
   }
 
+  // Writers blocked in take_turn() right now.
+  int waiting() const { return waiting_; }
+
   // The open group, now counting one writer more; `begin()` opens one when none is open and
   // answers with the handle holding its transaction (std::expected) or why it could not.
   // The turn must be held.
