@@ -13,6 +13,7 @@ debian_packages=(
   postgresql libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev
+  clang-tidy-16
   xvfb xauth dbus dbus-x11 xdg-utils desktop-file-utils
   chromium fonts-dejavu-core
   wrk hyperfine curl procps
