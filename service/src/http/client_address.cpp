@@ -13,7 +13,7 @@ std::vector<std::string> forwarded_chain(const httplib::Request& req) {
   std::vector<std::string> chain;
   auto count = req.get_header_value_count("X-Forwarded-For");
   for (std::size_t i = 0; i < count; ++i) {
-    auto value = req.get_header_value("X-Forwarded-For", "", i);
+    auto value = req.get_header_value("X-Forwarded-For", i);
     std::size_t start = 0;
     while (start <= value.size()) {
       auto comma = std::min(value.find(',', start), value.size());
