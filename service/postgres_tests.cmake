@@ -35,9 +35,8 @@ target_include_directories(tavelo_postgres_tests PRIVATE tests)
 target_link_libraries(tavelo_postgres_tests PRIVATE tavelo_service_core GTest::gtest_main)
 tavelo_postgres_tests(tavelo_postgres_tests "")
 
-# The limits on hostile requests hold before any storage is reached.
 tavelo_postgres_tests(tavelo_service_tests
-  "-Storage.*:SocketOptions.*:Settings.*:PricingVectors.*:GoogleIdToken.*:JsonDepth.*:DeepJson.*:ByteRanges.*:Ranges.*:Framing.*:SlowClients.*")
+  "-Storage.*:SocketOptions.*:Settings.*:PricingVectors.*:GoogleIdToken.*")
 tavelo_postgres_tests(tavelo_records_sync_tests "")
 tavelo_postgres_tests(tavelo_ai_tests "-*HostCheck.*:*BaseUrlParse.*")
 tavelo_postgres_tests(tavelo_ai_connect_tests "")

@@ -73,16 +73,21 @@ Shop seed_shop(const ServiceProcess& service, BareConnection& db) {
                               "created_at) VALUES ",
                               "(?, ?, ?, 'admin', ?)", ""},
                              members);
-  tavelo::bench::insert_rows(db,
-                             {"INSERT INTO products (organization_id, name, price, cogs, stock, "
-                              "created_at, updated_at) VALUES ",
-                              "(?, ?, ?, ?, 1000000000, ?, ?)", " RETURNING id"},
-                             products, [&, next = 0](const std::vector<std::int64_t>& ids) mutable {
-                               for (std::size_t i = 0; i < ids.size(); i += kProductsPerStore) {
-                                 shop.stores[static_cast<std::size_t>(next++)].first_product =
-                                     ids[i];
-                               }
-                             });
+  tavelo::bench::insert_rows(
+      db,
+      {"INSERT INTO products (organization_id, name, price, cogs, stock, "
+       "created_at, updated_at) VALUES ",
+       "(?, ?, ?, ?, 1000000000, ?, ?)", " RETURNING id"},
+      products, [&, row = 0](const auto& ids) mutable {
+        // A store's products are consecutive rows, whichever statement
+        // of the insert they fall in.
+        for (auto id : ids) {
+          if (row % kProductsPerStore == 0) {
+            shop.stores[static_cast<std::size_t>(row / kProductsPerStore)].first_product = id;
+          }
+          ++row;
+        }
+      });
   db.exec("VACUUM ANALYZE");
   return shop;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/database.hpp"
@@ -99,14 +100,14 @@ std::int64_t count_rows(const ServiceProcess& service, const std::string& sql);
 // Runs one SQL statement without parameters on the service's database.
 void execute_sql(const ServiceProcess& service, const std::string& sql);
 
-// How long the request took; only ever checked as a lower bound, which the service's own
-// wait guarantees whatever the machine's load.
+// What the request answered and how long it took; the time is only ever checked as a lower
+// bound, which the service's own wait guarantees whatever the machine's load.
 template <typename F>
-std::chrono::milliseconds timed(F&& request) {
+auto timed(F&& request) {
   auto start = std::chrono::steady_clock::now();
-  request();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                               start);
+  auto answer = request();
+  return std::pair{std::move(answer), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start)};
 }
 
 // A unique e-mail address for one test.

@@ -114,8 +114,7 @@ TEST_F(SharedSignIn, FailedSignInsOfOneAccountCountOnBoth) {
     ASSERT_EQ(res->status, 401);
   }
   // B saw two of the five failures, yet makes the owner wait as for all five, and lets them in.
-  httplib::Result opened;
-  auto waited = timed([&] { opened = sign_in(*b, account.email, "rahasia-sekali"); });
+  auto [opened, waited] = timed([&] { return sign_in(*b, account.email, "rahasia-sekali"); });
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->status, 200);
   EXPECT_GE(waited, std::chrono::milliseconds(1000));
@@ -135,8 +134,8 @@ TEST(SharedSignInLimits, FailedSignInsFromOneAddressCountOnBoth) {
     ASSERT_EQ(res->status, 401);
   }
   for (const auto* instance : {&a, &b}) {
-    httplib::Result opened;
-    auto waited = timed([&] { opened = sign_in(*instance, account.email, "rahasia-sekali"); });
+    auto [opened, waited] =
+        timed([&] { return sign_in(*instance, account.email, "rahasia-sekali"); });
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->status, 200);
     EXPECT_GE(waited, std::chrono::milliseconds(1000));

@@ -246,10 +246,9 @@ TEST_F(SignIn, FailuresSlowTheAccountDownButTheRightPasswordStillOpensIt) {
     ASSERT_EQ(res->status, 401);
   }
   // The owner waits a second now, and is let in.
-  httplib::Result opened;
-  auto waited = timed([&] {
-    opened = post_json(api, "/auth/sign-in/email",
-                       {{"email", account.email}, {"password", "rahasia-sekali"}});
+  auto [opened, waited] = timed([&] {
+    return post_json(api, "/auth/sign-in/email",
+                     {{"email", account.email}, {"password", "rahasia-sekali"}});
   });
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->status, 200) << opened->body;
@@ -289,11 +288,10 @@ TEST(SignInLimits, FailuresFromOneAddressSlowItDownWithoutLockingAnyoneOut) {
     ASSERT_EQ(res->status, 401);
   }
   auto account = sign_up(service, fresh_email("ina"));
-  httplib::Result opened;
-  auto waited = timed([&] {
-    opened = api.Post("/auth/sign-in/email",
-                      Json{{"email", account.email}, {"password", "rahasia-sekali"}}.dump(),
-                      "application/json");
+  auto [opened, waited] = timed([&] {
+    return api.Post("/auth/sign-in/email",
+                    Json{{"email", account.email}, {"password", "rahasia-sekali"}}.dump(),
+                    "application/json");
   });
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->status, 200) << opened->body;

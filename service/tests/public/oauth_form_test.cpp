@@ -28,7 +28,9 @@ TEST(OAuthForm, ReadsStrictly) {
     SCOPED_TRACE(c.body.substr(0, 60));
     auto form = parse_oauth_form(c.body);
     ASSERT_EQ(form.has_value(), c.fields.has_value());
-    if (form) EXPECT_EQ(*form, *c.fields);
+    if (form) {
+      EXPECT_EQ(*form, *c.fields);
+    }
   }
   std::string many;
   for (int n = 0; n < 33; ++n) many += "p" + std::to_string(n) + "=1&";
