@@ -11,8 +11,6 @@
 namespace tavelo::http {
 namespace {
 
-using domain::canonical_number;
-
 constexpr int kMaxUtcOffsetMinutes = 14 * 60;
 
 // `utc_offset`: minutes east of UTC of the client's calendar (Jakarta 420); absent means UTC.

@@ -15,10 +15,10 @@ using domain::Failure;
 // Runs `work(Connection&) -> domain::Outcome<Json>` in one write transaction of the store.
 template <class Work>
 ToolResult write(const ToolCall& call, Work work) {
-  return db::transact_in_store(call.services.db, call.actor.organization_id, db::Access::write,
+  return db::transact_in_store(call.db, call.actor.organization_id, db::Access::write,
                                [&](db::Connection& c) -> ToolResult {
                                  auto done = work(c);
-                                 if (!done) return std::unexpected(failure_reply(done.error()));
+                                 if (!done) return std::unexpected(done.error());
                                  return std::move(*done);
                                });
 }
