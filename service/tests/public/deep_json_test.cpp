@@ -25,7 +25,7 @@ TEST(JsonDepth, NestingIsBoundedAtSixtyFourLevels) {
       {"objects, 65 levels", std::string(64, '[') + R"({"a":1})" + std::string(64, ']'),
        JsonFault::too_deep},
       {"100,000 levels", nested_arrays(100'000), JsonFault::too_deep},
-      {"unclosed 100,000 levels", std::string(100'000, '{'), JsonFault::too_deep},
+      {"unclosed 100,000 levels", std::string(100'000, '['), JsonFault::too_deep},
       {"brackets inside a string", R"({"a":")" + std::string(1000, '[') + R"("})", std::nullopt},
       {"not JSON", "{\"a\":", JsonFault::invalid},
       {"trailing text", "{} x", JsonFault::invalid},
