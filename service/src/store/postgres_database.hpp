@@ -42,8 +42,9 @@ using PgHandle = std::unique_ptr<PgSession, PgCloser>;
 // its kept figures, and run at once all but one would be cancelled and retried. Writers of
 // different stores have turns of their own and run at the same time, each turn on a connection of
 // its own. Writes of no one store share one more turn. A transaction takes one turn at most, so
-// turns never wait for each other in a cycle; work spanning stores stays correct by
-// serializable isolation alone. Writers that arrive while another of their turn writes share
+// turns never wait for each other in a cycle; writes of no one store are kept apart from
+// each other by serializable isolation, and from a store's writes by the row locks of what both
+// change. Writers that arrive while another of their turn writes share
 // its transaction (group commit), each in a savepoint of it, as SQLite's do: the last of the
 // group commits them all with one sync to disk, and a writer returns only after the COMMIT that
 // made its work durable. When PostgreSQL cancels the group's transaction, every writer of it
