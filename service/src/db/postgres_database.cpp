@@ -515,6 +515,8 @@ class PostgresDatabase::TurnUse {
                      : std::to_string(kStoreTurns) + ", " + std::to_string(store_key(store_));
       kept->take = "SELECT pg_advisory_lock(" + key + ")";
       kept->hand_back = "SELECT pg_advisory_unlock(" + key + ")";
+      kept->begin = store_.empty() ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                                   : "BEGIN ISOLATION LEVEL REPEATABLE READ";
     }
     ++kept->users;
     turn_ = kept.get();
@@ -600,9 +602,7 @@ std::expected<PgHandle, std::string> PostgresDatabase::begin_group(const Turn& t
   // snapshot is fixed by its first statement, so a lock taken inside it would still leave it
   // looking at the data from before its wait. Both travel with the first writer's savepoint and
   // first statement, in one trip.
-  (*handle)->held = {{turn.take, true},
-                     {"BEGIN ISOLATION LEVEL SERIALIZABLE", false},
-                     {"SAVEPOINT writer", false}};
+  (*handle)->held = {{turn.take, true}, {turn.begin, false}, {"SAVEPOINT writer", false}};
   (*handle)->opening = true;
   return handle;
 }

@@ -24,22 +24,27 @@ using PgHandle = std::unique_ptr<PgSession, PgCloser>;
 // PostgreSQL through libpq. Connections are pooled and opened when first needed; one found
 // broken is dropped and a new one opened.
 //
-// Every write transaction runs SERIALIZABLE, so work that reads and then writes (a stock
-// check, an idempotency key) is correct however many service instances share the database,
-// without locks of its own. When PostgreSQL cancels a transaction to keep that promise (a
-// serialization failure or a deadlock), the whole work runs again from the start after a short
-// random pause. Read-only work runs REPEATABLE READ: as a store's writers take turns (below), a
-// snapshot always shows the outcome of the writers before it, one after the other, and the
-// serializable bookkeeping a reader would add to every writer's work buys nothing.
-// Commits are PostgreSQL's default synchronous ones: a commit that returned is on disk.
+// A store's write transactions run REPEATABLE READ: its writers take turns across every
+// instance (below), each taking the turn before its snapshot, so work that reads and then
+// writes (a stock check, an idempotency key) sees every earlier writer of the store. Run
+// SERIALIZABLE, writers of different stores cancelled each other by the hundred on pages and
+// tables they share without sharing rows. Writes of no one store run SERIALIZABLE, so they are
+// correct however many service instances share the database, without locks of their own. When
+// PostgreSQL cancels a transaction to keep that promise (a serialization failure or a deadlock),
+// the whole work runs again from the start after a short random pause. Read-only work runs
+// REPEATABLE READ: as a store's writers take turns (below), a snapshot always shows the outcome of
+// the writers before it, one after the other, and the serializable bookkeeping a reader would add
+// to every writer's work buys nothing. Commits are PostgreSQL's default synchronous ones: a commit
+// that returned is on disk.
 //
 // A store's writers (see store_turn.hpp) take turns, within this process on a mutex of the store's
 // and across every instance on an advisory lock keyed by the store: sales of one store all change
 // its kept figures, and run at once all but one would be cancelled and retried. Writers of
 // different stores have turns of their own and run at the same time, each turn on a connection of
 // its own. Writes of no one store share one more turn. A transaction takes one turn at most, so
-// turns never wait for each other in a cycle; work spanning stores stays correct by
-// serializable isolation alone. Writers that arrive while another of their turn writes share
+// turns never wait for each other in a cycle; writes of no one store are kept apart from
+// each other by serializable isolation, and from a store's writes by the row locks of what both
+// change. Writers that arrive while another of their turn writes share
 // its transaction (group commit), each in a savepoint of it, as SQLite's do: the last of the
 // group commits them all with one sync to disk, and a writer returns only after the COMMIT that
 // made its work durable. When PostgreSQL cancels the group's transaction, every writer of it
@@ -88,6 +93,7 @@ class PostgresDatabase final : public Database {
     Writers writers;
     std::string take;       // the statement that waits for the turn across instances
     std::string hand_back;  // the one that ends it
+    std::string begin;      // the transaction's BEGIN
     int users = 0;          // writers in it; it is forgotten when none is
   };
   // A writer's hold on its turn, made when the first writer needs it, forgotten after the last.
