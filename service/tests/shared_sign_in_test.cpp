@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include "query_escape.hpp"
 #include "service_process.hpp"
 #include "social_sign_in_client.hpp"
 
@@ -63,7 +64,7 @@ TEST_F(SharedSignIn, StateAndCodeAreUsedOnceWhenBothInstancesTryAtOnce) {
     auto grant = [&](const ServiceProcess* instance) {
       return instance->web().Post(
           "/auth/dev-sign-in",
-          "state=" + state + "&email=" + httplib::detail::encode_query_param(fresh_email("race")),
+          "state=" + state + "&email=" + tavelo::query_escape(fresh_email("race")),
           "application/x-www-form-urlencoded");
     };
     auto granted_a = std::async(std::launch::async, grant, a.get());

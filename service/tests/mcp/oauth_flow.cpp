@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "query_escape.hpp"
+
 namespace tavelo::testing {
 namespace {
 
@@ -32,7 +34,7 @@ std::string form_of(const Json& form) {
   std::string out;
   for (const auto& [name, value] : form.items()) {
     if (!out.empty()) out += '&';
-    out += name + "=" + httplib::detail::encode_query_param(value.get<std::string>());
+    out += name + "=" + tavelo::query_escape(value.get<std::string>());
   }
   return out;
 }
