@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz and runs each one.
+# Builds the libFuzzer targets with clang 16 and libc++ in build-fuzz and runs each one.
+# (Debian's clang 14 cannot compile libstdc++'s <expected>, which the service's parsers use;
+# every C++ library a target links is header-only or compiled into it. Debian's libFuzzer
+# runtime itself was built against libstdc++, which is linked beside libc++ for it alone, by
+# its file name: clang turns -lstdc++ into -lc++.)
 # --smoke: a bounded run per target (used by the test command); otherwise 60 s each.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELO_FUZZ=ON >/dev/null
+# A build directory made with another compiler cannot be switched over.
+if [ -f build-fuzz/CMakeCache.txt ] && ! grep -q 'CMAKE_CXX_COMPILER:.*clang++-16' build-fuzz/CMakeCache.txt; then
+  rm -rf build-fuzz
+fi
+CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELO_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
+  "-DCMAKE_CXX_STANDARD_LIBRARIES=-l:libstdc++.so.6" >/dev/null
 targets=$(cmake --build build-fuzz --target help | sed -n 's/^\.\.\. \(fuzz_[A-Za-z0-9_]*\).*/\1/p')
 [ -n "$targets" ] || { echo "fuzz: no targets"; exit 0; }
 cmake --build build-fuzz -j"$(nproc)" --target $targets

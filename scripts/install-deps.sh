@@ -12,7 +12,8 @@ debian_packages=(
   libsqlite3-dev sqlite3 libsodium-dev
   postgresql libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev
+  clang-tidy-16
   xvfb xauth dbus dbus-x11 xdg-utils desktop-file-utils python3-dbusmock
   chromium fonts-dejavu-core
   wrk hyperfine curl procps

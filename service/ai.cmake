@@ -19,8 +19,8 @@ target_sources(tavelo_service_core PRIVATE
   src/http/ai_chat_routes.cpp
   src/http/ai_draft_routes.cpp
   src/ai/history_messages.cpp
-  src/store/schema_ai_history.cpp
-  src/store/ai_history_store.cpp
+  src/db/schema_ai_history.cpp
+  src/db/ai_history_store.cpp
   src/http/ai_history_routes.cpp
 )
 

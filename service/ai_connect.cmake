@@ -1,8 +1,8 @@
 # Outside AI applications: the MCP server, its OAuth authorization server, approvals and the
 # administrator's list of connections and their activity.
 target_sources(tavelo_service_core PRIVATE
-  src/store/schema_ai_connect.cpp
-  src/store/ai_connect_store.cpp
+  src/db/schema_ai_connect.cpp
+  src/db/ai_connect_store.cpp
   src/http/oauth_wire.cpp
   src/http/oauth_routes.cpp
   src/http/oauth_approve_routes.cpp
@@ -22,6 +22,7 @@ if(GTest_FOUND)
     tests/mcp/oauth_flow.cpp
     tests/mcp/oauth_test.cpp
     tests/mcp/refusals_test.cpp
+    tests/mcp/oauth_edges_test.cpp
   )
   target_compile_definitions(tavelo_ai_connect_tests PRIVATE
     TAVELO_SERVICE_BIN="$<TARGET_FILE:tavelo-service>")

@@ -1,22 +1,24 @@
 # Lists, pages and summaries of store records, expenses, and offline change batches.
 target_sources(tavelo_service_core PRIVATE
-  src/http/date_range.cpp
+  src/domain/date_range.cpp
   src/http/page_query.cpp
-  src/http/record_json.cpp
-  src/store/page_queries.cpp
-  src/store/summary_queries.cpp
-  src/store/expenses_store.cpp
-  src/store/schema_offline_mutations.cpp
-  src/store/schema_sale_figures.cpp
-  src/store/schema_read_indexes.cpp
-  src/store/schema_figure_upkeep.cpp
-  src/store/offline_mutations_store.cpp
+  src/domain/record_json.cpp
+  src/db/page_queries.cpp
+  src/db/summary_queries.cpp
+  src/db/expenses_store.cpp
+  src/db/schema_offline_mutations.cpp
+  src/db/schema_sale_figures.cpp
+  src/db/schema_read_indexes.cpp
+  src/db/schema_figure_upkeep.cpp
+  src/db/offline_mutations_store.cpp
   src/domain/expenses.cpp
   src/domain/offline_conflicts.cpp
+  src/domain/record_pages.cpp
   src/http/page_routes.cpp
   src/http/list_routes.cpp
   src/http/summary_routes.cpp
   src/http/expenses_routes.cpp
+  src/domain/offline_changes.cpp
   src/http/offline_mutations_routes.cpp
 )
 

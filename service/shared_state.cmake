@@ -1,9 +1,9 @@
 # What every service instance on one database shares: sign-in limits and social sign-ins in
 # progress.
 target_sources(tavelo_service_core PRIVATE
-  src/store/schema_shared_state.cpp
-  src/store/sign_in_attempts_store.cpp
-  src/store/social_sign_ins_store.cpp
+  src/db/schema_shared_state.cpp
+  src/db/sign_in_attempts_store.cpp
+  src/db/social_sign_ins_store.cpp
 )
 
 if(GTest_FOUND)

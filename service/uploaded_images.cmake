@@ -1,7 +1,7 @@
 # Uploaded images kept in the database, and the import of those earlier versions kept as files.
 target_sources(tavelo_service_core PRIVATE
-  src/store/schema_uploaded_images.cpp
-  src/store/uploaded_images_store.cpp
+  src/db/schema_uploaded_images.cpp
+  src/db/uploaded_images_store.cpp
   src/http/uploads_import.cpp
 )
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "store/database.hpp"
+#include "db/database.hpp"
 
 namespace tavelo::bench {
 
@@ -19,7 +19,7 @@ namespace tavelo::bench {
 class BareStatement {
  public:
   virtual ~BareStatement() = default;
-  virtual std::vector<std::int64_t> run(const store::Params& params) = 0;
+  virtual std::vector<std::int64_t> run(const db::Params& params) = 0;
 };
 
 class BareConnection {
@@ -31,7 +31,7 @@ class BareConnection {
   virtual void begin_write() = 0;
   virtual std::unique_ptr<BareStatement> prepare(const std::string& sql) = 0;
   // Prepares, runs once and discards.
-  std::vector<std::int64_t> query(const std::string& sql, const store::Params& params = {});
+  std::vector<std::int64_t> query(const std::string& sql, const db::Params& params = {});
 };
 
 // SQLite with WAL, synchronous=FULL and foreign keys, as the service opens its own connections.

@@ -46,7 +46,7 @@ Result checked(PGconn* conn, PGresult* raw, const std::string& sql) {
   return result;
 }
 
-std::optional<std::string> as_text(const store::Value& value) {
+std::optional<std::string> as_text(const db::Value& value) {
   return std::visit(
       [](const auto& v) -> std::optional<std::string> {
         using T = std::decay_t<decltype(v)>;
@@ -58,7 +58,7 @@ std::optional<std::string> as_text(const store::Value& value) {
           char text[32];
           std::snprintf(text, sizeof text, "%.17g", v);
           return std::string(text);
-        } else if constexpr (std::is_same_v<T, store::Bytes>) {
+        } else if constexpr (std::is_same_v<T, db::Bytes>) {
           // bytea's text input: \x followed by two hex digits a byte.
           static constexpr char kDigits[] = "0123456789abcdef";
           std::string text = "\\x";
@@ -86,7 +86,7 @@ class PostgresStatement : public BareStatement {
   PostgresStatement(const PostgresStatement&) = delete;
   PostgresStatement& operator=(const PostgresStatement&) = delete;
 
-  std::vector<std::int64_t> run(const store::Params& params) override {
+  std::vector<std::int64_t> run(const db::Params& params) override {
     std::vector<std::optional<std::string>> texts;
     texts.reserve(params.size());
     for (const auto& param : params) texts.push_back(as_text(param));

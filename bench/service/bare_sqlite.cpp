@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "bare_connection.hpp"
-#include "store/sqlite_database.hpp"
+#include "db/sqlite_database.hpp"
 
 namespace tavelo::bench {
 namespace {
@@ -25,7 +25,7 @@ class SqliteStatement : public BareStatement {
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-  std::vector<std::int64_t> run(const store::Params& params) override {
+  std::vector<std::int64_t> run(const db::Params& params) override {
     for (int i = 0; i < static_cast<int>(params.size()); ++i) bind(i + 1, params[i]);
     std::vector<std::int64_t> firsts;
     int rc;
@@ -38,7 +38,7 @@ class SqliteStatement : public BareStatement {
   }
 
  private:
-  void bind(int at, const store::Value& value) {
+  void bind(int at, const db::Value& value) {
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
@@ -48,7 +48,7 @@ class SqliteStatement : public BareStatement {
             sqlite3_bind_int64(stmt_, at, v);
           } else if constexpr (std::is_same_v<T, double>) {
             sqlite3_bind_double(stmt_, at, v);
-          } else if constexpr (std::is_same_v<T, store::Bytes>) {
+          } else if constexpr (std::is_same_v<T, db::Bytes>) {
             sqlite3_bind_blob(stmt_, at, v.data.data(), static_cast<int>(v.data.size()),
                               SQLITE_TRANSIENT);
           } else {
@@ -66,7 +66,7 @@ class SqliteConnection : public BareConnection {
  public:
   explicit SqliteConnection(const std::filesystem::path& file) {
     // The floor gets the service's own memory setting, so that it measures SQLite, not it.
-    store::use_lean_page_caches();
+    db::use_lean_page_caches();
     sqlite3* raw = nullptr;
     int rc = sqlite3_open(file.c_str(), &raw);
     db_.reset(raw);
@@ -98,8 +98,7 @@ class SqliteConnection : public BareConnection {
 
 }  // namespace
 
-std::vector<std::int64_t> BareConnection::query(const std::string& sql,
-                                                const store::Params& params) {
+std::vector<std::int64_t> BareConnection::query(const std::string& sql, const db::Params& params) {
   return prepare(sql)->run(params);
 }
 

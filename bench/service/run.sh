@@ -5,10 +5,14 @@
 # sales; each on the embedded SQLite database and on a throw-away PostgreSQL cluster. The service
 # reaches PostgreSQL as a service on the database's own machine does, through the server's Unix
 # socket, and once more over TCP on the loopback address, where the kernel's TCP path adds to
-# every round trip. Every benchmark runs BENCH_RUNS times (3 unless set) on each, the backends
+# every round trip. Then many stores on PostgreSQL: sellers over 1, 8 and 1,000 stores on one and
+# two instances, with the database one network hop away (through a proxy that holds every chunk
+# 0.5 ms each way) beside the same on loopback. Every benchmark runs BENCH_RUNS times (3 unless set) on each, the backends
 # taking turns so that a change in the machine's load falls on all; the table shows each
 # figure's median and its spread (lowest-highest) over the runs.
 # usage: bench/service/run.sh [build-dir] [sales] [clients]
+# STORES_SECONDS and STORES_WARM_UP set the many-stores phases' measured and warm-up seconds
+# (8 and 2 unless set).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-"$root/build"}
@@ -70,6 +74,25 @@ cut -f1,3 "$work/sqlite.tsv" "$work/postgres-socket.tsv" "$work/postgres-tcp.tsv
     printf "$row" "$measure" "$(spread "$work/sqlite.tsv" "$measure")" \
       "$(spread "$work/postgres-socket.tsv" "$measure")" \
       "$(spread "$work/postgres-tcp.tsv" "$measure")" "$goal"
+  done
+
+touch "$work/stores-hop.tsv" "$work/stores-loopback.tsv"
+for run in $(seq 1 "$runs"); do
+  echo "-- run $run of $runs, many stores"
+  "$build/bench/service/service_stores_bench" --database "$postgres_tcp" \
+    --figures "$work/stores-hop.tsv" --loopback-figures "$work/stores-loopback.tsv" \
+    "${STORES_SECONDS:-8}" "${STORES_WARM_UP:-2}" || failed=yes
+done
+echo
+echo "== many stores on PostgreSQL, two instances: median (lowest-highest) of $runs runs"
+row='%-56s %-28s %-28s %s\n'
+# shellcheck disable=SC2059
+printf "$row" measure "one hop away (0.5 ms each way)" "loopback" goal
+cut -f1,3 "$work/stores-hop.tsv" | awk '!seen[$0]++' |
+  while IFS=$'\t' read -r measure goal; do
+    # shellcheck disable=SC2059
+    printf "$row" "$measure" "$(spread "$work/stores-hop.tsv" "$measure")" \
+      "$(spread "$work/stores-loopback.tsv" "$measure")" "$goal"
   done
 if [ -n "$failed" ]; then
   echo "some benchmarks failed: their figures are missing above" >&2

@@ -7,15 +7,14 @@
 
 namespace tavelo::bench {
 
-void insert_rows(BareConnection& db, const RowsInsert& insert,
-                 const std::vector<store::Params>& rows,
+void insert_rows(BareConnection& db, const RowsInsert& insert, const std::vector<db::Params>& rows,
                  const std::function<void(const std::vector<std::int64_t>&)>& then) {
   // Far below SQLite's and PostgreSQL's limits on parameters per statement.
   constexpr std::size_t kRowsPerStatement = 500;
   for (std::size_t start = 0; start < rows.size(); start += kRowsPerStatement) {
     auto end = std::min(rows.size(), start + kRowsPerStatement);
     std::string sql = insert.head;
-    store::Params params;
+    db::Params params;
     for (auto i = start; i < end; ++i) {
       sql += (i == start ? "" : ", ") + insert.row;
       params.insert(params.end(), rows[i].begin(), rows[i].end());
@@ -29,7 +28,7 @@ void insert_rows(BareConnection& db, const RowsInsert& insert,
 
 ProductRange seed_products(BareConnection& db, const std::string& org, int count) {
   auto now = iso_utc(std::chrono::system_clock::now());
-  std::vector<store::Params> rows;
+  std::vector<db::Params> rows;
   for (int i = 0; i < count; ++i) {
     rows.push_back({org, "Produk " + std::to_string(i), 1000.0 + i % 50 * 500, 600.0 + i % 50 * 250,
                     now, now});
@@ -39,7 +38,7 @@ ProductRange seed_products(BareConnection& db, const std::string& org, int count
                "updated_at) VALUES ",
                "(?, ?, ?, ?, 1000000, ?, ?)", ""},
               rows);
-  const store::Params of_org{org};
+  const db::Params of_org{org};
   auto first = db.query("SELECT MIN(id) FROM products WHERE organization_id = ?", of_org).at(0);
   auto last = db.query("SELECT MAX(id) FROM products WHERE organization_id = ?", of_org).at(0);
   // Sales pick their products by arithmetic on the id, so the range must have no holes.
@@ -50,13 +49,13 @@ ProductRange seed_products(BareConnection& db, const std::string& org, int count
 
 void seed_sales(BareConnection& db, const std::string& org, const ProductRange& products,
                 const SalesShape& shape) {
-  std::vector<store::Params> rows;
+  std::vector<db::Params> rows;
   for (int i = 0; i < shape.count; ++i) {
     auto at = iso_utc(shape.first + shape.apart * i);
     double items = 1 + i % shape.most_items;
     bool voided = shape.void_every > 0 && i % shape.void_every == 0;
     rows.push_back(
-        {org, 1000 * items, 400 * items, at, at, at, voided ? store::Value(at) : store::Value()});
+        {org, 1000 * items, 400 * items, at, at, at, voided ? db::Value(at) : db::Value()});
   }
   // The item count rides on the total (1,000 an item), so one statement writes the items of
   // all the sales one statement wrote; nothing else writes meanwhile, so their ids are a range.

@@ -23,8 +23,7 @@ struct RowsInsert {
 // `then` inside that transaction with the first column of what the statement returned.
 // PostgreSQL keeps every version of a row changed within one open transaction, so the store's
 // figures that triggers update on every sale would make one long transaction quadratic.
-void insert_rows(BareConnection& db, const RowsInsert& insert,
-                 const std::vector<store::Params>& rows,
+void insert_rows(BareConnection& db, const RowsInsert& insert, const std::vector<db::Params>& rows,
                  const std::function<void(const std::vector<std::int64_t>&)>& then = {});
 
 // The products of a store, consecutive ids from `first`.

@@ -36,7 +36,7 @@ void seed(tavelo::bench::BareConnection& db, const std::string& org,
        .apart = std::chrono::duration_cast<std::chrono::system_clock::duration>(kYear) / kSales,
        .most_items = 3,
        .void_every = 20});
-  std::vector<tavelo::store::Params> expenses;
+  std::vector<tavelo::db::Params> expenses;
   for (int i = 0; i < kExpenses; ++i) {
     auto at = tavelo::iso_utc(start + kYear / kExpenses * i);
     expenses.push_back({org, 500.0 + i % 40 * 100, at, at, at});

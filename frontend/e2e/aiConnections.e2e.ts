@@ -68,6 +68,13 @@ describe("outside AI applications", { timeout: 240_000 }, () => {
     expect(await waitUntilSignedIn(page)).toMatch(/^\/ai-connect\/authorize\?ticket=/);
 
     await page.getByRole("heading", { name: "Izinkan Claude mengakses Tavelo?" }).waitFor();
+    // The name is the application's own claim; where the grant goes is its redirect's host.
+    await page
+      .getByText(
+        "Akses dikirim ke 127.0.0.1:9. Nama aplikasi ini disebutkan oleh aplikasi itu sendiri.",
+        { exact: false },
+      )
+      .waitFor();
     await page.getByText(`Masuk sebagai ${admin.email}.`, { exact: false }).waitFor();
     await page
       .getByText("Membaca produk, stok, transaksi, penjualan, diskon, dan pengeluaran.")

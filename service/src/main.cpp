@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "auth/crypto.hpp"
+#include "db/open_database.hpp"
 #include "http/server.hpp"
 #include "http/uploads_import.hpp"
 #include "settings.hpp"
-#include "store/open_database.hpp"
+#include "tokens.hpp"
 
 namespace {
 
@@ -36,13 +36,13 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  if (auto ready = auth::init_crypto(); !ready) return fail(ready.error());
+  if (auto ready = init_crypto(); !ready) return fail(ready.error());
   std::error_code ec;
   std::filesystem::create_directories(settings->data_dir, ec);
   if (ec)
     return fail("cannot create data directory " + settings->data_dir.string() + ": " +
                 ec.message());
-  auto db = store::open_database(*settings);
+  auto db = db::open_database(*settings);
   if (!db) return fail(db.error());
   // Earlier versions kept uploaded images as files here; the database now holds them.
   auto upload_files = settings->data_dir / "uploads";

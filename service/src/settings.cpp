@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <optional>
+
+#include "net_address.hpp"
 
 namespace tavelo {
 namespace {
@@ -36,6 +40,9 @@ const std::vector<Option>& options() {
       {"--allowed-origins", "TAVELO_ALLOWED_ORIGINS",
        "comma-separated origins allowed to call with credentials (default "
        "tavelo-app://localhost,http://127.0.0.1:8781,http://localhost:8781)"},
+      {"--trusted-proxies", "TAVELO_TRUSTED_PROXIES",
+       "comma-separated addresses of reverse proxies whose X-Forwarded-For names the client "
+       "(default none: the connection's own peer is the client)"},
       {"--dev-sign-in", "TAVELO_DEV_SIGN_IN",
        "1 turns on the loopback development sign-in page standing in for Google (default 0)"},
       {"--google-client-id", "TAVELO_GOOGLE_CLIENT_ID",
@@ -95,6 +102,17 @@ std::vector<std::string> split_origins(const std::string& text) {
   return out;
 }
 
+// Comma-separated IPv4 or IPv6 addresses, each in its canonical spelling.
+std::expected<std::vector<std::string>, std::string> numeric_addresses(const std::string& text) {
+  std::vector<std::string> out;
+  for (const auto& item : split_origins(text)) {
+    auto address = canonical_address(item);
+    if (!address) return std::unexpected("not an IP address: " + item);
+    out.push_back(*address);
+  }
+  return out;
+}
+
 // The whole file, without surrounding white space; an error when unreadable or empty.
 std::expected<std::string, std::string> read_secret_file(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -105,7 +123,25 @@ std::expected<std::string, std::string> read_secret_file(const std::string& path
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-// Whether a postgresql:// URL names a password, in its user part or as a parameter.
+// `text` with its %XX escapes decoded, as libpq decodes a URL's parts before reading them.
+std::string percent_decoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned value = 0;
+    if (text[i] == '%' && i + 2 < text.size() &&
+        std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16).ptr ==
+            text.data() + i + 3) {
+      out.push_back(static_cast<char>(value));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+// Whether a postgresql:// URL names a password, in its user part or as a parameter, whose name
+// counts as libpq reads it: "%70assword" is "password".
 bool url_has_password(const std::string& url) {
   auto rest = url.substr(url.find("://") + 3);
   auto authority = rest.substr(0, rest.find_first_of("/?#"));
@@ -115,8 +151,17 @@ bool url_has_password(const std::string& url) {
   }
   auto query = rest.find('?');
   if (query == std::string::npos) return false;
-  auto params = "&" + rest.substr(query + 1);
-  return params.find("&password=") != std::string::npos;
+  std::string_view params(rest);
+  params.remove_prefix(query + 1);
+  while (!params.empty()) {
+    auto parameter = params.substr(0, params.find('&'));
+    params.remove_prefix(std::min(params.size(), parameter.size() + 1));
+    auto name = percent_decoded(parameter.substr(0, parameter.find('=')));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (name == "password") return true;
+  }
+  return false;
 }
 
 // The URL itself never goes into a message: it may hold a password.
@@ -152,6 +197,10 @@ std::expected<void, std::string> apply(Settings& s, const std::string& flag,
     s.web_root = value;
   } else if (flag == "--allowed-origins") {
     s.allowed_origins = split_origins(value);
+  } else if (flag == "--trusted-proxies") {
+    auto proxies = numeric_addresses(value);
+    if (!proxies) return std::unexpected(flag + ": " + proxies.error());
+    s.trusted_proxies = std::move(*proxies);
   } else if (flag == "--ai-test-provider") {
     s.ai_test_provider = value;
   } else if (flag == "--ai-test-ca") {

@@ -20,6 +20,9 @@ struct Settings {
   std::filesystem::path web_root = "frontend/dist";
   std::vector<std::string> allowed_origins = {"tavelo-app://localhost", "http://127.0.0.1:8781",
                                               "http://localhost:8781"};
+  // Reverse proxies whose X-Forwarded-For is believed, as numeric addresses; empty means the
+  // socket's peer is the client.
+  std::vector<std::string> trusted_proxies;
   // The loopback stand-in for Google sign-in; never on unless asked for.
   bool dev_sign_in = false;
   // Google sign-in: on when both the client id and its secret are given. The secret comes from

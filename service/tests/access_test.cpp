@@ -83,7 +83,7 @@ TEST_F(Access, ASessionPastItsEndOpensNothing) {
   auto client = service->api();
   ASSERT_EQ(client.Get("/users/me", bearer(dave.token))->status, 200);
   auto db = service->open_database();
-  auto ended = store::transact(*db, store::Access::write, [&](store::Connection& c) {
+  auto ended = db::transact(*db, db::Access::write, [&](db::Connection& c) {
     return c.execute(
         "UPDATE sessions SET expires_at = '2020-01-01T00:00:00.000Z' "
         "WHERE user_id = (SELECT id FROM users WHERE email = ?)",

@@ -46,6 +46,35 @@ TEST_F(DevSignIn, BrowserRoundTripEndsInACookieSessionAndTheCallbackUrl) {
   EXPECT_EQ(body_of(session)["user"]["name"], "Joko");
 }
 
+// Someone registered the owner's address with a password of their own, unverified. When the
+// owner signs in with Google the account is theirs alone: that password and every session it
+// made end; Google's session opens the same account, its address verified now.
+TEST_F(DevSignIn, GoogleSignInTakesAnUnverifiedAccountAwayFromItsPassword) {
+  auto email = fresh_email("pemilik");
+  auto squatter = sign_up(*service, email, "sandi-penyerobot");
+  auto back = choose_account(start(service->web_origin() + "/auth/callback"), email);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->status, 302) << back->body;
+  auto api = service->api();
+  EXPECT_EQ(body_of(api.Get("/auth/get-session", bearer(squatter.token))), Json(nullptr));
+  auto password =
+      api.Post("/auth/sign-in/email",
+               Json{{"email", email}, {"password", "sandi-penyerobot"}}.dump(), "application/json");
+  ASSERT_TRUE(password);
+  EXPECT_EQ(password->status, 401);
+  auto owner = body_of(service->web().Get("/auth/get-session",
+                                          {{"Cookie", "tavelo_session=" + session_cookie(back)}}));
+  EXPECT_EQ(owner["user"]["id"], squatter.id);
+  EXPECT_EQ(owner["user"]["emailVerified"], true);
+
+  // Signing in with Google again later takes nothing more from the owner.
+  auto again = choose_account(start(service->web_origin() + "/auth/callback"), email);
+  ASSERT_EQ(again->status, 302);
+  auto first = service->web().Get("/auth/get-session",
+                                  {{"Cookie", "tavelo_session=" + session_cookie(back)}});
+  EXPECT_EQ(body_of(first)["user"]["id"], squatter.id);
+}
+
 TEST_F(DevSignIn, DesktopHandOffGivesTheWindowItsOwnTokenOnce) {
   auto url = start("/auth/callback?nativeState=" + std::string(kState));
   auto back = choose_account(url, fresh_email("kiki"));

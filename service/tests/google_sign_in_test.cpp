@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "query_escape.hpp"
 #include "service_process.hpp"
 #include "social_sign_in_client.hpp"
 
@@ -153,11 +154,10 @@ TEST_F(GoogleSignIn, GoogleReturnsTheBrowserWithACodeTheServiceTradesForTheAccou
                                "0f4c2a8e-3b1d-4c6e-9a7f-2d5b8c1e4f60";
   const std::string url = start(callback);
   const std::string redirect = service->web_origin() + "/auth/callback/google";
-  EXPECT_TRUE(
-      url.starts_with("https://accounts.google.com/o/oauth2/v2/auth?client_id=tavelo-client.apps."
-                      "googleusercontent.com&redirect_uri=" +
-                      httplib::detail::encode_query_param(redirect) +
-                      "&response_type=code&scope=openid%20email%20profile&state="))
+  EXPECT_TRUE(url.starts_with(
+      "https://accounts.google.com/o/oauth2/v2/auth?client_id=tavelo-client.apps."
+      "googleusercontent.com&redirect_uri=" +
+      tavelo::query_escape(redirect) + "&response_type=code&scope=openid%20email%20profile&state="))
       << url;
   const std::string state = query_value(url, "state");
   ASSERT_FALSE(state.empty());

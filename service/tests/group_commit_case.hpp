@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "store/database.hpp"
+#include "db/database.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 inline std::vector<std::string> names_of_things(Database& db) {
   auto names = transact(db, Access::read,
@@ -32,9 +32,11 @@ inline std::vector<std::string> names_of_things(Database& db) {
 }
 
 // Writers that queue up behind a slow one share a commit; each one's work stays its own, and a
-// writer hears of success only once its work is committed.
+// writer hears of success only once its work is committed. `queued` tells how many writers
+// wait for their turn.
 inline void expect_queued_writers_share_a_commit(Database& db,
-                                                 const std::function<std::uint64_t()>& commits) {
+                                                 const std::function<std::uint64_t()>& commits,
+                                                 const std::function<int()>& queued) {
   auto commits_before = commits();
   constexpr int kWriters = 12;
   std::atomic<bool> first_inside{false};
@@ -52,11 +54,9 @@ inline void expect_queued_writers_share_a_commit(Database& db,
 
   // Every third writer fails its own work, one throws; the others must be stored all the same.
   std::vector<std::thread> writers;
-  std::atomic<int> started{0};
   std::atomic<int> acknowledged{0};
   for (int w = 0; w < kWriters; ++w) {
     writers.emplace_back([&, w] {
-      ++started;
       auto name = "w" + std::to_string(w);
       auto write = [&] {
         return transact(db, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
@@ -84,8 +84,8 @@ inline void expect_queued_writers_share_a_commit(Database& db,
       }
     });
   }
-  while (started < kWriters) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Every writer waits behind the slow one before it ends its work.
+  while (queued() < kWriters) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   release_first = true;
   first.join();
   for (auto& w : writers) w.join();
@@ -97,4 +97,4 @@ inline void expect_queued_writers_share_a_commit(Database& db,
   EXPECT_LT(commits() - commits_before, 8u);
 }
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,7 +1,7 @@
 // The PostgreSQL backend against a real throw-away cluster: statements written for SQLite,
 // values both ways, transactions kept or dropped, and serialization conflicts run again.
 
-#include "store/postgres_database.hpp"
+#include "db/postgres_database.hpp"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <latch>
 #include <limits>
 #include <memory>
@@ -17,12 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "db/open_database.hpp"
+#include "db/schema.hpp"
+#include "db/store_turn.hpp"
 #include "group_commit_case.hpp"
-#include "store/open_database.hpp"
-#include "store/schema.hpp"
 #include "test_postgres.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 using testing::TestDatabase;
@@ -222,7 +224,8 @@ TEST_F(Postgres, QueuedWritersShareACommitAndKeepTheirOwnOutcome) {
   script(
       "CREATE TABLE things (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
       "name TEXT NOT NULL UNIQUE)");
-  expect_queued_writers_share_a_commit(*db, [&] { return db->commits(); });
+  expect_queued_writers_share_a_commit(
+      *db, [&] { return db->commits(); }, [&] { return db->queued_writers(); });
 }
 
 // A statement PostgreSQL cancels spoils the transaction every writer of its group shares: all
@@ -260,11 +263,9 @@ TEST_F(Postgres, ACancelledGroupRunsEveryWriterOfItAgain) {
   ASSERT_EQ(PQresultStatus(bumped.get()), PGRES_COMMAND_OK);
 
   constexpr int kWriters = 5;
-  std::atomic<int> started{0};
   std::vector<std::thread> writers;
   for (int w = 0; w < kWriters; ++w) {
     writers.emplace_back([&, w] {
-      ++started;
       auto done =
           transact(*db, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
             if (!c.execute("INSERT INTO things (name) VALUES (?)", {"w" + std::to_string(w)}))
@@ -276,8 +277,8 @@ TEST_F(Postgres, ACancelledGroupRunsEveryWriterOfItAgain) {
       EXPECT_TRUE(done) << done.error();
     });
   }
-  while (started < kWriters) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Every writer waits behind the first before it ends its work.
+  while (db->queued_writers() < kWriters) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   release_first = true;
   first.join();
   for (auto& w : writers) w.join();
@@ -286,6 +287,60 @@ TEST_F(Postgres, ACancelledGroupRunsEveryWriterOfItAgain) {
   EXPECT_EQ(names_of_things(*db),
             (std::vector<std::string>{"first", "w0", "w1", "w2", "w3", "w4"}));
   EXPECT_EQ(rows_of("SELECT n FROM counter").front().optional_integer("n"), 105);
+}
+
+// While one writer of a store holds its turn, a writer of another store gets through at once,
+// and a writer of the same store in another instance on the database waits for the turn.
+TEST_F(Postgres, WritersOfDifferentStoresNeverWaitForEachOther) {
+  script("CREATE TABLE notes (store TEXT NOT NULL, note TEXT NOT NULL)");
+  auto other_instance = PostgresDatabase::open(database->url());
+  ASSERT_TRUE(other_instance) << other_instance.error();
+  auto note = [](
+                  Database& on, const std::string& store, const std::string& text,
+                  const std::function<void()>& inside = [] {}) {
+    return transact_in_store(
+        on, store, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
+          auto added = c.execute("INSERT INTO notes VALUES (?, ?)", {store, text});
+          if (!added) return std::unexpected(added.error());
+          inside();
+          return {};
+        });
+  };
+  std::latch holding(1);
+  std::latch release(1);
+  std::thread holder([&] {
+    auto done = note(*db, "toko-a", "pertama", [&] {
+      holding.count_down();
+      release.wait();
+    });
+    EXPECT_TRUE(done) << done.error();
+  });
+  holding.wait();
+  // Another store, on this instance and on the other: neither waits for store A's turn.
+  auto here = note(*db, "toko-b", "di sini");
+  ASSERT_TRUE(here) << here.error();
+  auto there = note(**other_instance, "toko-c", "di sana");
+  ASSERT_TRUE(there) << there.error();
+  // Store A on the other instance waits on the database for A's turn.
+  std::thread same_store([&] {
+    auto done = note(**other_instance, "toko-a", "kedua");
+    EXPECT_TRUE(done) << done.error();
+  });
+  auto waiting_for_turn = [&] {
+    return rows_of(
+               "SELECT COUNT(*) AS n FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
+               "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
+        .front()
+        .integer("n");
+  };
+  while (waiting_for_turn() == 0) std::this_thread::yield();
+  release.count_down();
+  holder.join();
+  same_store.join();
+  auto notes = rows_of("SELECT note FROM notes WHERE store = 'toko-a' ORDER BY note");
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].text("note"), "kedua");
+  EXPECT_EQ(notes[1].text("note"), "pertama");
 }
 
 // Instances of a new deployment start together on an empty database; every one of them must
@@ -367,5 +422,25 @@ TEST_F(Postgres, FailuresNeverShowThePassword) {
   EXPECT_EQ(opened.error().find("kata-sandi-rahasia"), std::string::npos) << opened.error();
 }
 
+// URLs whose password libpq quotes when it cannot read them: as an invalid escape, or as part of
+// a host name when an "@" of the password splits the URL in the wrong place.
+TEST_F(Postgres, MalformedUrlsNeverShowThePassword) {
+  const std::string port = database->url().substr(
+      database->url().rfind(':') + 1, database->url().rfind('/') - database->url().rfind(':') - 1);
+  const std::pair<std::string, std::string> cases[] = {
+      {"postgresql://kasir:rahasia%zz@127.0.0.1:" + port + "/t", "rahasia"},
+      {"postgresql://kasir:ra@hasia@127.0.0.1:" + port + "/t", "hasia"},
+      {"postgresql://kasir:ra@hasia@127.0.0.1/t?port=" + port, "hasia"},
+      {"postgresql://kasir:ra/hasia@127.0.0.1:" + port + "/t", "hasia"},
+      {"postgresql://kasir@127.0.0.1:" + port + "/t?password=rahasia%zz", "rahasia"},
+  };
+  for (const auto& [url, secret] : cases) {
+    SCOPED_TRACE(secret);
+    auto opened = PostgresDatabase::open(url);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error().find(secret), std::string::npos) << opened.error();
+  }
+}
+
 }  // namespace
-}  // namespace tavelo::store
+}  // namespace tavelo::db

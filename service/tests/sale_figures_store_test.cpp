@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "store/migrations.hpp"
-#include "store/page_queries.hpp"
-#include "store/postgres_database.hpp"
-#include "store/schema.hpp"
-#include "store/sqlite_database.hpp"
-#include "store/summary_queries.hpp"
-#include "store/transactions_store.hpp"
+#include "db/migrations.hpp"
+#include "db/page_queries.hpp"
+#include "db/postgres_database.hpp"
+#include "db/schema.hpp"
+#include "db/sqlite_database.hpp"
+#include "db/summary_queries.hpp"
+#include "db/transactions_store.hpp"
 #include "temp_database_test.hpp"
 #include "test_postgres.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 class SaleFiguresStore : public TempDatabaseTest {
@@ -270,4 +270,4 @@ INSERT INTO products (id, organization_id, name, price, cogs, stock, created_at,
 }
 
 }  // namespace
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -369,14 +369,13 @@ TEST_F(Sales, OfflineSaleOfAVariationBeyondItsStockKeepsTheDevicesReceipt) {
   EXPECT_EQ(store.stock(kaos, biru), 8);
 
   auto db = service->open_database();
-  auto kept = store::transact(*db, store::Access::read,
-                              [&](store::Connection& c) -> std::expected<std::string, std::string> {
-                                auto rows =
-                                    c.query("SELECT offline_receipt FROM transactions WHERE id = ?",
-                                            {made.body["id"].get<std::int64_t>()});
-                                if (!rows) return std::unexpected(rows.error());
-                                return rows->front().text("offline_receipt");
-                              });
+  auto kept = db::transact(
+      *db, db::Access::read, [&](db::Connection& c) -> std::expected<std::string, std::string> {
+        auto rows = c.query("SELECT offline_receipt FROM transactions WHERE id = ?",
+                            {made.body["id"].get<std::int64_t>()});
+        if (!rows) return std::unexpected(rows.error());
+        return rows->front().text("offline_receipt");
+      });
   ASSERT_TRUE(kept) << kept.error();
   EXPECT_EQ(Json::parse(*kept), receipt);
 }

@@ -14,8 +14,8 @@
 #include <regex>
 #include <stdexcept>
 
-#include "store/postgres_database.hpp"
-#include "store/sqlite_database.hpp"
+#include "db/postgres_database.hpp"
+#include "db/sqlite_database.hpp"
 #include "test_postgres.hpp"
 
 extern char** environ;
@@ -138,13 +138,13 @@ int ServiceProcess::terminate() {
   return status;
 }
 
-std::unique_ptr<store::Database> ServiceProcess::open_database() const {
+std::unique_ptr<db::Database> ServiceProcess::open_database() const {
   if (!database_url_.empty()) {
-    auto db = store::PostgresDatabase::open(database_url_);
+    auto db = db::PostgresDatabase::open(database_url_);
     if (!db) throw std::runtime_error(db.error());
     return std::move(*db);
   }
-  auto db = store::SqliteDatabase::open(data_dir_ / "tavelo.sqlite3");
+  auto db = db::SqliteDatabase::open(data_dir_ / "tavelo.sqlite3");
   if (!db) throw std::runtime_error(db.error());
   return std::move(*db);
 }
@@ -190,6 +190,26 @@ Json body_of(const httplib::Result& result) {
 std::string fresh_email(const std::string& hint) {
   static std::atomic<int> counter{0};
   return hint + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "@contoh.id";
+}
+
+std::int64_t count_rows(const ServiceProcess& service, const std::string& sql) {
+  auto db = service.open_database();
+  // A scalar subquery names its one column alike on every database.
+  auto count = db::transact(
+      *db, db::Access::read, [&](db::Connection& c) -> std::expected<std::int64_t, std::string> {
+        auto rows = c.query("SELECT (" + sql + ") AS n");
+        if (!rows) return std::unexpected(rows.error());
+        return rows->empty() ? -1 : rows->front().optional_integer("n").value_or(-1);
+      });
+  if (!count) throw std::runtime_error(count.error());
+  return *count;
+}
+
+void execute_sql(const ServiceProcess& service, const std::string& sql) {
+  auto db = service.open_database();
+  auto done = db::transact(*db, db::Access::write,
+                           [&](db::Connection& c) { return c.execute_script(sql); });
+  if (!done) throw std::runtime_error(done.error());
 }
 
 }  // namespace tavelo::testing

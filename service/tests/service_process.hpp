@@ -3,13 +3,15 @@
 #include <httplib.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "store/database.hpp"
+#include "db/database.hpp"
 #include "test_postgres.hpp"
 
 namespace tavelo::testing {
@@ -50,7 +52,7 @@ class ServiceProcess {
   const std::string& database_url() const { return database_url_; }
 
   // A second way into the service's database, for looking at what it stored.
-  std::unique_ptr<store::Database> open_database() const;
+  std::unique_ptr<db::Database> open_database() const;
 
   httplib::Client api() const;
   httplib::Client web() const;
@@ -91,6 +93,22 @@ httplib::Headers bearer(const std::string& token, const std::string& organizatio
 
 // Parses a response body as JSON (null when empty or not JSON).
 Json body_of(const httplib::Result& result);
+
+// Runs one SQL query with no parameters on the service's database and returns the first
+// column of its first row as an integer (for counting rows in tests).
+std::int64_t count_rows(const ServiceProcess& service, const std::string& sql);
+// Runs one SQL statement without parameters on the service's database.
+void execute_sql(const ServiceProcess& service, const std::string& sql);
+
+// What the request answered and how long it took; the time is only ever checked as a lower
+// bound, which the service's own wait guarantees whatever the machine's load.
+template <typename F>
+auto timed(F&& request) {
+  auto start = std::chrono::steady_clock::now();
+  auto answer = request();
+  return std::pair{std::move(answer), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start)};
+}
 
 // A unique e-mail address for one test.
 std::string fresh_email(const std::string& hint);

@@ -61,19 +61,48 @@ TEST(Settings, DefaultsEnvironmentAndFlags) {
 }
 
 TEST(Settings, RefusesBadInput) {
-  const std::vector<std::pair<std::vector<std::string>, Environment>> cases = {
-      {{"--api-port", "70000"}, {}},
-      {{"--web-port", "12ab"}, {}},
-      {{"--api-port"}, {}},
-      {{"--unknown"}, {}},
-      {{}, {{"TAVELO_WEB_PORT", "-1"}}},
-      {{"--dev-sign-in=maybe"}, {}},
-      {{"--google-client-secret-file", "/nonexistent/secret"}, {}},
-      {{"--google-token-url", "http://oauth2.example/token"}, {}},
+  struct Case {
+    std::vector<std::string> args;
+    Environment env;
+    std::string reason;
   };
-  for (const auto& [args, env] : cases) {
-    EXPECT_FALSE(parse_settings(args, env)) << (args.empty() ? env.front().first : args.front());
+  const std::vector<Case> cases = {
+      {{"--api-port", "70000"}, {}, "--api-port: not a port number: 70000"},
+      {{"--web-port", "12ab"}, {}, "--web-port: not a port number: 12ab"},
+      {{"--api-port"}, {}, "--api-port: missing value"},
+      {{"--unknown"}, {}, "unknown option: --unknown"},
+      {{}, {{"TAVELO_WEB_PORT", "-1"}}, "TAVELO_WEB_PORT: --web-port: not a port number: -1"},
+      {{"--dev-sign-in=maybe"}, {}, "--dev-sign-in: expected 1 or 0, got maybe"},
+      {{"--google-client-secret-file", "/nonexistent/secret"},
+       {},
+       "--google-client-secret-file: cannot read /nonexistent/secret"},
+      {{"--google-token-url", "http://oauth2.example/token"},
+       {},
+       "--google-token-url: expected an https address"},
+      {{"--trusted-proxies", "10.0.0.1,proxy.example"},
+       {},
+       "--trusted-proxies: not an IP address: proxy.example"},
+      {{},
+       {{"TAVELO_TRUSTED_PROXIES", "10.0.0.300"}},
+       "TAVELO_TRUSTED_PROXIES: --trusted-proxies: not an IP address: 10.0.0.300"},
+  };
+  for (const auto& [args, env, reason] : cases) {
+    auto parsed = parse_settings(args, env);
+    ASSERT_FALSE(parsed) << reason;
+    EXPECT_EQ(parsed.error(), reason);
   }
+}
+
+TEST(Settings, TrustedProxiesAreNumericAddressesInOneSpelling) {
+  auto none = parse_settings({}, {});
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->trusted_proxies.empty());
+  auto flag = parse_settings({"--trusted-proxies", " 10.0.0.2, ::FFFF:192.0.2.1 ,0:0::1"}, {});
+  ASSERT_TRUE(flag) << flag.error();
+  EXPECT_EQ(flag->trusted_proxies, (std::vector<std::string>{"10.0.0.2", "192.0.2.1", "::1"}));
+  auto env = parse_settings({}, {{"TAVELO_TRUSTED_PROXIES", "172.16.0.9"}});
+  ASSERT_TRUE(env) << env.error();
+  EXPECT_EQ(env->trusted_proxies, std::vector<std::string>{"172.16.0.9"});
 }
 
 TEST(Settings, GoogleClientFromTheEnvironmentOrAFile) {
@@ -152,6 +181,10 @@ TEST(Settings, DatabaseUrlWithItsPasswordOnlyFromTheEnvironment) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> refused = {
       {"password in the user part", {"--database", "postgresql://kasir:rahasia@db.toko.test/t"}},
       {"password as a parameter", {"--database=postgres://kasir@db.toko.test/t?password=rahasia"}},
+      {"password as a parameter with an encoded name",
+       {"--database", "postgresql://kasir@db.toko.test/t?%70assword=rahasia"}},
+      {"password as a later parameter with an encoded name",
+       {"--database", "postgresql://kasir@db.toko.test/t?sslmode=disable&pass%77%6Frd=rahasia"}},
       {"not PostgreSQL", {"--database", "mysql://kasir@db.toko.test/t"}},
       {"a file path", {"--database", "/var/lib/tavelo/tavelo.sqlite3"}},
   };

@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include "query_escape.hpp"
 #include "service_process.hpp"
 #include "social_sign_in_client.hpp"
 
@@ -63,7 +64,7 @@ TEST_F(SharedSignIn, StateAndCodeAreUsedOnceWhenBothInstancesTryAtOnce) {
     auto grant = [&](const ServiceProcess* instance) {
       return instance->web().Post(
           "/auth/dev-sign-in",
-          "state=" + state + "&email=" + httplib::detail::encode_query_param(fresh_email("race")),
+          "state=" + state + "&email=" + tavelo::query_escape(fresh_email("race")),
           "application/x-www-form-urlencoded");
     };
     auto granted_a = std::async(std::launch::async, grant, a.get());
@@ -113,12 +114,11 @@ TEST_F(SharedSignIn, FailedSignInsOfOneAccountCountOnBoth) {
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 401);
   }
-  for (const auto* instance : {b.get(), a.get()}) {
-    auto blocked = sign_in(*instance, account.email, "rahasia-sekali");
-    ASSERT_TRUE(blocked);
-    EXPECT_EQ(blocked->status, 429);
-    EXPECT_EQ(body_of(blocked)["code"], "TOO_MANY_REQUESTS");
-  }
+  // B saw two of the five failures, yet makes the owner wait as for all five, and lets them in.
+  auto [opened, waited] = timed([&] { return sign_in(*b, account.email, "rahasia-sekali"); });
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->status, 200);
+  EXPECT_GE(waited, std::chrono::milliseconds(1000));
   // Another account signs in on either.
   auto other = sign_up(*b, fresh_email("zaki"));
   EXPECT_EQ(sign_in(*a, other.email, "rahasia-sekali")->status, 200);
@@ -135,9 +135,11 @@ TEST(SharedSignInLimits, FailedSignInsFromOneAddressCountOnBoth) {
     ASSERT_EQ(res->status, 401);
   }
   for (const auto* instance : {&a, &b}) {
-    auto blocked = sign_in(*instance, account.email, "rahasia-sekali");
-    ASSERT_TRUE(blocked);
-    EXPECT_EQ(blocked->status, 429);
+    auto [opened, waited] =
+        timed([&] { return sign_in(*instance, account.email, "rahasia-sekali"); });
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->status, 200);
+    EXPECT_GE(waited, std::chrono::milliseconds(1000));
   }
 }
 

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "store/postgres_database.hpp"
-#include "store/schema.hpp"
-#include "store/sign_in_attempts_store.hpp"
-#include "store/social_sign_ins_store.hpp"
+#include "db/postgres_database.hpp"
+#include "db/schema.hpp"
+#include "db/sign_in_attempts_store.hpp"
+#include "db/social_sign_ins_store.hpp"
 #include "temp_database_test.hpp"
 #include "test_postgres.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 // On the cluster named by TAVELO_TEST_POSTGRES when there is one, else on a SQLite file.
@@ -165,4 +165,4 @@ TEST_F(SharedStateStore, StartingASignInSweepsExpiredOnes) {
 }
 
 }  // namespace
-}  // namespace tavelo::store
+}  // namespace tavelo::db

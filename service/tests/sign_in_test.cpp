@@ -237,7 +237,7 @@ TEST_F(SignIn, CookieSessionRefusesChangesFromForeignOrigins) {
   }
 }
 
-TEST_F(SignIn, FailedAttemptsAreLimitedPerAccount) {
+TEST_F(SignIn, FailuresSlowTheAccountDownButTheRightPasswordStillOpensIt) {
   auto account = sign_up(*service, fresh_email("gita"));
   auto api = service->api();
   for (int i = 0; i < 5; ++i) {
@@ -245,12 +245,14 @@ TEST_F(SignIn, FailedAttemptsAreLimitedPerAccount) {
                          {{"email", account.email}, {"password", "salah-" + std::to_string(i)}});
     ASSERT_EQ(res->status, 401);
   }
-  // Even the right password waits now; other accounts are not affected.
-  auto blocked = post_json(api, "/auth/sign-in/email",
-                           {{"email", account.email}, {"password", "rahasia-sekali"}});
-  ASSERT_TRUE(blocked);
-  EXPECT_EQ(blocked->status, 429);
-  EXPECT_EQ(body_of(blocked)["error"], "Terlalu banyak percobaan masuk. Coba lagi dalam 15 menit.");
+  // The owner waits a second now, and is let in.
+  auto [opened, waited] = timed([&] {
+    return post_json(api, "/auth/sign-in/email",
+                     {{"email", account.email}, {"password", "rahasia-sekali"}});
+  });
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->status, 200) << opened->body;
+  EXPECT_GE(waited, std::chrono::milliseconds(1000));
   auto other = sign_up(*service, fresh_email("hadi"));
   auto fine = post_json(api, "/auth/sign-in/email",
                         {{"email", other.email}, {"password", "rahasia-sekali"}});
@@ -274,7 +276,9 @@ TEST_F(SignIn, ASuccessfulSignInClearsTheAccountsFailures) {
   }
 }
 
-TEST(SignInLimits, FailedAttemptsAreLimitedPerAddress) {
+// Twenty wrong passwords for made-up addresses from one client slow its next sign-in down;
+// they do not refuse the right password of someone else there.
+TEST(SignInLimits, FailuresFromOneAddressSlowItDownWithoutLockingAnyoneOut) {
   ServiceProcess service;
   auto api = service.api();
   for (int i = 0; i < 20; ++i) {
@@ -284,11 +288,63 @@ TEST(SignInLimits, FailedAttemptsAreLimitedPerAddress) {
     ASSERT_EQ(res->status, 401);
   }
   auto account = sign_up(service, fresh_email("ina"));
-  auto blocked = api.Post("/auth/sign-in/email",
-                          Json{{"email", account.email}, {"password", "rahasia-sekali"}}.dump(),
-                          "application/json");
-  ASSERT_TRUE(blocked);
-  EXPECT_EQ(blocked->status, 429);
+  auto [opened, waited] = timed([&] {
+    return api.Post("/auth/sign-in/email",
+                    Json{{"email", account.email}, {"password", "rahasia-sekali"}}.dump(),
+                    "application/json");
+  });
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->status, 200) << opened->body;
+  EXPECT_GE(waited, std::chrono::milliseconds(1000));
+}
+
+// Behind a trusted proxy the client is the one its X-Forwarded-For names: failures count per
+// forwarded client, and sessions remember that address. From anyone else the header is ignored.
+TEST(SignInLimits, ForwardedClientAddressesAreBelievedOnlyFromTrustedProxies) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string forwarded;
+    std::string client;
+  };
+  const Case cases[] = {
+      {"no proxy trusted", {}, "203.0.113.9", "127.0.0.1"},
+      {"trusted proxy, one hop", {"--trusted-proxies=127.0.0.1"}, "203.0.113.9", "203.0.113.9"},
+      {"trusted proxy, spoofed left part",
+       {"--trusted-proxies=127.0.0.1"},
+       "198.51.100.7, 203.0.113.9",
+       "203.0.113.9"},
+      {"two trusted proxies",
+       {"--trusted-proxies=127.0.0.1,10.0.0.2"},
+       "203.0.113.9, 10.0.0.2",
+       "203.0.113.9"},
+      {"trusted proxy, garbage", {"--trusted-proxies=127.0.0.1"}, "kotak", "127.0.0.1"},
+      {"trusted proxy, no header", {"--trusted-proxies=::1, 127.0.0.1"}, "", "127.0.0.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServiceProcess service(c.args);
+    auto api = service.api();
+    httplib::Headers headers;
+    if (!c.forwarded.empty()) headers.emplace("X-Forwarded-For", c.forwarded);
+    auto email = fresh_email("proksi");
+    for (const char* password : {"salah-sekali", "salah-lagi"}) {
+      api.Post("/auth/sign-in/email", headers,
+               Json{{"email", email}, {"password", password}}.dump(), "application/json");
+    }
+    EXPECT_EQ(count_rows(service,
+                         "SELECT COUNT(*) FROM sign_in_failures WHERE limit_key = "
+                         "'address:" +
+                             c.client + "'"),
+              2);
+    auto account = sign_up(service, fresh_email("proksi"));
+    auto opened = api.Post("/auth/sign-in/email", headers,
+                           Json{{"email", account.email}, {"password", "rahasia-sekali"}}.dump(),
+                           "application/json");
+    ASSERT_EQ(opened->status, 200) << opened->body;
+    auto session = api.Get("/auth/get-session", bearer(body_of(opened)["token"]));
+    EXPECT_EQ(body_of(session)["session"]["ipAddress"], c.client);
+  }
 }
 
 }  // namespace

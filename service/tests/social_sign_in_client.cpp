@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "query_escape.hpp"
+
 namespace tavelo::testing {
 
 std::string query_value(const std::string& url, const std::string& name) {
@@ -38,10 +40,9 @@ httplib::Result choose_dev_account(const ServiceProcess& service, const std::str
   auto page = web.Get("/auth/dev-sign-in?state=" + state);
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->body.find("<form"), std::string::npos);
-  auto chosen = web.Post(
-      "/auth/dev-sign-in",
-      "state=" + state + "&email=" + httplib::detail::encode_query_param(email) + "&name=Joko",
-      "application/x-www-form-urlencoded");
+  auto chosen = web.Post("/auth/dev-sign-in",
+                         "state=" + state + "&email=" + tavelo::query_escape(email) + "&name=Joko",
+                         "application/x-www-form-urlencoded");
   EXPECT_EQ(chosen->status, 302);
   return chosen;
 }

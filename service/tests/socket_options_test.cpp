@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
+#include "db/migrations.hpp"
+#include "db/schema.hpp"
+#include "db/sqlite_database.hpp"
 #include "http/server.hpp"
 #include "service_process.hpp"
-#include "store/migrations.hpp"
-#include "store/schema.hpp"
-#include "store/sqlite_database.hpp"
 
 namespace tavelo::testing {
 namespace {
@@ -99,10 +99,10 @@ class SocketOptions : public ::testing::Test {
     settings.web_root = dir / "web";
     std::filesystem::create_directories(settings.web_root);
     std::filesystem::create_directories(settings.data_dir);
-    auto opened = store::SqliteDatabase::open(settings.data_dir / "tavelo.sqlite3");
+    auto opened = db::SqliteDatabase::open(settings.data_dir / "tavelo.sqlite3");
     ASSERT_TRUE(opened) << opened.error();
     db = std::move(*opened);
-    ASSERT_TRUE(store::migrate(*db, store::all_migrations()));
+    ASSERT_TRUE(db::migrate(*db, db::all_migrations()));
     server = std::make_unique<http::Server>(settings, *db);
     auto bound = server->bind();
     ASSERT_TRUE(bound) << bound.error();
@@ -120,7 +120,7 @@ class SocketOptions : public ::testing::Test {
 
   std::filesystem::path dir;
   Settings settings;
-  std::unique_ptr<store::SqliteDatabase> db;
+  std::unique_ptr<db::SqliteDatabase> db;
   std::unique_ptr<http::Server> server;
 };
 

@@ -8,12 +8,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "db/migrations.hpp"
+#include "db/sqlite_database.hpp"
 #include "group_commit_case.hpp"
-#include "store/migrations.hpp"
-#include "store/sqlite_database.hpp"
 #include "temp_database_test.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 namespace {
 
 class Storage : public TempDatabaseTest {
@@ -153,7 +153,8 @@ TEST_F(Storage, WritersOfOneProcessTakeTurnsWithoutSleeping) {
 
 TEST_F(Storage, QueuedWritersShareACommitAndKeepTheirOwnOutcome) {
   ASSERT_TRUE(migrate(*db, kMigrations));
-  expect_queued_writers_share_a_commit(*db, [&] { return db->commits(); });
+  expect_queued_writers_share_a_commit(
+      *db, [&] { return db->commits(); }, [&] { return db->queued_writers(); });
   EXPECT_EQ(db->busy_waits(), 0u);
 }
 
@@ -236,4 +237,4 @@ TEST_F(Storage, ForeignKeysCascade) {
 }
 
 }  // namespace
-}  // namespace tavelo::store
+}  // namespace tavelo::db

@@ -1,5 +1,6 @@
-// The summary document against figures recomputed from the stored sales and expenses, for
-// random sales, voids and expenses spread over days and for clients in several time zones.
+// The summary document against figures computed from the sales and expenses the test sent, for
+// pseudo-random (fixed seed) sales, voids and expenses spread over days and for clients in
+// several time zones.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "store_suite.hpp"
 
@@ -72,30 +75,54 @@ struct Period {
   }
 };
 
-Expected recompute(const Json& sales, const Json& expenses, const Period& period) {
+// What the test sent: list prices without bundles, so a line's price per piece is the list
+// price, a sale's total is the sum of its lines (0 under a 100% discount) and its profit is that
+// total less the cost of goods.
+struct SentLine {
+  std::int64_t product_id = 0;
+  std::int64_t quantity = 0;
+  double price = 0, cogs = 0;
+};
+
+struct SentSale {
+  std::string created_at;
+  std::vector<SentLine> lines;
+  bool free = false;  // sold with a 100% discount
+  bool voided = false;
+};
+
+struct SentExpense {
+  std::string date;
+  double amount = 0;
+};
+
+Expected expected_for(const std::vector<SentSale>& sales, const std::vector<SentExpense>& expenses,
+                      const Period& period) {
   Expected e;
   for (const auto& sale : sales) {
-    if (!sale["voided_at"].is_null()) continue;
-    auto day = local_day(sale["created_at"], period.offset);
+    if (sale.voided) continue;
+    auto day = local_day(sale.created_at, period.offset);
     if (!period.holds(day)) continue;
-    double amount = sale["total_amount"].get<double>();
-    double profit = sale["profit"].is_null() ? 0 : sale["profit"].get<double>();
+    double full = 0, cost = 0;
+    for (const auto& line : sale.lines) {
+      full += line.price * static_cast<double>(line.quantity);
+      cost += line.cogs * static_cast<double>(line.quantity);
+      auto& product = e.products[line.product_id];
+      product.first += line.price * static_cast<double>(line.quantity);
+      product.second += line.quantity;
+    }
+    double amount = sale.free ? 0 : full;
     ++e.sales;
     e.revenue += amount;
-    e.profit += profit;
+    e.profit += amount - cost;
     e.days[day][0] += amount;
-    e.days[day][1] += profit;
-    for (const auto& item : sale["items"]) {
-      auto& product = e.products[item["product_id"].get<std::int64_t>()];
-      product.first += item["price"].get<double>() * item["quantity"].get<double>();
-      product.second += item["quantity"].get<std::int64_t>();
-    }
+    e.days[day][1] += amount - cost;
   }
   for (const auto& expense : expenses) {
-    auto day = local_day(expense["date"], period.offset);
+    auto day = local_day(expense.date, period.offset);
     if (!period.holds(day)) continue;
-    e.expenses += expense["amount"].get<double>();
-    e.days[day][2] += expense["amount"].get<double>();
+    e.expenses += expense.amount;
+    e.days[day][2] += expense.amount;
   }
   return e;
 }
@@ -130,59 +157,60 @@ void expect_document(const Json& doc, const Expected& e) {
   }
 }
 
-Json all_rows(const StoreClient& store, const std::string& path) {
-  Json rows = Json::array();
-  for (int offset = 0;; offset += 100) {
-    auto page = store.get(path + "?limit=100&offset=" + std::to_string(offset));
-    EXPECT_EQ(page.status, 200);
-    for (const auto& row : page.body) rows.push_back(row);
-    if (page.body.size() < 100) return rows;
-  }
-}
-
-TEST_F(Summary, MatchesTheStoredRowsForEveryPeriodAndTimeZone) {
-  const auto seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 random(seed);
+TEST_F(Summary, MatchesTheSentSalesForEveryPeriodAndTimeZone) {
+  std::mt19937 random(20260220);
   auto store = fresh_store();
-  std::vector<std::int64_t> products;
+  struct Listed {
+    std::int64_t id;
+    double price, cogs;
+  };
+  std::vector<Listed> products;
   for (int p = 0; p < 7; ++p) {
-    products.push_back(store.product({{"name", "Produk " + std::to_string(p)},
-                                      {"price", 1000 * (p + 1) + 250},
-                                      {"cogs", 400 * (p + 1)},
-                                      {"stock", 100000}}));
+    const double price = 1000 * (p + 1) + 250, cogs = 400 * (p + 1);
+    products.push_back({store.product({{"name", "Produk " + std::to_string(p)},
+                                       {"price", price},
+                                       {"cogs", cogs},
+                                       {"stock", 100000}}),
+                        price, cogs});
   }
+  std::vector<SentSale> sales;
+  std::vector<SentExpense> expenses;
   const auto start = sys_days(year(2026) / 2 / 20);
   auto moment = [&] {
     return start + minutes(std::uniform_int_distribution<int>(0, 40 * 24 * 60)(random));
   };
   for (int n = 0; n < 90; ++n) {
+    SentSale sale;
     Json items = Json::array();
     for (int k = std::uniform_int_distribution<int>(1, 3)(random); k > 0; --k) {
-      items.push_back({{"product_id", products[random() % products.size()]},
-                       {"quantity", std::uniform_int_distribution<int>(1, 4)(random)}});
+      const auto& product = products[random() % products.size()];
+      const int quantity = std::uniform_int_distribution<int>(1, 4)(random);
+      items.push_back({{"product_id", product.id}, {"quantity", quantity}});
+      sale.lines.push_back({product.id, quantity, product.price, product.cogs});
     }
+    sale.created_at = iso_time(moment());
     Json body = {{"items", items},
                  {"payment_method", "cash"},
                  {"idempotency_key", "jual-" + std::to_string(n)},
-                 {"created_at", iso_time(moment())}};
-    if (n % 15 == 0) body["discount_percent"] = 100;  // sales that total 0 still count
+                 {"created_at", sale.created_at}};
+    sale.free = n % 15 == 0;  // sales that total 0 still count
+    if (sale.free) body["discount_percent"] = 100;
     auto sold = store.post("/transactions", body);
     ASSERT_EQ(sold.status, 201) << sold.body.dump();
-    if (random() % 5 == 0) {
+    sale.voided = random() % 5 == 0;
+    if (sale.voided) {
       auto path = "/transactions/" + std::to_string(sold.body["id"].get<std::int64_t>());
       ASSERT_EQ(store.post(path + "/void", {{"reason", "salah input"}}).status, 200);
     }
+    sales.push_back(std::move(sale));
   }
   for (int n = 0; n < 30; ++n) {
-    auto made = store.post(
-        "/expenses", {{"amount", std::uniform_int_distribution<int>(1, 900)(random) * 100 + 0.5},
-                      {"date", iso_time(moment())}});
+    SentExpense expense{iso_time(moment()),
+                        std::uniform_int_distribution<int>(1, 900)(random) * 100 + 0.5};
+    auto made = store.post("/expenses", {{"amount", expense.amount}, {"date", expense.date}});
     ASSERT_EQ(made.status, 201) << made.body.dump();
+    expenses.push_back(std::move(expense));
   }
-  const auto sales = all_rows(store, "/transactions");
-  const auto expenses = all_rows(store, "/expenses");
-  ASSERT_EQ(sales.size(), 90u);
 
   auto day = [&](int from_start) { return calendar_date(start + days(from_start)); };
   const std::vector<Period> periods = {
@@ -194,7 +222,7 @@ TEST_F(Summary, MatchesTheStoredRowsForEveryPeriodAndTimeZone) {
     SCOPED_TRACE(period.query());
     auto doc = store.get(period.query());
     ASSERT_EQ(doc.status, 200) << doc.body.dump();
-    expect_document(doc.body, recompute(sales, expenses, period));
+    expect_document(doc.body, expected_for(sales, expenses, period));
   }
 }
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "store/sqlite_database.hpp"
+#include "db/sqlite_database.hpp"
 
-namespace tavelo::store {
+namespace tavelo::db {
 
 class TempDatabaseTest : public ::testing::Test {
  protected:
@@ -33,4 +33,4 @@ class TempDatabaseTest : public ::testing::Test {
   std::unique_ptr<SqliteDatabase> db;
 };
 
-}  // namespace tavelo::store
+}  // namespace tavelo::db

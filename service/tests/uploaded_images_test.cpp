@@ -58,7 +58,7 @@ struct StoredRow {
 std::vector<StoredRow> stored_rows(const ServiceProcess& service, const std::string& name) {
   auto db = service.open_database();
   std::vector<StoredRow> found;
-  auto read = db->run(store::Access::read, [&](store::Connection& c) {
+  auto read = db->run(db::Access::read, [&](db::Connection& c) {
     auto rows =
         c.query("SELECT content_type, size, content FROM uploaded_images WHERE name = ?", {name});
     EXPECT_TRUE(rows) << rows.error();

@@ -17,6 +17,21 @@ interface ApprovalFormProps {
   onDecided: (redirect: string) => void;
 }
 
+/** Where the grant goes, since the name shown above is only what the application says it is. */
+function Destination({ host }: { host: string | null }) {
+  return (
+    <p className="rounded-md border border-warning/40 bg-warning/5 p-3 text-sm">
+      {host ? (
+        <>
+          Akses dikirim ke <strong className="break-all font-semibold">{host}</strong>.{" "}
+        </>
+      ) : null}
+      Nama aplikasi ini disebutkan oleh aplikasi itu sendiri. Izinkan hanya jika alamat ini milik
+      aplikasi AI yang sedang Anda hubungkan.
+    </p>
+  );
+}
+
 function GrantedAccess({ write }: { write: boolean }) {
   return (
     <section
@@ -67,6 +82,7 @@ export function ApprovalForm({ ticket, payload, onDecided }: ApprovalFormProps) 
         Masuk sebagai {user?.email}. Pilih toko yang ingin dihubungkan. Akses ini bisa diputuskan
         kapan saja dari menu Asisten AI.
       </p>
+      <Destination host={payload.redirectHost} />
       {eligible.loading ? (
         <LoadingScreen text="Memuat toko yang Anda administrasikan…" className="min-h-24" />
       ) : eligible.error ? (

@@ -12,27 +12,33 @@ describe("liveTicket", () => {
   it.each<[string, string | null, object | null]>([
     [
       "a full ticket",
-      ticket({ exp: NOW + 60_000, client_name: "Claude", scope: "tavelo:read" }),
-      { exp: NOW + 60_000, clientName: "Claude", scope: "tavelo:read" },
+      ticket({
+        exp: NOW + 60_000,
+        client_name: "Claude",
+        redirect_host: "claude.ai",
+        scope: "tavelo:read",
+      }),
+      { exp: NOW + 60_000, clientName: "Claude", redirectHost: "claude.ai", scope: "tavelo:read" },
     ],
     [
       "a ticket with only exp",
       ticket({ exp: NOW + 1 }),
-      { exp: NOW + 1, clientName: null, scope: null },
+      { exp: NOW + 1, clientName: null, redirectHost: null, scope: null },
     ],
     [
       "a name outside ASCII",
       ticket({ exp: NOW + 1, client_name: "Asisten Kopi ☕ é" }),
-      { exp: NOW + 1, clientName: "Asisten Kopi ☕ é", scope: null },
+      { exp: NOW + 1, clientName: "Asisten Kopi ☕ é", redirectHost: null, scope: null },
     ],
     [
       "a payload without a signature",
       ticket({ exp: NOW + 1 }).split(".")[0] ?? "",
-      { exp: NOW + 1, clientName: null, scope: null },
+      { exp: NOW + 1, clientName: null, redirectHost: null, scope: null },
     ],
     ["no ticket", null, null],
     ["a payload without exp", ticket({ client_name: "Claude" }), null],
     ["client_name as a number", ticket({ exp: NOW + 1, client_name: 7 }), null],
+    ["redirect_host as a list", ticket({ exp: NOW + 1, redirect_host: ["a.example"] }), null],
     ["scope as a list", ticket({ exp: NOW + 1, scope: ["tavelo:write"] }), null],
     ["exp as text", ticket({ exp: String(NOW + 1) }), null],
     ["exp 0", ticket({ exp: 0 }), null],

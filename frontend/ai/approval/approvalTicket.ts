@@ -3,7 +3,10 @@
 
 export interface TicketPayload {
   exp: number;
+  /** The application's own claim: anyone may register any name. */
   clientName: string | null;
+  /** Where an approval sends the grant: the host of the application's redirect address. */
+  redirectHost: string | null;
   scope: string | null;
 }
 
@@ -31,10 +34,11 @@ export function readTicket(ticket: string | null): TicketPayload | null {
   if (typeof payload !== "object" || payload === null || Array.isArray(payload)) return null;
   const record = payload as Record<string, unknown>;
   const clientName = optionalText(record.client_name);
+  const redirectHost = optionalText(record.redirect_host);
   const scope = optionalText(record.scope);
   if (typeof record.exp !== "number" || !Number.isFinite(record.exp)) return null;
-  if (clientName === undefined || scope === undefined) return null;
-  return { exp: record.exp, clientName, scope };
+  if (clientName === undefined || redirectHost === undefined || scope === undefined) return null;
+  return { exp: record.exp, clientName, redirectHost, scope };
 }
 
 /** A ticket that can still be decided: readable and not past its expiry. */

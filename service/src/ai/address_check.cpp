@@ -65,17 +65,39 @@ bool all_zero(const std::uint8_t* bytes, std::size_t n) {
   return std::all_of(bytes, bytes + n, [](std::uint8_t b) { return b == 0; });
 }
 
+// The IPv4 address an IPv6 address carries, for every form a network may route to it:
+// IPv4-mapped (::ffff:0:0/96), IPv4-translated (::ffff:0:0:0/96), IPv4-compatible (::/96, so
+// "::" and "::1" become 0.0.0.0 and 0.0.0.1), NAT64's well-known prefix (64:ff9b::/96), 6to4
+// (2002::/16) and Teredo (2001::/32, whose client address is stored inverted). Teredo also names
+// its server; both must be public.
+std::vector<std::uint32_t> embedded_ipv4(const std::uint8_t* b) {
+  if (all_zero(b, 10) && b[10] == 0xff && b[11] == 0xff) return {ipv4_at(b + 12)};
+  if (all_zero(b, 8) && b[8] == 0xff && b[9] == 0xff && all_zero(b + 10, 2)) {
+    return {ipv4_at(b + 12)};
+  }
+  if (all_zero(b, 12)) return {ipv4_at(b + 12)};
+  if (starts_with(b, {0x00, 0x64, 0xff, 0x9b}) && all_zero(b + 4, 8)) return {ipv4_at(b + 12)};
+  if (starts_with(b, {0x20, 0x02})) return {ipv4_at(b + 2)};
+  if (starts_with(b, {0x20, 0x01, 0x00, 0x00})) {
+    std::uint8_t client[4] = {static_cast<std::uint8_t>(~b[12]), static_cast<std::uint8_t>(~b[13]),
+                              static_cast<std::uint8_t>(~b[14]), static_cast<std::uint8_t>(~b[15])};
+    return {ipv4_at(b + 4), ipv4_at(client)};
+  }
+  return {};
+}
+
 bool is_public_ipv6(const std::uint8_t* b) {
-  if (all_zero(b, 10) && b[10] == 0xff && b[11] == 0xff) return is_public_ipv4(ipv4_at(b + 12));
-  if (all_zero(b, 12)) return false;  // unspecified, loopback, IPv4-compatible
-  if (starts_with(b, {0x00, 0x64, 0xff, 0x9b})) return is_public_ipv4(ipv4_at(b + 12));  // NAT64
-  if (starts_with(b, {0x20, 0x02})) return is_public_ipv4(ipv4_at(b + 2));               // 6to4
-  if ((b[0] & 0xfe) == 0xfc) return false;                               // unique local
-  if (b[0] == 0xfe && (b[1] & 0xc0) == 0x80) return false;               // link-local
-  if (b[0] == 0xfe && (b[1] & 0xc0) == 0xc0) return false;               // site-local
-  if (b[0] == 0xff) return false;                                        // multicast
-  if (starts_with(b, {0x20, 0x01, 0x0d, 0xb8})) return false;            // documentation
-  if (starts_with(b, {0x20, 0x01}) && b[2] < 0x02) return false;         // Teredo, ORCHID
+  auto embedded = embedded_ipv4(b);
+  if (!embedded.empty()) return std::all_of(embedded.begin(), embedded.end(), is_public_ipv4);
+  // The rest of NAT64's 64:ff9b::/32, local-use 64:ff9b:1::/48 included, places the IPv4
+  // address wherever the local network's prefix length puts it: never public.
+  if (starts_with(b, {0x00, 0x64, 0xff, 0x9b})) return false;
+  if ((b[0] & 0xfe) == 0xfc) return false;                        // unique local
+  if (b[0] == 0xfe && (b[1] & 0xc0) == 0x80) return false;        // link-local
+  if (b[0] == 0xfe && (b[1] & 0xc0) == 0xc0) return false;        // site-local
+  if (b[0] == 0xff) return false;                                 // multicast
+  if (starts_with(b, {0x20, 0x01, 0x0d, 0xb8})) return false;     // documentation
+  if (starts_with(b, {0x20, 0x01}) && b[2] < 0x02) return false;  // ORCHID, other assignments
   if (starts_with(b, {0x01, 0x00}) && all_zero(b + 2, 6)) return false;  // discard
   return true;
 }

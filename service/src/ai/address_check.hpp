@@ -35,8 +35,8 @@ struct NumericHost {
 NumericHost parse_numeric_host(const std::string& host);
 
 // False for loopback, unspecified, private, shared, link-local (cloud metadata included),
-// multicast, documentation and reserved ranges, and for IPv6 forms that embed such an IPv4
-// address (mapped, compatible, NAT64, 6to4).
+// multicast, documentation and reserved ranges. An IPv6 form that embeds an IPv4 address
+// (mapped, translated, compatible, NAT64, 6to4, Teredo) is judged by the address it embeds.
 bool is_public_address(const IpAddress& address);
 
 enum class HostRefusal {

@@ -43,7 +43,7 @@ json chart(const char* id, const char* type, const char* unit, const std::string
 }
 
 std::optional<json> sales_trend(const StoreDigest& d) {
-  std::map<std::string, const store::DayFigures*> by_day;
+  std::map<std::string, const db::DayFigures*> by_day;
   for (const auto& day : d.figures.days) by_day[day.date] = &day;
   json revenue = json::array();
   json profit = json::array();

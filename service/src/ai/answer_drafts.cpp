@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/draft_values.hpp"
+#include "json_parse.hpp"
 
 namespace tavelo::ai {
 namespace {
@@ -30,8 +31,7 @@ void clear_foreign_products(json& draft, const StoreDigest& digest) {
 json answer_drafts(const std::vector<std::string>& blocks, const StoreDigest& digest) {
   json entries = json::array();
   for (const auto& block : blocks) {
-    auto entry = json::parse(block, nullptr, false);
-    if (!entry.is_discarded()) entries.push_back(std::move(entry));
+    if (auto entry = parse_json(block)) entries.push_back(std::move(*entry));
   }
   auto drafts = normalise_drafts(entries);
   for (auto& draft : drafts) clear_foreign_products(draft, digest);

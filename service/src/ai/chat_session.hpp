@@ -25,7 +25,7 @@ struct ChatQuestion {
 
 // Sends one event object; false when the client is gone.
 using EmitEvent = std::function<bool(const nlohmann::json&)>;
-using ReadDigest = std::function<store::Stored<StoreDigest>()>;
+using ReadDigest = std::function<db::Stored<StoreDigest>()>;
 
 // Emits "status" phases, "delta" and "reset" pieces and ends with exactly one "error" (with
 // `status` and maybe `code`) or "done" (with `result`), unless the client left first.

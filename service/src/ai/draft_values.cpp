@@ -4,7 +4,7 @@
 #include <regex>
 #include <string>
 
-#include "http/json_input.hpp"
+#include "text_fields.hpp"
 #include "text.hpp"
 
 namespace tavelo::ai {
@@ -28,7 +28,7 @@ const json& member(const json& values, const char* name) {
 
 json text(const json& value, std::size_t limit) {
   if (!value.is_string()) return "";
-  return utf8_prefix_chars(http::trimmed(value.get<std::string>()), limit);
+  return utf8_prefix_chars(trimmed(value.get<std::string>()), limit);
 }
 
 json money(const json& value) {

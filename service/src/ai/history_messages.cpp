@@ -1,6 +1,6 @@
 #include "ai/history_messages.hpp"
 
-#include "http/json_input.hpp"
+#include "text_fields.hpp"
 
 namespace tavelo::ai {
 namespace {
@@ -41,11 +41,11 @@ std::expected<void, std::string> check_message(const nlohmann::json& message, bo
   }
   auto content = message.find("content");
   if (content == message.end() || !content->is_string() ||
-      http::trimmed(content->get<std::string>()).empty()) {
+      trimmed(content->get<std::string>()).empty()) {
     return refused("isi pesan tidak boleh kosong.");
   }
   auto limit = from_user ? kMaxUserContent : kMaxAssistantContent;
-  if (http::utf8_length(content->get<std::string>()) > limit) {
+  if (utf8_length(content->get<std::string>()) > limit) {
     return refused("isi pesan terlalu panjang.");
   }
   return {};
@@ -65,7 +65,7 @@ std::expected<void, std::string> check_stored_messages(const nlohmann::json& mes
 }
 
 std::string title_from_messages(const nlohmann::json& messages) {
-  return first_characters(http::trimmed(messages.at(0).at("content").get<std::string>()),
+  return first_characters(trimmed(messages.at(0).at("content").get<std::string>()),
                           kSentTitle);
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "json_parse.hpp"
 #include "text.hpp"
 
 namespace tavelo::ai {
@@ -199,8 +200,9 @@ ProviderRequest provider_request(const ChatAsk& ask) {
 
 std::optional<ProviderEvent> read_provider_event(ApiFormat format, const std::string& data) {
   if (format == ApiFormat::openai && data == "[DONE]") return ProviderEvent{{}, true, {}};
-  auto event = json::parse(data, nullptr, false);
-  if (event.is_discarded() || !event.is_object()) return std::nullopt;
+  auto parsed = parse_json(data);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const json& event = *parsed;
   if (auto failure = failure_in(event)) return ProviderEvent{{}, false, failure};
   switch (format) {
     case ApiFormat::openai:

@@ -4,16 +4,16 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "db/organizations_store.hpp"
 #include "domain/numbers.hpp"
-#include "store/organizations_store.hpp"
 
 namespace tavelo::ai {
 namespace {
 
 std::string utc_day(SystemTime when) { return iso_utc(when).substr(0, 10); }
 
-store::Stored<std::vector<ProductStock>> product_stock(store::Connection& c,
-                                                       const std::string& organization_id) {
+db::Stored<std::vector<ProductStock>> product_stock(db::Connection& c,
+                                                    const std::string& organization_id) {
   auto rows = c.query(
       "SELECT id, name, stock, price FROM products WHERE organization_id = ? ORDER BY name, id",
       {organization_id});
@@ -27,10 +27,10 @@ store::Stored<std::vector<ProductStock>> product_stock(store::Connection& c,
 
 }  // namespace
 
-store::Stored<StoreDigest> read_store_digest(store::Connection& c,
-                                             const std::string& organization_id, SystemTime now) {
+db::Stored<StoreDigest> read_store_digest(db::Connection& c, const std::string& organization_id,
+                                          SystemTime now) {
   StoreDigest digest;
-  auto organization = store::find_organization(c, organization_id);
+  auto organization = db::find_organization(c, organization_id);
   if (!organization) return std::unexpected(organization.error());
   digest.store_name = *organization ? (*organization)->name : "";
   digest.generated_at = iso_utc(now);
@@ -40,12 +40,12 @@ store::Stored<StoreDigest> read_store_digest(store::Connection& c,
   digest.period_start = digest.days.front();
   digest.period_end = digest.days.back();
 
-  store::RecordFilter filter;
+  db::RecordFilter filter;
   filter.organization_id = organization_id;
   filter.start = digest.period_start + "T00:00:00.000Z";
   filter.end = digest.period_end + "T23:59:59.999Z";
   // The digest counts whole UTC days, so its days are placed at offset 0.
-  auto figures = store::store_figures(c, filter, 0);
+  auto figures = db::store_figures(c, filter, 0);
   if (!figures) return std::unexpected(figures.error());
   digest.figures = std::move(*figures);
   auto products = product_stock(c, organization_id);

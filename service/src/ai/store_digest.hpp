@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "clock.hpp"
-#include "store/database.hpp"
-#include "store/summary_queries.hpp"
+#include "db/database.hpp"
+#include "db/summary_queries.hpp"
 
 namespace tavelo::ai {
 
@@ -26,7 +26,7 @@ struct StoreDigest {
   std::string period_start;       // first day of the period, "YYYY-MM-DD"
   std::string period_end;         // today (UTC), "YYYY-MM-DD"
   std::vector<std::string> days;  // every day of the period, oldest first
-  store::StoreFigures figures;
+  db::StoreFigures figures;
   std::vector<ProductStock> products;  // by name
 };
 
@@ -34,8 +34,8 @@ constexpr int kDigestDays = 30;
 // Stock below this counts as running low, as on the products screen.
 constexpr std::int64_t kLowStockBelow = 10;
 
-store::Stored<StoreDigest> read_store_digest(store::Connection& c,
-                                             const std::string& organization_id, SystemTime now);
+db::Stored<StoreDigest> read_store_digest(db::Connection& c, const std::string& organization_id,
+                                          SystemTime now);
 
 // The digest as compact JSON text for the model's instructions.
 std::string digest_text(const StoreDigest& digest);

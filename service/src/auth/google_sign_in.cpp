@@ -7,14 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "query_escape.hpp"
+
 namespace tavelo::auth {
 namespace {
 
 using nlohmann::json;
-
-std::string encode(std::string_view text) {
-  return httplib::detail::encode_query_param(std::string(text));
-}
 
 std::expected<json, std::string> token_payload(std::string_view id_token) {
   const auto first_dot = id_token.find('.');
@@ -45,9 +43,10 @@ std::string text_member(const json& object, const char* name) {
 
 std::string google_authorization_url(const GoogleClient& client, std::string_view redirect_uri,
                                      std::string_view state) {
-  return std::string(kGoogleAuthorizationEndpoint) + "?client_id=" + encode(client.client_id) +
-         "&redirect_uri=" + encode(redirect_uri) +
-         "&response_type=code&scope=openid%20email%20profile&state=" + encode(state);
+  return std::string(kGoogleAuthorizationEndpoint) +
+         "?client_id=" + query_escape(client.client_id) +
+         "&redirect_uri=" + query_escape(redirect_uri) +
+         "&response_type=code&scope=openid%20email%20profile&state=" + query_escape(state);
 }
 
 std::expected<ProviderAccount, std::string> account_from_id_token(std::string_view id_token,
@@ -97,10 +96,10 @@ std::expected<ProviderAccount, std::string> exchange_google_code(const GoogleCli
   httplib::Client http(origin);
   http.set_connection_timeout(10);
   http.set_read_timeout(15);
-  const std::string form = "grant_type=authorization_code&code=" + encode(code) +
-                           "&client_id=" + encode(client.client_id) +
-                           "&client_secret=" + encode(client.client_secret) +
-                           "&redirect_uri=" + encode(redirect_uri);
+  const std::string form = "grant_type=authorization_code&code=" + query_escape(code) +
+                           "&client_id=" + query_escape(client.client_id) +
+                           "&client_secret=" + query_escape(client.client_secret) +
+                           "&redirect_uri=" + query_escape(redirect_uri);
   const auto answer = http.Post(path, form, "application/x-www-form-urlencoded");
   if (!answer) {
     return std::unexpected("Google's token endpoint is unreachable: " +

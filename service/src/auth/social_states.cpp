@@ -2,42 +2,43 @@
 
 #include "auth/crypto.hpp"
 #include "clock.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::auth {
 
 std::expected<std::string, std::string> SocialStates::begin(const PendingSignIn& pending) {
   auto now = std::chrono::system_clock::now();
   auto state = random_token(24);
-  auto stored = store::transact(db_, store::Access::write, [&](store::Connection& c) {
-    return store::insert_social_sign_in(c, token_digest(state), pending, iso_utc(now + kLifetime),
-                                        iso_utc(now));
+  auto stored = db::transact(db_, db::Access::write, [&](db::Connection& c) {
+    return db::insert_social_sign_in(c, token_digest(state), pending, iso_utc(now + kLifetime),
+                                     iso_utc(now));
   });
   if (!stored) return std::unexpected(stored.error());
   return state;
 }
 
 std::expected<bool, std::string> SocialStates::pending(const std::string& state) {
-  return store::transact(db_, store::Access::read, [&](store::Connection& c) {
-    return store::social_sign_in_pending(c, token_digest(state), now_iso_utc());
+  return db::transact(db_, db::Access::read, [&](db::Connection& c) {
+    return db::social_sign_in_pending(c, token_digest(state), now_iso_utc());
   });
 }
 
 std::expected<std::optional<std::string>, std::string> SocialStates::grant(
     const std::string& state, const ProviderAccount& account) {
   auto code = random_token(24);
-  auto granted = store::transact(db_, store::Access::write, [&](store::Connection& c) {
-    return store::grant_social_sign_in(c, token_digest(state), token_digest(code), account,
-                                       now_iso_utc());
+  auto granted = db::transact(db_, db::Access::write, [&](db::Connection& c) {
+    return db::grant_social_sign_in(c, token_digest(state), token_digest(code), account,
+                                    now_iso_utc());
   });
   if (!granted) return std::unexpected(granted.error());
   if (!*granted) return std::optional<std::string>{};
   return std::optional<std::string>{std::move(code)};
 }
 
-std::expected<std::optional<store::TakenSignIn>, std::string> SocialStates::consume(
+std::expected<std::optional<db::TakenSignIn>, std::string> SocialStates::consume(
     const std::string& state) {
-  return store::transact(db_, store::Access::write, [&](store::Connection& c) {
-    return store::take_social_sign_in(c, token_digest(state), now_iso_utc());
+  return db::transact(db_, db::Access::write, [&](db::Connection& c) {
+    return db::take_social_sign_in(c, token_digest(state), now_iso_utc());
   });
 }
 

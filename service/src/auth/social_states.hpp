@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "store/database.hpp"
-#include "store/social_sign_ins_store.hpp"
+#include "db/database.hpp"
+#include "db/social_sign_ins_store.hpp"
 
 namespace tavelo::auth {
 
-using store::PendingSignIn;
-using store::ProviderAccount;
+using db::PendingSignIn;
+using db::ProviderAccount;
 
 // Pending sign-in states and one-time provider codes, kept for ten minutes in the database so
 // that a sign-in begun on one service instance finishes on any other. Each state and code is
@@ -21,7 +21,7 @@ class SocialStates {
  public:
   static constexpr std::chrono::minutes kLifetime{10};
 
-  explicit SocialStates(store::Database& db) : db_(db) {}
+  explicit SocialStates(db::Database& db) : db_(db) {}
 
   std::expected<std::string, std::string> begin(const PendingSignIn& pending);
   std::expected<bool, std::string> pending(const std::string& state);
@@ -42,9 +42,9 @@ class SocialStates {
   std::expected<std::optional<PendingSignIn>, std::string> take(const std::string& state);
 
  private:
-  std::expected<std::optional<store::TakenSignIn>, std::string> consume(const std::string& state);
+  std::expected<std::optional<db::TakenSignIn>, std::string> consume(const std::string& state);
 
-  store::Database& db_;
+  db::Database& db_;
 };
 
 }  // namespace tavelo::auth

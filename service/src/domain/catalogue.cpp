@@ -1,8 +1,8 @@
 #include "domain/catalogue.hpp"
 
+#include "db/discounts_store.hpp"
+#include "db/products_store.hpp"
 #include "domain/numbers.hpp"
-#include "store/discounts_store.hpp"
-#include "store/products_store.hpp"
 
 namespace tavelo::domain {
 namespace {
@@ -22,7 +22,7 @@ std::int64_t extra_for(const Quantities& available, const HolderKey& key) {
 
 }  // namespace
 
-Outcome<Catalogue> load_catalogue(store::Connection& c, const std::string& organization_id,
+Outcome<Catalogue> load_catalogue(db::Connection& c, const std::string& organization_id,
                                   const Json& sale, const Quantities& available) {
   std::vector<std::int64_t> ids;
   if (auto items = sale.find("items"); items != sale.end() && items->is_array()) {
@@ -31,7 +31,7 @@ Outcome<Catalogue> load_catalogue(store::Connection& c, const std::string& organ
       if (auto id = whole_number(item["product_id"])) ids.push_back(*id);
     }
   }
-  auto products = store::find_products(c, organization_id, ids);
+  auto products = db::find_products(c, organization_id, ids);
   if (!products) return std::unexpected(Failure::internal(products.error()));
   Catalogue catalogue;
   for (const auto& p : *products) {
@@ -43,7 +43,7 @@ Outcome<Catalogue> load_catalogue(store::Connection& c, const std::string& organ
     catalogue.products.push_back(std::move(entry));
   }
   if (auto code = sale.find("discount_code"); code != sale.end() && code->is_string()) {
-    auto discount = store::find_discount_by_code(c, organization_id, code->get<std::string>());
+    auto discount = db::find_discount_by_code(c, organization_id, code->get<std::string>());
     if (!discount) return std::unexpected(Failure::internal(discount.error()));
     if (*discount) {
       const auto& d = **discount;
@@ -53,7 +53,7 @@ Outcome<Catalogue> load_catalogue(store::Connection& c, const std::string& organ
   return catalogue;
 }
 
-Quantities quantities_of(const std::vector<store::TransactionItem>& items) {
+Quantities quantities_of(const std::vector<db::TransactionItem>& items) {
   Quantities out;
   for (const auto& item : items) out[{item.product_id, item.product_variation_id}] += item.quantity;
   return out;
@@ -61,12 +61,12 @@ Quantities quantities_of(const std::vector<store::TransactionItem>& items) {
 
 Quantities quantities_of(const PricedSale& sale) { return sale.taken; }
 
-std::vector<store::TransactionItem> stored_items(const PricedSale& sale) {
-  std::vector<store::TransactionItem> items;
+std::vector<db::TransactionItem> stored_items(const PricedSale& sale) {
+  std::vector<db::TransactionItem> items;
   for (const auto& line : sale.items) {
-    items.push_back(store::TransactionItem{0, line.product_id, line.product_variation_id,
-                                           line.quantity, line.price, line.cost, line.product_name,
-                                           line.variation_name, line.variation_description});
+    items.push_back(db::TransactionItem{0, line.product_id, line.product_variation_id,
+                                        line.quantity, line.price, line.cost, line.product_name,
+                                        line.variation_name, line.variation_description});
   }
   return items;
 }

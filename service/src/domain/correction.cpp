@@ -1,19 +1,20 @@
 #include "domain/correction.hpp"
 
 #include "clock.hpp"
+#include "db/sale_corrections_store.hpp"
+#include "db/store_turn.hpp"
 #include "domain/catalogue.hpp"
 #include "domain/numbers.hpp"
 #include "domain/pricing.hpp"
 #include "domain/sale.hpp"
 #include "domain/stock.hpp"
-#include "store/sale_corrections_store.hpp"
 
 namespace tavelo::domain {
 namespace {
 
 using Json = nlohmann::json;
 
-Json stored_items_request(const store::Transaction& sale) {
+Json stored_items_request(const db::Transaction& sale) {
   Json items = Json::array();
   for (const auto& item : sale.items) {
     Json line = {{"product_id", item.product_id}, {"quantity", item.quantity}};
@@ -38,10 +39,10 @@ Outcome<std::optional<std::int64_t>> read_revision(const Json& body) {
   return std::optional<std::int64_t>{*revision};
 }
 
-Outcome<void> check_revision(store::Connection& c, const Actor& actor, std::int64_t id,
+Outcome<void> check_revision(db::Connection& c, const Actor& actor, std::int64_t id,
                              std::optional<std::int64_t> seen) {
   if (!seen) return {};
-  auto stored = store::count_sale_corrections(c, actor.organization_id, id);
+  auto stored = db::count_sale_corrections(c, actor.organization_id, id);
   if (!stored) return std::unexpected(Failure::internal(stored.error()));
   if (*stored != *seen) return std::unexpected(Failure::conflict(kChangedMeanwhile));
   return {};
@@ -54,7 +55,7 @@ Json or_null(const std::optional<T>& value) {
 
 }  // namespace
 
-Json correction_snapshot(const store::Transaction& sale) {
+Json correction_snapshot(const db::Transaction& sale) {
   Json items = Json::array();
   for (const auto& item : sale.items) {
     items.push_back({{"product_id", item.product_id},
@@ -72,8 +73,8 @@ Json correction_snapshot(const store::Transaction& sale) {
           {"items", std::move(items)}};
 }
 
-Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor, std::int64_t id,
-                                         const Json& body) {
+Outcome<db::Transaction> correct_sale(db::Database& db, const Actor& actor, std::int64_t id,
+                                      const Json& body) {
   if (auto items = body.find("items");
       items != body.end() && items->is_array() && items->size() > 500) {
     return std::unexpected(Failure::invalid("Terlalu banyak barang dalam satu transaksi."));
@@ -84,8 +85,9 @@ Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor
   if (!payment_method) return std::unexpected(payment_method.error());
   auto revision = read_revision(body);
   if (!revision) return std::unexpected(revision.error());
-  return store::transact(
-      db, store::Access::write, [&](store::Connection& c) -> Outcome<store::Transaction> {
+  return db::transact_in_store(
+      db, actor.organization_id, db::Access::write,
+      [&](db::Connection& c) -> Outcome<db::Transaction> {
         auto sale = load_sale(c, actor.organization_id, id);
         if (!sale) return sale;
         if (sale->voided_at) {
@@ -119,19 +121,19 @@ Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor
         if (body.contains("payment_method")) sale->payment_method = *payment_method;
         if (*created_at) sale->created_at = **created_at;
         sale->items = stored_items(*priced);
-        if (auto done = store::update_transaction(c, *sale); !done) {
+        if (auto done = db::update_transaction(c, *sale); !done) {
           return std::unexpected(Failure::internal(done.error()));
         }
         auto corrected = load_sale(c, actor.organization_id, id);
         if (!corrected) return corrected;
-        store::SaleCorrection entry;
+        db::SaleCorrection entry;
         entry.organization_id = actor.organization_id;
         entry.transaction_id = id;
         entry.corrected_by = actor.user_id;
         entry.corrected_at = now_iso_utc();
         entry.before = before_snapshot.dump();
         entry.after = correction_snapshot(*corrected).dump();
-        if (auto kept = store::insert_sale_correction(c, entry); !kept) {
+        if (auto kept = db::insert_sale_correction(c, entry); !kept) {
           return std::unexpected(Failure::internal(kept.error()));
         }
         return corrected;

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/database.hpp"
+#include "db/transactions_store.hpp"
 #include "domain/failure.hpp"
-#include "store/database.hpp"
-#include "store/transactions_store.hpp"
 
 namespace tavelo::domain {
 
@@ -18,10 +18,10 @@ namespace tavelo::domain {
 // (absent keeps it) and `revision` (optional: the number of corrections the caller saw; a sale
 // corrected meanwhile by someone else is refused instead of silently overwritten). Every
 // correction is kept in the sale's history with its author, time, and the sale before and after.
-Outcome<store::Transaction> correct_sale(store::Database& db, const Actor& actor, std::int64_t id,
-                                         const nlohmann::json& body);
+Outcome<db::Transaction> correct_sale(db::Database& db, const Actor& actor, std::int64_t id,
+                                      const nlohmann::json& body);
 
 // The sale's members that a correction can change, as the history keeps them.
-nlohmann::json correction_snapshot(const store::Transaction& sale);
+nlohmann::json correction_snapshot(const db::Transaction& sale);
 
 }  // namespace tavelo::domain

@@ -1,7 +1,7 @@
 #include "domain/discounts.hpp"
 
+#include "db/products_store.hpp"
 #include "domain/numbers.hpp"
-#include "store/products_store.hpp"
 
 namespace tavelo::domain {
 namespace {
@@ -20,8 +20,7 @@ Outcome<std::string> read_text(const Json& body, const char* member, const char*
   return text;
 }
 
-Outcome<void> apply(store::Connection& c, const Actor& actor, const Json& body,
-                    store::Discount& d) {
+Outcome<void> apply(db::Connection& c, const Actor& actor, const Json& body, db::Discount& d) {
   if (body.contains("name")) {
     auto name = read_text(body, "name", "Nama diskon wajib diisi.", 400);
     if (!name) return std::unexpected(name.error());
@@ -62,11 +61,11 @@ Outcome<void> apply(store::Connection& c, const Actor& actor, const Json& body,
     if (!d.product_id) {
       return std::unexpected(Failure::invalid("Harap pilih produk untuk diskon individual"));
     }
-    auto product = store::find_product(c, actor.organization_id, *d.product_id);
+    auto product = db::find_product(c, actor.organization_id, *d.product_id);
     if (!product) return std::unexpected(Failure::internal(product.error()));
     if (!*product) return std::unexpected(Failure::invalid("Produk diskon tidak ditemukan."));
   }
-  auto taken = store::discount_code_taken(c, actor.organization_id, d.code, d.id);
+  auto taken = db::discount_code_taken(c, actor.organization_id, d.code, d.id);
   if (!taken) return std::unexpected(Failure::internal(taken.error()));
   if (*taken) return std::unexpected(Failure::conflict("Kode diskon sudah digunakan."));
   return {};
@@ -74,41 +73,40 @@ Outcome<void> apply(store::Connection& c, const Actor& actor, const Json& body,
 
 }  // namespace
 
-Outcome<store::Discount> load_discount(store::Connection& c, const std::string& organization_id,
-                                       std::int64_t id) {
-  auto found = store::find_discount(c, organization_id, id);
+Outcome<db::Discount> load_discount(db::Connection& c, const std::string& organization_id,
+                                    std::int64_t id) {
+  auto found = db::find_discount(c, organization_id, id);
   if (!found) return std::unexpected(Failure::internal(found.error()));
   if (!*found) return std::unexpected(Failure::not_found("Diskon tidak ditemukan."));
   return std::move(**found);
 }
 
-Outcome<store::Discount> create_discount(store::Connection& c, const Actor& actor,
-                                         const Json& body) {
-  store::Discount d;
+Outcome<db::Discount> create_discount(db::Connection& c, const Actor& actor, const Json& body) {
+  db::Discount d;
   d.organization_id = actor.organization_id;
   if (!body.contains("percentage")) {
     return std::unexpected(Failure::invalid("Nilai harga, biaya, atau diskon tidak valid."));
   }
   if (auto applied = apply(c, actor, body, d); !applied) return std::unexpected(applied.error());
-  auto stored = store::insert_discount(c, d);
+  auto stored = db::insert_discount(c, d);
   if (!stored) return std::unexpected(Failure::internal(stored.error()));
   return std::move(*stored);
 }
 
-Outcome<store::Discount> change_discount(store::Connection& c, const Actor& actor, std::int64_t id,
-                                         const Json& body) {
+Outcome<db::Discount> change_discount(db::Connection& c, const Actor& actor, std::int64_t id,
+                                      const Json& body) {
   auto d = load_discount(c, actor.organization_id, id);
   if (!d) return d;
   if (auto applied = apply(c, actor, body, *d); !applied) return std::unexpected(applied.error());
-  auto stored = store::update_discount(c, *d);
+  auto stored = db::update_discount(c, *d);
   if (!stored) return std::unexpected(Failure::internal(stored.error()));
   return std::move(*stored);
 }
 
-Outcome<void> remove_discount(store::Connection& c, const Actor& actor, std::int64_t id) {
+Outcome<void> remove_discount(db::Connection& c, const Actor& actor, std::int64_t id) {
   auto d = load_discount(c, actor.organization_id, id);
   if (!d) return std::unexpected(d.error());
-  if (auto done = store::delete_discount(c, actor.organization_id, id); !done) {
+  if (auto done = db::delete_discount(c, actor.organization_id, id); !done) {
     return std::unexpected(Failure::internal(done.error()));
   }
   return {};

@@ -42,7 +42,7 @@ Outcome<std::optional<std::string>> read_text(const Json& value, const std::stri
   return std::optional<std::string>{std::move(text)};
 }
 
-Outcome<void> apply(const Json& body, store::Expense& expense) {
+Outcome<void> apply(const Json& body, db::Expense& expense) {
   if (auto it = body.find("amount"); it != body.end()) {
     if (it->is_null()) return std::unexpected(Failure::invalid("Jumlah pengeluaran wajib diisi."));
     auto amount = finite_number(*it);
@@ -82,41 +82,41 @@ Outcome<void> apply(const Json& body, store::Expense& expense) {
 
 }  // namespace
 
-Outcome<store::Expense> load_expense(store::Connection& c, const std::string& organization_id,
-                                     std::int64_t id) {
-  auto found = store::find_expense(c, organization_id, id);
+Outcome<db::Expense> load_expense(db::Connection& c, const std::string& organization_id,
+                                  std::int64_t id) {
+  auto found = db::find_expense(c, organization_id, id);
   if (!found) return std::unexpected(Failure::internal(found.error()));
   if (!*found) return std::unexpected(Failure::not_found(kNotFound));
   return **found;
 }
 
-Outcome<store::Expense> create_expense(store::Connection& c, const Actor& actor, const Json& body) {
+Outcome<db::Expense> create_expense(db::Connection& c, const Actor& actor, const Json& body) {
   if (!body.contains("amount") || body["amount"].is_null()) {
     return std::unexpected(Failure::invalid("Jumlah pengeluaran wajib diisi."));
   }
-  store::Expense expense;
+  db::Expense expense;
   expense.organization_id = actor.organization_id;
   expense.date = now_iso_utc();
   if (auto applied = apply(body, expense); !applied) return std::unexpected(applied.error());
-  auto stored = store::insert_expense(c, expense);
+  auto stored = db::insert_expense(c, expense);
   if (!stored) return std::unexpected(Failure::internal(stored.error()));
   return *stored;
 }
 
-Outcome<store::Expense> change_expense(store::Connection& c, const Actor& actor, std::int64_t id,
-                                       const Json& body) {
+Outcome<db::Expense> change_expense(db::Connection& c, const Actor& actor, std::int64_t id,
+                                    const Json& body) {
   auto expense = load_expense(c, actor.organization_id, id);
   if (!expense) return expense;
   if (auto applied = apply(body, *expense); !applied) return std::unexpected(applied.error());
-  auto stored = store::update_expense(c, *expense);
+  auto stored = db::update_expense(c, *expense);
   if (!stored) return std::unexpected(Failure::internal(stored.error()));
   return *stored;
 }
 
-Outcome<void> remove_expense(store::Connection& c, const Actor& actor, std::int64_t id) {
+Outcome<void> remove_expense(db::Connection& c, const Actor& actor, std::int64_t id) {
   auto expense = load_expense(c, actor.organization_id, id);
   if (!expense) return std::unexpected(expense.error());
-  auto done = store::delete_expense(c, actor.organization_id, id);
+  auto done = db::delete_expense(c, actor.organization_id, id);
   if (!done) return std::unexpected(Failure::internal(done.error()));
   return {};
 }

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "db/database.hpp"
+#include "db/expenses_store.hpp"
 #include "domain/failure.hpp"
-#include "store/database.hpp"
-#include "store/expenses_store.hpp"
 
 namespace tavelo::domain {
 
@@ -15,13 +15,13 @@ namespace tavelo::domain {
 // decimals), description (not blank), category (tagihan, operasional, pembelian, gaji,
 // lainnya), payment_method (cash, qris, transfer, kartu), each of the three also null, date (an ISO
 // 8601 date or time, stored in UTC; now when absent). Others are ignored.
-Outcome<store::Expense> create_expense(store::Connection& c, const Actor& actor,
-                                       const nlohmann::json& body);
+Outcome<db::Expense> create_expense(db::Connection& c, const Actor& actor,
+                                    const nlohmann::json& body);
 // Only the members present change.
-Outcome<store::Expense> change_expense(store::Connection& c, const Actor& actor, std::int64_t id,
-                                       const nlohmann::json& body);
-Outcome<void> remove_expense(store::Connection& c, const Actor& actor, std::int64_t id);
-Outcome<store::Expense> load_expense(store::Connection& c, const std::string& organization_id,
-                                     std::int64_t id);
+Outcome<db::Expense> change_expense(db::Connection& c, const Actor& actor, std::int64_t id,
+                                    const nlohmann::json& body);
+Outcome<void> remove_expense(db::Connection& c, const Actor& actor, std::int64_t id);
+Outcome<db::Expense> load_expense(db::Connection& c, const std::string& organization_id,
+                                  std::int64_t id);
 
 }  // namespace tavelo::domain

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "store/price_holder.hpp"
+#include "db/price_holder.hpp"
 
 namespace tavelo::domain {
 
-using store::PriceHolder;
+using db::PriceHolder;
 
 struct CatalogueProduct {
   PriceHolder own;  // the product's own members; its stock when it has no variations

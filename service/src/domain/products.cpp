@@ -62,7 +62,7 @@ Outcome<std::int64_t> read_stock(const Json& value) {
 }
 
 // The members a product and a variation share, applied onto `target` when present.
-Outcome<void> apply_prices(const Json& body, store::PriceHolder& target) {
+Outcome<void> apply_prices(const Json& body, db::PriceHolder& target) {
   if (given(body, "price")) {
     auto price = read_money(body["price"], 2);
     if (!price) return std::unexpected(price.error());
@@ -103,20 +103,19 @@ Outcome<void> apply_prices(const Json& body, store::PriceHolder& target) {
   return {};
 }
 
-Outcome<std::vector<store::ProductVariation>> read_variations(
-    const Json& list, const std::vector<store::ProductVariation>& stored) {
+Outcome<std::vector<db::ProductVariation>> read_variations(
+    const Json& list, const std::vector<db::ProductVariation>& stored) {
   if (!list.is_array() || list.size() > kMaxVariations) {
     return std::unexpected(Failure::invalid("Variasi produk tidak valid."));
   }
-  std::vector<store::ProductVariation> out;
+  std::vector<db::ProductVariation> out;
   for (const auto& entry : list) {
     if (!entry.is_object()) return std::unexpected(Failure::invalid("Variasi produk tidak valid."));
-    store::ProductVariation variation;
+    db::ProductVariation variation;
     if (entry.contains("id") && !entry["id"].is_null()) {
       auto id = whole_number(entry["id"]);
-      auto found =
-          std::find_if(stored.begin(), stored.end(),
-                       [&](const store::ProductVariation& v) { return id && v.id == *id; });
+      auto found = std::find_if(stored.begin(), stored.end(),
+                                [&](const db::ProductVariation& v) { return id && v.id == *id; });
       if (found == stored.end()) {
         return std::unexpected(Failure::invalid("Variasi produk tidak ditemukan."));
       }
@@ -146,16 +145,16 @@ Outcome<std::optional<std::string>> read_stock_reason(const Json& body) {
 
 }  // namespace
 
-Outcome<store::Product> load_product(store::Connection& c, const std::string& organization_id,
-                                     std::int64_t id) {
-  auto found = store::find_product(c, organization_id, id);
+Outcome<db::Product> load_product(db::Connection& c, const std::string& organization_id,
+                                  std::int64_t id) {
+  auto found = db::find_product(c, organization_id, id);
   if (!found) return std::unexpected(Failure::internal(found.error()));
   if (!*found) return std::unexpected(Failure::not_found("Produk tidak ditemukan."));
   return std::move(**found);
 }
 
-Outcome<store::Product> create_product(store::Connection& c, const Actor& actor, const Json& body) {
-  store::Product product;
+Outcome<db::Product> create_product(db::Connection& c, const Actor& actor, const Json& body) {
+  db::Product product;
   product.organization_id = actor.organization_id;
   auto name = read_name(body, "Nama produk wajib diisi.");
   if (!name) return std::unexpected(name.error());
@@ -167,18 +166,18 @@ Outcome<store::Product> create_product(store::Connection& c, const Actor& actor,
     if (!variations) return std::unexpected(variations.error());
     product.variations = std::move(*variations);
   }
-  auto stored = store::insert_product(c, product);
+  auto stored = db::insert_product(c, product);
   if (!stored) return std::unexpected(Failure::internal(stored.error()));
   return std::move(*stored);
 }
 
-Outcome<store::Product> change_product(store::Connection& c, const Actor& actor, std::int64_t id,
-                                       const Json& body) {
+Outcome<db::Product> change_product(db::Connection& c, const Actor& actor, std::int64_t id,
+                                    const Json& body) {
   auto product = load_product(c, actor.organization_id, id);
   if (!product) return product;
   auto reason = read_stock_reason(body);
   if (!reason) return std::unexpected(reason.error());
-  store::Product changed = *product;
+  db::Product changed = *product;
   if (given(body, "name")) {
     auto name = read_name(body, "Nama produk wajib diisi.");
     if (!name) return std::unexpected(name.error());
@@ -207,22 +206,22 @@ Outcome<store::Product> change_product(store::Connection& c, const Actor& actor,
       }
     }
   }
-  auto stored = store::update_product(c, changed);
+  auto stored = db::update_product(c, changed);
   if (!stored) return std::unexpected(Failure::internal(stored.error()));
   return std::move(*stored);
 }
 
-Outcome<std::optional<std::string>> remove_product(store::Connection& c, const Actor& actor,
+Outcome<std::optional<std::string>> remove_product(db::Connection& c, const Actor& actor,
                                                    std::int64_t id) {
   auto product = load_product(c, actor.organization_id, id);
   if (!product) return std::unexpected(product.error());
-  auto used = store::product_in_use(c, id);
+  auto used = db::product_in_use(c, id);
   if (!used) return std::unexpected(Failure::internal(used.error()));
   if (*used) {
     return std::unexpected(Failure::conflict(
         "Produk memiliki diskon atau riwayat transaksi dan tidak dapat dihapus."));
   }
-  if (auto done = store::delete_product(c, actor.organization_id, id); !done) {
+  if (auto done = db::delete_product(c, actor.organization_id, id); !done) {
     return std::unexpected(Failure::internal(done.error()));
   }
   return product->photo;

@@ -1,6 +1,8 @@
 #include "domain/sale.hpp"
 
 #include "clock.hpp"
+#include "db/organizations_store.hpp"
+#include "db/store_turn.hpp"
 #include "domain/catalogue.hpp"
 #include "domain/idempotency.hpp"
 #include "domain/iso_time.hpp"
@@ -53,9 +55,9 @@ Outcome<void> check_shape(const Json& body) {
 
 // The sale already recorded under `key`, when there is one: the answer to a repeat of its
 // request, or a refusal when the key came with another cart.
-Outcome<std::optional<RecordedSale>> earlier_sale(store::Connection& c, const Actor& actor,
+Outcome<std::optional<RecordedSale>> earlier_sale(db::Connection& c, const Actor& actor,
                                                   const std::string& key, const Json& fingerprint) {
-  auto earlier = store::find_transaction_by_key(c, actor.organization_id, key);
+  auto earlier = db::find_transaction_by_key(c, actor.organization_id, key);
   if (!earlier) return std::unexpected(Failure::internal(earlier.error()));
   if (!*earlier) return std::optional<RecordedSale>{};
   auto stored = Json::parse((*earlier)->request_fingerprint.value_or("null"), nullptr, false);
@@ -63,10 +65,19 @@ Outcome<std::optional<RecordedSale>> earlier_sale(store::Connection& c, const Ac
   return std::optional<RecordedSale>{RecordedSale{std::move(**earlier), true}};
 }
 
+// A sale that cannot be made may have lost its store since the request's access check: then
+// the store is not found, whatever else failed.
+Outcome<void> store_still_there(db::Connection& c, const Actor& actor) {
+  auto found = db::find_organization(c, actor.organization_id);
+  if (!found) return std::unexpected(Failure::internal(found.error()));
+  if (!*found) return std::unexpected(Failure::not_found("Toko tidak ditemukan."));
+  return {};
+}
+
 // A repeated key is looked for only when the new sale cannot be made: when pricing fails (its
 // first request may have taken the last pieces) or when the insert finds the key taken. A new
 // sale, by far the most common, pays no lookup.
-Outcome<RecordedSale> record(store::Connection& c, const Actor& actor, const Json& body,
+Outcome<RecordedSale> record(db::Connection& c, const Actor& actor, const Json& body,
                              const std::optional<std::string>& key, const Json& fingerprint,
                              const std::optional<std::string>& created_at,
                              const std::optional<std::string>& payment_method) {
@@ -77,6 +88,7 @@ Outcome<RecordedSale> record(store::Connection& c, const Actor& actor, const Jso
   auto priced = quote_sale(c, actor.organization_id, body,
                            made_offline ? StockCheck::allow_short : StockCheck::refuse_short);
   if (!priced) {
+    if (auto here = store_still_there(c, actor); !here) return std::unexpected(here.error());
     if (!key) return std::unexpected(priced.error());
     auto earlier = earlier_sale(c, actor, *key, fingerprint);
     if (!earlier) return std::unexpected(earlier.error());
@@ -84,7 +96,7 @@ Outcome<RecordedSale> record(store::Connection& c, const Actor& actor, const Jso
     return std::unexpected(priced.error());
   }
 
-  store::Transaction sale;
+  db::Transaction sale;
   sale.organization_id = actor.organization_id;
   sale.total_amount = priced->total_amount;
   sale.profit = priced->profit;
@@ -96,8 +108,11 @@ Outcome<RecordedSale> record(store::Connection& c, const Actor& actor, const Jso
   sale.request_fingerprint = fingerprint.dump();
   if (made_offline) sale.offline_receipt = receipt->dump();
   sale.items = stored_items(*priced);
-  auto stored = store::insert_transaction(c, std::move(sale));
-  if (!stored) return std::unexpected(Failure::internal(stored.error()));
+  auto stored = db::insert_transaction(c, std::move(sale));
+  if (!stored) {
+    if (auto here = store_still_there(c, actor); !here) return std::unexpected(here.error());
+    return std::unexpected(Failure::internal(stored.error()));
+  }
   if (!*stored) {
     auto earlier = earlier_sale(c, actor, key.value_or(""), fingerprint);
     if (!earlier) return std::unexpected(earlier.error());
@@ -140,7 +155,7 @@ Outcome<std::optional<std::string>> read_payment_method(const Json& body) {
   return std::optional<std::string>{it->get<std::string>()};
 }
 
-Outcome<PricedSale> quote_sale(store::Connection& c, const std::string& organization_id,
+Outcome<PricedSale> quote_sale(db::Connection& c, const std::string& organization_id,
                                const Json& body, StockCheck stock_check) {
   auto catalogue = load_catalogue(c, organization_id, body);
   if (!catalogue) return std::unexpected(catalogue.error());
@@ -153,15 +168,15 @@ Outcome<PricedSale> quote_sale(store::Connection& c, const std::string& organiza
   return std::move(*priced);
 }
 
-Outcome<store::Transaction> load_sale(store::Connection& c, const std::string& organization_id,
-                                      std::int64_t id) {
-  auto found = store::find_transaction(c, organization_id, id);
+Outcome<db::Transaction> load_sale(db::Connection& c, const std::string& organization_id,
+                                   std::int64_t id) {
+  auto found = db::find_transaction(c, organization_id, id);
   if (!found) return std::unexpected(Failure::internal(found.error()));
   if (!*found) return std::unexpected(Failure::not_found("Transaksi tidak ditemukan."));
   return std::move(**found);
 }
 
-Outcome<RecordedSale> record_sale(store::Database& db, const Actor& actor, const Json& body) {
+Outcome<RecordedSale> record_sale(db::Database& db, const Actor& actor, const Json& body) {
   auto key = read_key(body);
   if (!key) return std::unexpected(key.error());
   if (auto shape = check_shape(body); !shape) return std::unexpected(shape.error());
@@ -170,13 +185,14 @@ Outcome<RecordedSale> record_sale(store::Database& db, const Actor& actor, const
   auto payment_method = read_payment_method(body);
   if (!payment_method) return std::unexpected(payment_method.error());
   auto fingerprint = sale_fingerprint(body, *created_at);
-  return store::transact(db, store::Access::write, [&](store::Connection& c) {
-    return record(c, actor, body, *key, fingerprint, *created_at, *payment_method);
-  });
+  return db::transact_in_store(
+      db, actor.organization_id, db::Access::write, [&](db::Connection& c) {
+        return record(c, actor, body, *key, fingerprint, *created_at, *payment_method);
+      });
 }
 
-Outcome<store::Transaction> void_sale(store::Database& db, const Actor& actor, std::int64_t id,
-                                      const Json& body) {
+Outcome<db::Transaction> void_sale(db::Database& db, const Actor& actor, std::int64_t id,
+                                   const Json& body) {
   auto given = body.find("reason");
   std::string reason =
       given != body.end() && given->is_string() ? trim(given->get<std::string>()) : std::string{};
@@ -186,8 +202,9 @@ Outcome<store::Transaction> void_sale(store::Database& db, const Actor& actor, s
   if (reason.size() > kMaxReasonLength) {
     return std::unexpected(Failure::invalid("Alasan pembatalan terlalu panjang."));
   }
-  return store::transact(
-      db, store::Access::write, [&](store::Connection& c) -> Outcome<store::Transaction> {
+  return db::transact_in_store(
+      db, actor.organization_id, db::Access::write,
+      [&](db::Connection& c) -> Outcome<db::Transaction> {
         auto sale = load_sale(c, actor.organization_id, id);
         if (!sale) return sale;
         if (sale->voided_at)
@@ -200,7 +217,7 @@ Outcome<store::Transaction> void_sale(store::Database& db, const Actor& actor, s
         sale->voided_at = now_iso_utc();
         sale->void_reason = reason;
         sale->voided_by = actor.user_id;
-        if (auto done = store::mark_transaction_voided(c, *sale); !done) {
+        if (auto done = db::mark_transaction_voided(c, *sale); !done) {
           return std::unexpected(Failure::internal(done.error()));
         }
         return load_sale(c, actor.organization_id, id);

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "clock.hpp"
+#include "db/products_store.hpp"
+#include "db/stock_movements_store.hpp"
 #include "domain/numbers.hpp"
-#include "store/products_store.hpp"
-#include "store/stock_movements_store.hpp"
 
 namespace tavelo::domain {
 namespace {
 
-Outcome<void> record(store::Connection& c, const Actor& actor, const HolderKey& holder,
+Outcome<void> record(db::Connection& c, const Actor& actor, const HolderKey& holder,
                      std::int64_t before, std::int64_t after, const MovementNote& note) {
-  store::StockMovement movement;
+  db::StockMovement movement;
   movement.organization_id = actor.organization_id;
   movement.product_id = holder.first;
   movement.product_variation_id = holder.second;
@@ -23,7 +23,7 @@ Outcome<void> record(store::Connection& c, const Actor& actor, const HolderKey& 
   movement.transaction_id = note.transaction_id;
   movement.created_by = actor.user_id;
   movement.created_at = now_iso_utc();
-  if (auto done = store::insert_stock_movement(c, movement); !done) {
+  if (auto done = db::insert_stock_movement(c, movement); !done) {
     return std::unexpected(Failure::internal(done.error()));
   }
   return {};
@@ -31,15 +31,15 @@ Outcome<void> record(store::Connection& c, const Actor& actor, const HolderKey& 
 
 }  // namespace
 
-Outcome<void> move_stock(store::Connection& c, const Actor& actor, const Quantities& changes,
+Outcome<void> move_stock(db::Connection& c, const Actor& actor, const Quantities& changes,
                          const MovementNote& note) {
   for (const auto& [holder, delta] : changes) {
     if (delta == 0) continue;
-    auto after = store::move_holder_stock(c, holder.first, holder.second, delta);
+    auto after = db::move_holder_stock(c, holder.first, holder.second, delta);
     if (!after) return std::unexpected(Failure::internal(after.error()));
     if (!*after) {
       // Nothing moved: the holder is gone, or it has too little.
-      auto stock = store::holder_stock(c, holder.first, holder.second);
+      auto stock = db::holder_stock(c, holder.first, holder.second);
       if (!stock) return std::unexpected(Failure::internal(stock.error()));
       if (*stock) return std::unexpected(Failure::conflict("Stok produk tidak cukup."));
       if (delta > 0) continue;
@@ -52,11 +52,11 @@ Outcome<void> move_stock(store::Connection& c, const Actor& actor, const Quantit
   return {};
 }
 
-Outcome<void> take_offline_sale(store::Connection& c, const Actor& actor, const Quantities& sold,
+Outcome<void> take_offline_sale(db::Connection& c, const Actor& actor, const Quantities& sold,
                                 std::int64_t transaction_id) {
   const auto sale = std::to_string(transaction_id);
   for (const auto& [holder, quantity] : sold) {
-    auto before = store::holder_stock(c, holder.first, holder.second);
+    auto before = db::holder_stock(c, holder.first, holder.second);
     if (!before) return std::unexpected(Failure::internal(before.error()));
     if (!*before) return std::unexpected(Failure::invalid("Produk tidak ditemukan."));
     auto short_by = std::max<std::int64_t>(0, quantity - **before);
@@ -69,7 +69,7 @@ Outcome<void> take_offline_sale(store::Connection& c, const Actor& actor, const 
       continue;
     }
     if (**before > 0) {
-      auto moved = store::move_holder_stock(c, holder.first, holder.second, -**before);
+      auto moved = db::move_holder_stock(c, holder.first, holder.second, -**before);
       if (!moved) return std::unexpected(Failure::internal(moved.error()));
       if (!*moved) return std::unexpected(Failure::internal("stock changed inside a sale"));
     }
@@ -89,9 +89,9 @@ Quantities stock_difference(const Quantities& before, const Quantities& after) {
   return changes;
 }
 
-Outcome<void> set_stock(store::Connection& c, const Actor& actor, const HolderKey& holder,
+Outcome<void> set_stock(db::Connection& c, const Actor& actor, const HolderKey& holder,
                         std::int64_t new_stock, const MovementNote& note) {
-  auto before = store::holder_stock(c, holder.first, holder.second);
+  auto before = db::holder_stock(c, holder.first, holder.second);
   if (!before) return std::unexpected(Failure::internal(before.error()));
   if (!*before) return std::unexpected(Failure::not_found("Produk tidak ditemukan."));
   if (**before == new_stock) return {};
@@ -102,7 +102,7 @@ Outcome<void> set_stock(store::Connection& c, const Actor& actor, const HolderKe
 
 namespace tavelo::domain {
 
-Outcome<void> adjust_stock(store::Connection& c, const Actor& actor, const nlohmann::json& body) {
+Outcome<void> adjust_stock(db::Connection& c, const Actor& actor, const nlohmann::json& body) {
   auto product_id = body.contains("product_id") ? whole_number(body["product_id"])
                                                 : std::optional<std::int64_t>{};
   if (!product_id) return std::unexpected(Failure::invalid("Produk tidak ditemukan."));
@@ -130,7 +130,7 @@ Outcome<void> adjust_stock(store::Connection& c, const Actor& actor, const nlohm
   if (reason.size() > 500) {
     return std::unexpected(Failure::invalid("Alasan penyesuaian stok terlalu panjang."));
   }
-  auto product = store::find_product(c, actor.organization_id, *product_id);
+  auto product = db::find_product(c, actor.organization_id, *product_id);
   if (!product) return std::unexpected(Failure::internal(product.error()));
   if (!*product) return std::unexpected(Failure::not_found("Produk tidak ditemukan."));
   if (!variation_id && !(*product)->variations.empty()) {

@@ -1,7 +1,7 @@
 #include "http/access.hpp"
 
+#include "db/sessions_store.hpp"
 #include "http/cors.hpp"
-#include "store/sessions_store.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -44,11 +44,10 @@ std::expected<std::string, HttpError> token_of(const Request& req, const Service
 }
 
 // Who the token signs in, with their role in the store when one is named: one statement.
-std::expected<store::SignedIn, HttpError> signed_in(
-    store::Database& db, const std::string& token,
-    const std::optional<std::string>& organization_id) {
-  auto found = store::transact(db, store::Access::read, [&](store::Connection& c) {
-    return store::find_signed_in(c, token, organization_id);
+std::expected<db::SignedIn, HttpError> signed_in(
+    db::Database& db, const std::string& token, const std::optional<std::string>& organization_id) {
+  auto found = db::transact(db, db::Access::read, [&](db::Connection& c) {
+    return db::find_signed_in(c, token, organization_id);
   });
   if (!found) return std::unexpected(HttpError::internal(found.error()));
   if (!*found) return std::unexpected(HttpError{401, kSessionEnded, {}});

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "db/sessions_store.hpp"
 #include "http/router.hpp"
 #include "http/services.hpp"
-#include "store/sessions_store.hpp"
 
 namespace tavelo::http {
 
@@ -15,8 +15,8 @@ constexpr const char* kSessionCookie = "tavelo_session";
 
 // The signed-in caller of a request.
 struct Caller {
-  store::User user;
-  store::Session session;
+  db::User user;
+  db::Session session;
   std::string token;
 };
 

@@ -144,10 +144,9 @@ std::expected<std::vector<ai::Attachment>, HttpError> read_attachments(const Jso
 }  // namespace
 
 std::expected<AiChatRequest, HttpError> read_ai_chat_request(const std::string& raw) {
-  auto body = Json::parse(raw, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) {
-    return std::unexpected(invalid("Format data tidak valid."));
-  }
+  auto parsed = json_object(raw);
+  if (!parsed) return std::unexpected(parsed.error());
+  const Json& body = *parsed;
   AiChatRequest out;
   auto organization = text_member(body, "organization_id");
   if (!organization || organization->empty()) {

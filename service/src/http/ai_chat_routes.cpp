@@ -36,7 +36,7 @@ Result ai_chat(const Request& req, Services& services) {
       return sink.is_writable() && sink.write(text.data(), text.size());
     };
     auto read_digest = [&]() {
-      return store::transact(services.db, store::Access::read, [&](store::Connection& c) {
+      return db::transact(services.db, db::Access::read, [&](db::Connection& c) {
         return ai::read_store_digest(c, organization_id, std::chrono::system_clock::now());
       });
     };

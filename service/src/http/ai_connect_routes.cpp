@@ -1,9 +1,9 @@
 #include "http/ai_connect_routes.hpp"
 
 #include "clock.hpp"
+#include "db/ai_connect_store.hpp"
+#include "domain/record_json.hpp"
 #include "http/access.hpp"
-#include "http/record_json.hpp"
-#include "store/ai_connect_store.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -20,47 +20,45 @@ std::expected<StoreAccess, HttpError> administered(const Request& req, Services&
 }
 
 template <class Read>
-Result rows_of(const Request& req, Services& services, Read read,
-               Json (*shape)(const store::Row&)) {
+Result rows_of(const Request& req, Services& services, Read read, Json (*shape)(const db::Row&)) {
   auto access = administered(req, services);
   if (!access) return std::unexpected(access.error());
-  auto rows = store::transact(services.db, store::Access::read, [&](store::Connection& c) {
-    return read(c, access->organization_id);
-  });
+  auto rows = db::transact(services.db, db::Access::read,
+                           [&](db::Connection& c) { return read(c, access->organization_id); });
   if (!rows) return std::unexpected(HttpError::internal(rows.error()));
   Json list = Json::array();
   for (const auto& row : *rows) list.push_back(shape(row));
   return Reply::json(std::move(list));
 }
 
-Json connection_json(const store::Row& r) {
+Json connection_json(const db::Row& r) {
   return {{"id", r.text("id")},
           {"name", r.text("name")},
           {"organization_name", r.text("organization_name")},
           {"created_at", r.text("created_at")},
-          {"last_used_at", text_member(r, "last_used_at")},
-          {"revoked_at", text_member(r, "revoked_at")},
+          {"last_used_at", domain::text_member(r, "last_used_at")},
+          {"revoked_at", domain::text_member(r, "revoked_at")},
           {"scope", r.text("scope")}};
 }
 
-Json activity_json(const store::Row& r) {
+Json activity_json(const db::Row& r) {
   return {{"id", r.integer("id")},
           {"client_name", r.text("client_name")},
           {"tool", r.text("tool")},
           {"created_at", r.text("created_at")}};
 }
 
-Json store_json(const store::Row& r) { return {{"id", r.text("id")}, {"name", r.text("name")}}; }
+Json store_json(const db::Row& r) { return {{"id", r.text("id")}, {"name", r.text("name")}}; }
 
 Result connections(const Request& req, Services& services) {
-  return rows_of(req, services, store::list_connections, connection_json);
+  return rows_of(req, services, db::list_connections, connection_json);
 }
 
 Result activity(const Request& req, Services& services) {
   return rows_of(
       req, services,
-      [](store::Connection& c, const std::string& id) {
-        return store::list_activity(c, id, kActivityShown);
+      [](db::Connection& c, const std::string& id) {
+        return db::list_activity(c, id, kActivityShown);
       },
       activity_json);
 }
@@ -69,8 +67,8 @@ Result activity(const Request& req, Services& services) {
 Result disconnect(const Request& req, Services& services) {
   auto access = administered(req, services);
   if (!access) return std::unexpected(access.error());
-  auto revoked = store::transact(services.db, store::Access::write, [&](store::Connection& c) {
-    return store::revoke_connection(c, access->organization_id, req.path_param(1), now_iso_utc());
+  auto revoked = db::transact(services.db, db::Access::write, [&](db::Connection& c) {
+    return db::revoke_connection(c, access->organization_id, req.path_param(1), now_iso_utc());
   });
   if (!revoked) return std::unexpected(HttpError::internal(revoked.error()));
   if (!*revoked) return std::unexpected(HttpError::not_found("Koneksi tidak ditemukan."));
@@ -80,8 +78,8 @@ Result disconnect(const Request& req, Services& services) {
 Result eligible_stores(const Request& req, Services& services) {
   auto caller = require_user(req, services);
   if (!caller) return std::unexpected(caller.error());
-  auto rows = store::transact(services.db, store::Access::read, [&](store::Connection& c) {
-    return store::administered_stores(c, caller->user.id);
+  auto rows = db::transact(services.db, db::Access::read, [&](db::Connection& c) {
+    return db::administered_stores(c, caller->user.id);
   });
   if (!rows) return std::unexpected(HttpError::internal(rows.error()));
   Json list = Json::array();

@@ -4,16 +4,18 @@
 
 #include "ai/draft_records.hpp"
 #include "ai/draft_values.hpp"
+#include "db/offline_mutations_store.hpp"
+#include "db/store_turn.hpp"
 #include "domain/expenses.hpp"
 #include "domain/idempotency.hpp"
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
+#include "domain/record_answers.hpp"
 #include "domain/sale.hpp"
 #include "http/access.hpp"
-#include "http/expenses_routes.hpp"
 #include "http/json_input.hpp"
-#include "http/products_routes.hpp"
-#include "store/offline_mutations_store.hpp"
+#include "http/store_actor.hpp"
+#include "http/uploads.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -107,7 +109,7 @@ Result preview(const Request& req, Services& services) {
   if (!draft) return std::unexpected(draft.error());
   if (draft->draft["kind"] != "sale") return Reply::json({{"receipt", nullptr}});
   auto body = ai::sale_body(draft->draft["values"], std::nullopt);
-  auto priced = store::transact(services.db, store::Access::read, [&](store::Connection& c) {
+  auto priced = db::transact(services.db, db::Access::read, [&](db::Connection& c) {
     return domain::quote_sale(c, draft->actor.organization_id, body);
   });
   if (!priced) return std::unexpected(failure_reply(priced.error()));
@@ -117,10 +119,9 @@ Result preview(const Request& req, Services& services) {
 Result commit_sale(Services& services, const DraftRequest& draft) {
   auto body = ai::sale_body(draft.draft["values"], draft.key);
   // A first commit must match the total the user approved; a repeat answers the stored sale.
-  auto checked = store::transact(
-      services.db, store::Access::read,
-      [&](store::Connection& c) -> std::expected<void, HttpError> {
-        auto earlier = store::find_transaction_by_key(c, draft.actor.organization_id, *draft.key);
+  auto checked = db::transact(
+      services.db, db::Access::read, [&](db::Connection& c) -> std::expected<void, HttpError> {
+        auto earlier = db::find_transaction_by_key(c, draft.actor.organization_id, *draft.key);
         if (!earlier) return std::unexpected(HttpError::internal(earlier.error()));
         if (*earlier) return {};
         auto priced = domain::quote_sale(c, draft.actor.organization_id, body);
@@ -149,10 +150,10 @@ Result commit_record(const Request& req, Services& services, const DraftRequest&
   auto fingerprint = domain::change_fingerprint(resource, "POST", std::nullopt, body);
   auto key = kKeyPrefix + *draft.key;
   const auto& actor = draft.actor;
-  auto created = store::transact(
-      services.db, store::Access::write,
-      [&](store::Connection& c) -> std::expected<Created, HttpError> {
-        auto earlier = store::find_applied_mutation(c, actor.organization_id, key);
+  auto created = db::transact_in_store(
+      services.db, actor.organization_id, db::Access::write,
+      [&](db::Connection& c) -> std::expected<Created, HttpError> {
+        auto earlier = db::find_applied_mutation(c, actor.organization_id, key);
         if (!earlier) return std::unexpected(HttpError::internal(earlier.error()));
         if (*earlier) {
           if ((*earlier)->request != fingerprint || !(*earlier)->row_id) {
@@ -165,15 +166,15 @@ Result commit_record(const Request& req, Services& services, const DraftRequest&
         if (product) {
           auto made = domain::create_product(c, actor, body);
           if (!made) return std::unexpected(failure_reply(made.error()));
-          row = product_json(req, services, *made);
+          row = domain::product_json(*made, uploads_base(req, services));
         } else {
           auto made = domain::create_expense(c, actor, body);
           if (!made) return std::unexpected(failure_reply(made.error()));
-          row = expense_json(*made);
+          row = domain::expense_json(*made);
         }
         auto id = row["id"].get<std::int64_t>();
-        auto kept = store::record_applied_mutation(c, {actor.organization_id, key, resource, "POST",
-                                                       id, row.dump(), actor.user_id, fingerprint});
+        auto kept = db::record_applied_mutation(c, {actor.organization_id, key, resource, "POST",
+                                                    id, row.dump(), actor.user_id, fingerprint});
         if (!kept) return std::unexpected(HttpError::internal(kept.error()));
         return Created{id, false};
       });

@@ -5,9 +5,9 @@
 #include <regex>
 
 #include "ai/history_messages.hpp"
+#include "db/ai_history_store.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
-#include "store/ai_history_store.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -29,19 +29,18 @@ std::int64_t now_ms() {
       .count();
 }
 
-Json summary_json(const store::Conversation& c) {
+Json summary_json(const db::Conversation& c) {
   return {{"id", c.id}, {"title", c.title}, {"updatedAt", c.updated_at}, {"version", c.version}};
 }
 
-Json conversation_json(const store::Conversation& c) {
+Json conversation_json(const db::Conversation& c) {
   auto json = summary_json(c);
   json["messages"] = Json::parse(c.messages);
   return json;
 }
 
 // The caller as owner of the history of the store in the query; access before anything else.
-std::expected<store::HistoryOwner, HttpError> history_owner(const Request& req,
-                                                            Services& services) {
+std::expected<db::HistoryOwner, HttpError> history_owner(const Request& req, Services& services) {
   auto organization_id = req.query("organization_id").value_or("");
   if (!is_uuid(organization_id)) {
     return std::unexpected(HttpError::bad_request("Toko riwayat tidak valid."));
@@ -52,7 +51,7 @@ std::expected<store::HistoryOwner, HttpError> history_owner(const Request& req,
   if (req.header(kOwnerHeader).value_or("") != access->caller.user.id) {
     return std::unexpected(HttpError{403, "Riwayat ini milik akun lain.", {}});
   }
-  return store::HistoryOwner{organization_id, access->caller.user.id};
+  return db::HistoryOwner{organization_id, access->caller.user.id};
 }
 
 std::expected<std::string, HttpError> conversation_id(const Request& req) {
@@ -62,17 +61,17 @@ std::expected<std::string, HttpError> conversation_id(const Request& req) {
 }
 
 template <class Work>
-Result owner_work(const Request& req, Services& services, store::Access access, Work work) {
+Result owner_work(const Request& req, Services& services, db::Access access, Work work) {
   auto owner = history_owner(req, services);
   if (!owner) return std::unexpected(owner.error());
-  return store::transact(services.db, access,
-                         [&](store::Connection& c) -> Result { return work(c, *owner); });
+  return db::transact(services.db, access,
+                      [&](db::Connection& c) -> Result { return work(c, *owner); });
 }
 
 Result list(const Request& req, Services& services) {
-  return owner_work(req, services, store::Access::read,
-                    [](store::Connection& c, const store::HistoryOwner& owner) -> Result {
-                      auto listed = store::list_conversations(c, owner);
+  return owner_work(req, services, db::Access::read,
+                    [](db::Connection& c, const db::HistoryOwner& owner) -> Result {
+                      auto listed = db::list_conversations(c, owner);
                       if (!listed) return std::unexpected(HttpError::internal(listed.error()));
                       auto body = Json::array();
                       for (const auto& conversation : *listed) {
@@ -85,9 +84,9 @@ Result list(const Request& req, Services& services) {
 Result read(const Request& req, Services& services) {
   auto id = conversation_id(req);
   if (!id) return std::unexpected(id.error());
-  return owner_work(req, services, store::Access::read,
-                    [&](store::Connection& c, const store::HistoryOwner& owner) -> Result {
-                      auto found = store::find_conversation(c, owner, *id);
+  return owner_work(req, services, db::Access::read,
+                    [&](db::Connection& c, const db::HistoryOwner& owner) -> Result {
+                      auto found = db::find_conversation(c, owner, *id);
                       if (!found) return std::unexpected(HttpError::internal(found.error()));
                       if (!*found) {
                         return std::unexpected(HttpError::not_found("Percakapan tidak ditemukan."));
@@ -97,7 +96,7 @@ Result read(const Request& req, Services& services) {
 }
 
 struct SaveRequest {
-  store::Conversation conversation;
+  db::Conversation conversation;
   std::int64_t version = 0;
   bool import_only = false;
 };
@@ -139,8 +138,8 @@ Result save(const Request& req, Services& services) {
   if (!owner) return std::unexpected(owner.error());
   auto request = read_save(req, *id);
   if (!request) return std::unexpected(request.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto saved = store::save_conversation(c, *owner, request->conversation, request->version);
+  return db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Result {
+    auto saved = db::save_conversation(c, *owner, request->conversation, request->version);
     if (!saved) return std::unexpected(HttpError::internal(saved.error()));
     if (*saved) return Reply::json(conversation_json(**saved));
     // An import of a conversation the history already has (or too old to be kept) changes
@@ -153,9 +152,9 @@ Result save(const Request& req, Services& services) {
 Result remove(const Request& req, Services& services) {
   auto id = conversation_id(req);
   if (!id) return std::unexpected(id.error());
-  return owner_work(req, services, store::Access::write,
-                    [&](store::Connection& c, const store::HistoryOwner& owner) -> Result {
-                      auto deleted = store::delete_conversation(c, owner, *id);
+  return owner_work(req, services, db::Access::write,
+                    [&](db::Connection& c, const db::HistoryOwner& owner) -> Result {
+                      auto deleted = db::delete_conversation(c, owner, *id);
                       if (!deleted) return std::unexpected(HttpError::internal(deleted.error()));
                       return Reply::json({{"success", true}});
                     });

@@ -2,14 +2,17 @@
 // POST /sign-up/email, POST /sign-in/email, GET /get-session, POST /sign-out, plus the
 // stored-token bridge and the desktop hand-off.
 
+#include <thread>
+
 #include "auth/crypto.hpp"
+#include "db/sign_in_attempts_store.hpp"
 #include "http/access.hpp"
 #include "http/auth_guard.hpp"
+#include "http/client_address.hpp"
 #include "http/json_input.hpp"
 #include "http/routes.hpp"
 #include "http/session_cookie.hpp"
 #include "http/wire.hpp"
-#include "store/sign_in_attempts_store.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -48,8 +51,7 @@ std::optional<std::string> user_agent(const Request& req) {
   return agent;
 }
 
-Reply signed_in(const Request& req, const store::NewSession& made, const store::User& user,
-                Json body) {
+Reply signed_in(const Request& req, const db::NewSession& made, const db::User& user, Json body) {
   body["token"] = made.token;
   body["user"] = user_json(user);
   auto reply = Reply::json(std::move(body));
@@ -101,17 +103,17 @@ Result sign_up(const Request& req, Services& services) {
 
   auto hash = auth::hash_password(password);
   if (!hash) return std::unexpected(HttpError::internal(hash.error()));
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto existing = store::find_user_by_email(c, email);
+  return db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Result {
+    auto existing = db::find_user_by_email(c, email);
     if (!existing) return std::unexpected(HttpError::internal(existing.error()));
     if (*existing) {
       return std::unexpected(
           auth_error(422, "Email sudah terdaftar. Silakan masuk.", "USER_ALREADY_EXISTS"));
     }
-    auto user = store::insert_user(c, email, display_name, *hash, false);
+    auto user = db::insert_user(c, email, display_name, *hash, false);
     if (!user) return std::unexpected(HttpError::internal(user.error()));
-    auto made =
-        store::create_session(c, user->id, req.raw.remote_addr, user_agent(req), std::nullopt);
+    auto made = db::create_session(c, user->id, client_address(req.raw, services.settings),
+                                   user_agent(req), std::nullopt);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     return signed_in(req, *made, *user, Json::object());
   });
@@ -124,47 +126,46 @@ Result sign_in(const Request& req, Services& services) {
   const auto& password = credentials->password;
   if (password.size() > 4 * kMaxPassword) return std::unexpected(invalid_credentials());
 
+  // Failures slow every later attempt on the account and from the client address down, but a
+  // right password always opens: refusing it would hand anyone who fails on purpose a way to
+  // lock the owner, or everyone behind one address, out.
   const std::string account_key = "account:" + email;
-  const std::string address_key = "address:" + req.raw.remote_addr;
-  auto blocked = services.account_attempts.blocked(account_key);
-  if (blocked && !*blocked) blocked = services.address_attempts.blocked(address_key);
-  if (!blocked) return std::unexpected(HttpError::internal(blocked.error()));
-  if (*blocked) {
-    return std::unexpected(auth_error(
-        429, "Terlalu banyak percobaan masuk. Coba lagi dalam 15 menit.", "TOO_MANY_REQUESTS"));
-  }
+  const std::string address_key = "address:" + client_address(req.raw, services.settings);
+  auto account_wait = services.account_attempts.backoff(account_key);
+  if (!account_wait) return std::unexpected(HttpError::internal(account_wait.error()));
+  auto address_wait = services.address_attempts.backoff(address_key);
+  if (!address_wait) return std::unexpected(HttpError::internal(address_wait.error()));
+  std::this_thread::sleep_for(std::max(*account_wait, *address_wait));
 
   struct Found {
-    std::optional<store::User> user;
+    std::optional<db::User> user;
     std::optional<std::string> hash;
   };
-  auto found = store::transact(services.db, store::Access::read,
-                               [&](store::Connection& c) -> std::expected<Found, HttpError> {
-                                 auto user = store::find_user_by_email(c, email);
-                                 if (!user)
-                                   return std::unexpected(HttpError::internal(user.error()));
-                                 if (!*user) return Found{};
-                                 auto hash = store::password_hash_of(c, (*user)->id);
-                                 if (!hash)
-                                   return std::unexpected(HttpError::internal(hash.error()));
-                                 return Found{*user, *hash};
-                               });
+  auto found = db::transact(services.db, db::Access::read,
+                            [&](db::Connection& c) -> std::expected<Found, HttpError> {
+                              auto user = db::find_user_by_email(c, email);
+                              if (!user) return std::unexpected(HttpError::internal(user.error()));
+                              if (!*user) return Found{};
+                              auto hash = db::password_hash_of(c, (*user)->id);
+                              if (!hash) return std::unexpected(HttpError::internal(hash.error()));
+                              return Found{*user, *hash};
+                            });
   if (!found) return std::unexpected(found.error());
   bool valid = found->hash ? auth::verify_password(*found->hash, password)
                            : (auth::verify_password(decoy_hash(), password), false);
   if (!valid) {
-    auto recorded = services.account_attempts.record_failure(account_key);
-    if (recorded) recorded = services.address_attempts.record_failure(address_key);
+    auto recorded = services.account_attempts.record(account_key);
+    if (recorded) recorded = services.address_attempts.record(address_key);
     if (!recorded) return std::unexpected(HttpError::internal(recorded.error()));
     return std::unexpected(invalid_credentials());
   }
   // In the session's own transaction: a sign-in is one write, not two.
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    if (auto forgotten = store::forget_sign_in_failures(c, account_key); !forgotten) {
+  return db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Result {
+    if (auto forgotten = db::forget_sign_in_failures(c, account_key); !forgotten) {
       return std::unexpected(HttpError::internal(forgotten.error()));
     }
-    auto made = store::create_session(c, found->user->id, req.raw.remote_addr, user_agent(req),
-                                      std::nullopt);
+    auto made = db::create_session(c, found->user->id, client_address(req.raw, services.settings),
+                                   user_agent(req), std::nullopt);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     return signed_in(req, *made, *found->user, {{"redirect", false}, {"url", nullptr}});
   });
@@ -182,17 +183,17 @@ Result get_session(const Request& req, Services& services) {
 
 Result sign_out(const Request& req, Services& services) {
   if (auto token = session_token(req, services)) {
-    auto ended = store::transact(services.db, store::Access::write,
-                                 [&](store::Connection& c) -> std::expected<void, HttpError> {
-                                   auto session = store::find_session(c, *token);
-                                   if (!session)
-                                     return std::unexpected(HttpError::internal(session.error()));
-                                   if (!*session) return {};
-                                   auto deleted = store::delete_session(c, (*session)->id);
-                                   if (!deleted)
-                                     return std::unexpected(HttpError::internal(deleted.error()));
-                                   return {};
-                                 });
+    auto ended = db::transact(services.db, db::Access::write,
+                              [&](db::Connection& c) -> std::expected<void, HttpError> {
+                                auto session = db::find_session(c, *token);
+                                if (!session)
+                                  return std::unexpected(HttpError::internal(session.error()));
+                                if (!*session) return {};
+                                auto deleted = db::delete_session(c, (*session)->id);
+                                if (!deleted)
+                                  return std::unexpected(HttpError::internal(deleted.error()));
+                                return {};
+                              });
     if (!ended) return std::unexpected(ended.error());
   }
   auto reply = Reply::json({{"success", true}});
@@ -206,13 +207,13 @@ Result bridge(const Request& req, Services& services) {
   if (!body) return std::unexpected(body.error());
   auto token = required_text(*body, "token", "Token", 512);
   if (!token) return std::unexpected(token.error());
-  auto session = store::transact(
-      services.db, store::Access::read,
-      [&](store::Connection& c) -> std::expected<std::optional<store::Session>, HttpError> {
-        auto found = store::find_session(c, *token);
-        if (!found) return std::unexpected(HttpError::internal(found.error()));
-        return *found;
-      });
+  auto session =
+      db::transact(services.db, db::Access::read,
+                   [&](db::Connection& c) -> std::expected<std::optional<db::Session>, HttpError> {
+                     auto found = db::find_session(c, *token);
+                     if (!found) return std::unexpected(HttpError::internal(found.error()));
+                     return *found;
+                   });
   if (!session) return std::unexpected(session.error());
   if (!*session) return std::unexpected(HttpError{401, "Sesi berakhir. Masuk kembali.", {}});
   auto reply = Reply::json({{"success", true}});
@@ -226,15 +227,15 @@ Result native_session(const Request& req, Services& services) {
   auto caller = require_user(req, services);
   if (!caller) return std::unexpected(caller.error());
   auto state = req.header("X-Tavelo-Native-Transfer").value_or("");
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+  return db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Result {
     HttpError refused{
         403, "Sesi Google belum dapat diserahkan ke aplikasi. Coba lagi dari Tavelo.", {}};
     if (state.empty()) return std::unexpected(refused);
-    auto taken = store::take_transfer_state(c, caller->session.id, state);
+    auto taken = db::take_transfer_state(c, caller->session.id, state);
     if (!taken) return std::unexpected(HttpError::internal(taken.error()));
     if (!*taken) return std::unexpected(refused);
-    auto made = store::create_session(c, caller->user.id, req.raw.remote_addr, user_agent(req),
-                                      std::nullopt);
+    auto made = db::create_session(c, caller->user.id, client_address(req.raw, services.settings),
+                                   user_agent(req), std::nullopt);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     return Reply::json(
         {{"session", session_json(made->session, made->token)}, {"user", user_json(caller->user)}});

@@ -4,6 +4,7 @@
 
 #include "http/json_input.hpp"
 #include "http/routes.hpp"
+#include "query_escape.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -96,9 +97,8 @@ void register_dev_sign_in_routes(Router& router, Services& services) {
     if (!code) {
       return std::unexpected(HttpError::bad_request("Sesi login sudah kedaluwarsa."));
     }
-    return Reply::redirect(
-        "/auth/callback/google?code=" + httplib::detail::encode_query_param(*code) +
-        "&state=" + httplib::detail::encode_query_param(state));
+    return Reply::redirect("/auth/callback/google?code=" + query_escape(*code) +
+                           "&state=" + query_escape(state));
   });
 }
 

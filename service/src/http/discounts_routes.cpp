@@ -2,18 +2,18 @@
 
 #include "domain/discounts.hpp"
 #include "domain/numbers.hpp"
+#include "domain/record_json.hpp"
 #include "http/json_input.hpp"
-#include "http/products_routes.hpp"
-#include "http/record_json.hpp"
 #include "http/routes.hpp"
+#include "http/store_actor.hpp"
 #include "http/store_work.hpp"
 
 namespace tavelo::http {
 namespace {
 
 Result read(const Request& req, Services& services) {
-  return member_work(req, services, store::Access::read,
-                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+  return member_work(req, services, db::Access::read,
+                     [&](db::Connection& c, const domain::Actor& actor) -> Result {
                        auto discount =
                            domain::load_discount(c, actor.organization_id, path_id(req));
                        if (!discount) return std::unexpected(failure_reply(discount.error()));
@@ -23,9 +23,9 @@ Result read(const Request& req, Services& services) {
 
 Result read_by_code(const Request& req, Services& services) {
   return member_work(
-      req, services, store::Access::read,
-      [&](store::Connection& c, const domain::Actor& actor) -> Result {
-        auto discount = store::find_discount_by_code(c, actor.organization_id, req.path_param(1));
+      req, services, db::Access::read,
+      [&](db::Connection& c, const domain::Actor& actor) -> Result {
+        auto discount = db::find_discount_by_code(c, actor.organization_id, req.path_param(1));
         if (!discount) return std::unexpected(HttpError::internal(discount.error()));
         if (!*discount) {
           return std::unexpected(HttpError::not_found("Kode diskon tidak ditemukan."));
@@ -37,7 +37,7 @@ Result read_by_code(const Request& req, Services& services) {
 Result create(const Request& req, Services& services) {
   return member_change(
       req, services,
-      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+      [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto discount = domain::create_discount(c, actor, body);
         if (!discount) return std::unexpected(failure_reply(discount.error()));
         return Reply::json(discount_json(*discount), 201);
@@ -47,7 +47,7 @@ Result create(const Request& req, Services& services) {
 Result update(const Request& req, Services& services) {
   return member_change(
       req, services,
-      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+      [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto discount = domain::change_discount(c, actor, path_id(req), body);
         if (!discount) return std::unexpected(failure_reply(discount.error()));
         return Reply::json(discount_json(*discount));
@@ -55,8 +55,8 @@ Result update(const Request& req, Services& services) {
 }
 
 Result remove(const Request& req, Services& services) {
-  return member_work(req, services, store::Access::write,
-                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+  return member_work(req, services, db::Access::write,
+                     [&](db::Connection& c, const domain::Actor& actor) -> Result {
                        auto removed = domain::remove_discount(c, actor, path_id(req));
                        if (!removed) return std::unexpected(failure_reply(removed.error()));
                        return Reply::json({{"success", true}});
@@ -65,13 +65,13 @@ Result remove(const Request& req, Services& services) {
 
 }  // namespace
 
-Json discount_json(const store::Discount& d) {
+Json discount_json(const db::Discount& d) {
   return {{"id", d.id},
           {"name", d.name},
           {"code", d.code},
           {"type", d.type},
           {"percentage", domain::canonical_number(d.percentage)},
-          {"product_id", or_null(d.product_id)},
+          {"product_id", domain::or_null(d.product_id)},
           {"created_at", d.created_at},
           {"updated_at", d.updated_at}};
 }

@@ -2,47 +2,48 @@
 
 #include "domain/expenses.hpp"
 #include "domain/numbers.hpp"
+#include "domain/record_answers.hpp"
+#include "domain/record_json.hpp"
 #include "http/json_input.hpp"
-#include "http/products_routes.hpp"
-#include "http/record_json.hpp"
 #include "http/routes.hpp"
+#include "http/store_actor.hpp"
 #include "http/store_work.hpp"
 
 namespace tavelo::http {
 namespace {
 
 Result read(const Request& req, Services& services) {
-  return member_work(req, services, store::Access::read,
-                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+  return member_work(req, services, db::Access::read,
+                     [&](db::Connection& c, const domain::Actor& actor) -> Result {
                        auto expense = domain::load_expense(c, actor.organization_id, path_id(req));
                        if (!expense) return std::unexpected(failure_reply(expense.error()));
-                       return Reply::json(expense_json(*expense));
+                       return Reply::json(domain::expense_json(*expense));
                      });
 }
 
 Result create(const Request& req, Services& services) {
   return member_change(
       req, services,
-      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+      [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto expense = domain::create_expense(c, actor, body);
         if (!expense) return std::unexpected(failure_reply(expense.error()));
-        return Reply::json(expense_json(*expense), 201);
+        return Reply::json(domain::expense_json(*expense), 201);
       });
 }
 
 Result update(const Request& req, Services& services) {
   return member_change(
       req, services,
-      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+      [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto expense = domain::change_expense(c, actor, path_id(req), body);
         if (!expense) return std::unexpected(failure_reply(expense.error()));
-        return Reply::json(expense_json(*expense));
+        return Reply::json(domain::expense_json(*expense));
       });
 }
 
 Result remove(const Request& req, Services& services) {
-  return member_work(req, services, store::Access::write,
-                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
+  return member_work(req, services, db::Access::write,
+                     [&](db::Connection& c, const domain::Actor& actor) -> Result {
                        auto removed = domain::remove_expense(c, actor, path_id(req));
                        if (!removed) return std::unexpected(failure_reply(removed.error()));
                        return Reply::json({{"success", true}});
@@ -50,17 +51,6 @@ Result remove(const Request& req, Services& services) {
 }
 
 }  // namespace
-
-Json expense_json(const store::Expense& e) {
-  return {{"id", e.id},
-          {"amount", domain::canonical_number(e.amount)},
-          {"description", or_null(e.description)},
-          {"date", e.date},
-          {"category", or_null(e.category)},
-          {"payment_method", or_null(e.payment_method)},
-          {"created_at", e.created_at},
-          {"updated_at", e.updated_at}};
-}
 
 void register_expense_routes(Router& router, Services& services) {
   router.rest(Method::post, "/expenses", bound(services, create));

@@ -2,13 +2,8 @@
 
 #include "http/router.hpp"
 #include "http/services.hpp"
-#include "store/expenses_store.hpp"
 
 namespace tavelo::http {
-
-// The expense as the client reads it: id, amount, description, date, category,
-// payment_method, created_at, updated_at.
-Json expense_json(const store::Expense& expense);
 
 // "/expenses" (create) and "/expenses/{id}" (read, change, delete), for any member; the list
 // is one of the plain lists.

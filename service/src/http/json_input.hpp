@@ -6,14 +6,19 @@
 #include <string>
 
 #include "http/router.hpp"
+#include "text_fields.hpp"
 
 namespace tavelo::http {
 
 // Largest JSON body any endpoint accepts.
 constexpr std::size_t kMaxJsonBody = 1024 * 1024;
 
-// The request body as a JSON object; 413 when larger than `max_size`, 400 when not a JSON
-// object.
+constexpr const char* kTooDeepText = "Struktur data terlalu dalam (paling banyak 64 tingkat).";
+
+// `text` as a JSON object; 400 when it is not one or nests deeper than kMaxJsonDepth.
+std::expected<Json, HttpError> json_object(std::string_view text);
+
+// The request body as a JSON object; 413 when larger than `max_size`, 400 as json_object.
 std::expected<Json, HttpError> json_object_body(const Request& req,
                                                 std::size_t max_size = kMaxJsonBody);
 
@@ -32,14 +37,5 @@ std::expected<std::optional<std::string>, HttpError> optional_text(const Json& b
 std::expected<std::int64_t, HttpError> query_integer(const Request& req, const std::string& name,
                                                      std::int64_t fallback, std::int64_t min,
                                                      std::int64_t max);
-
-// The address trimmed and lower-cased when it has the form of an e-mail address.
-std::optional<std::string> normalized_email(std::string_view text);
-
-// Trims ASCII white space at both ends.
-std::string trimmed(std::string_view text);
-
-// Counts characters (UTF-8 code points), not bytes.
-std::size_t utf8_length(std::string_view text);
 
 }  // namespace tavelo::http

@@ -1,37 +1,38 @@
 #include "http/list_routes.hpp"
 
+#include "db/page_queries.hpp"
+#include "domain/record_answers.hpp"
 #include "http/discounts_routes.hpp"
-#include "http/expenses_routes.hpp"
 #include "http/page_query.hpp"
-#include "http/products_routes.hpp"
 #include "http/routes.hpp"
-#include "http/transactions_routes.hpp"
-#include "store/page_queries.hpp"
+#include "http/store_actor.hpp"
+#include "http/uploads.hpp"
 
 namespace tavelo::http {
 namespace {
 
-using store::Resource;
+using db::Resource;
 
 // The listed rows as JSON, in the order of `ids`.
 using RowsLoader = std::expected<Json, std::string> (*)(const Request&, const Services&,
-                                                        store::Connection&, const std::string&,
+                                                        db::Connection&, const std::string&,
                                                         const std::vector<std::int64_t>&);
 
 std::expected<Json, std::string> load_products(const Request& req, const Services& services,
-                                               store::Connection& c, const std::string& store_id,
+                                               db::Connection& c, const std::string& store_id,
                                                const std::vector<std::int64_t>& ids) {
-  auto found = store::find_products(c, store_id, ids);
+  auto found = db::find_products(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
-  for (const auto& product : *found) rows.push_back(product_json(req, services, product));
+  for (const auto& product : *found)
+    rows.push_back(domain::product_json(product, uploads_base(req, services)));
   return rows;
 }
 
-std::expected<Json, std::string> load_discounts(const Request&, const Services&,
-                                                store::Connection& c, const std::string& store_id,
+std::expected<Json, std::string> load_discounts(const Request&, const Services&, db::Connection& c,
+                                                const std::string& store_id,
                                                 const std::vector<std::int64_t>& ids) {
-  auto found = store::find_discounts(c, store_id, ids);
+  auto found = db::find_discounts(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
   for (const auto& discount : *found) rows.push_back(discount_json(discount));
@@ -39,38 +40,36 @@ std::expected<Json, std::string> load_discounts(const Request&, const Services&,
 }
 
 std::expected<Json, std::string> load_transactions(const Request&, const Services&,
-                                                   store::Connection& c,
-                                                   const std::string& store_id,
+                                                   db::Connection& c, const std::string& store_id,
                                                    const std::vector<std::int64_t>& ids) {
-  auto found = store::find_transactions(c, store_id, ids);
+  auto found = db::find_transactions(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
-  for (const auto& sale : *found) rows.push_back(transaction_json(sale));
+  for (const auto& sale : *found) rows.push_back(domain::transaction_json(sale));
   return rows;
 }
 
-std::expected<Json, std::string> load_expenses(const Request&, const Services&,
-                                               store::Connection& c, const std::string& store_id,
+std::expected<Json, std::string> load_expenses(const Request&, const Services&, db::Connection& c,
+                                               const std::string& store_id,
                                                const std::vector<std::int64_t>& ids) {
-  auto found = store::find_expenses(c, store_id, ids);
+  auto found = db::find_expenses(c, store_id, ids);
   if (!found) return std::unexpected(found.error());
   Json rows = Json::array();
-  for (const auto& expense : *found) rows.push_back(expense_json(expense));
+  for (const auto& expense : *found) rows.push_back(domain::expense_json(expense));
   return rows;
 }
 
 Result list(const Request& req, Services& services, Resource resource, Need need, RowsLoader load) {
   auto actor = store_actor(req, services, need);
   if (!actor) return std::unexpected(actor.error());
-  auto query = read_list_query(req, actor->organization_id);
+  auto query = read_list_query(req.raw.params, actor->organization_id);
   if (!query) return std::unexpected(query.error());
-  auto rows = store::transact(services.db, store::Access::read,
-                              [&](store::Connection& c) -> std::expected<Json, std::string> {
-                                auto ids = store::list_ids(c, resource, query->filter,
-                                                           query->offset, query->limit);
-                                if (!ids) return std::unexpected(ids.error());
-                                return load(req, services, c, actor->organization_id, *ids);
-                              });
+  auto rows = db::transact(
+      services.db, db::Access::read, [&](db::Connection& c) -> std::expected<Json, std::string> {
+        auto ids = db::list_ids(c, resource, query->filter, query->offset, query->limit);
+        if (!ids) return std::unexpected(ids.error());
+        return load(req, services, c, actor->organization_id, *ids);
+      });
   if (!rows) return std::unexpected(HttpError::internal(rows.error()));
   return Reply::json(std::move(*rows));
 }

@@ -1,11 +1,14 @@
 #include "http/mcp_routes.hpp"
 
-#include "auth/crypto.hpp"
 #include "clock.hpp"
+#include "db/ai_connect_store.hpp"
+#include "db/organizations_store.hpp"
 #include "http/oauth_wire.hpp"
+#include "http/store_actor.hpp"
+#include "http/uploads.hpp"
+#include "json_parse.hpp"
 #include "mcp/tools.hpp"
-#include "store/ai_connect_store.hpp"
-#include "store/organizations_store.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -42,24 +45,23 @@ Reply unauthorized(const Request& req, const Services& services, bool token_give
 
 // The connection of the request's access token. It acts as the administrator who approved
 // it, so it stops working as soon as that person no longer administers the store.
-std::expected<store::Grant, Reply> bearer_grant(const Request& req, Services& services) {
+std::expected<db::Grant, Reply> bearer_grant(const Request& req, Services& services) {
   auto header = req.header("Authorization").value_or("");
   constexpr std::string_view kBearer = "Bearer ";
   if (header.size() <= kBearer.size() || header.compare(0, kBearer.size(), kBearer) != 0) {
     return std::unexpected(unauthorized(req, services, false));
   }
   auto token = header.substr(kBearer.size());
-  auto grant =
-      store::transact(services.db, store::Access::read,
-                      [&](store::Connection& c) -> store::Stored<std::optional<store::Grant>> {
-                        auto found = store::find_token(c, auth::token_digest(token),
-                                                       store::TokenKind::access, now_iso_utc());
-                        if (!found || !*found) return found;
-                        auto role = store::role_in(c, (*found)->organization_id, (*found)->user_id);
-                        if (!role) return std::unexpected(role.error());
-                        if (!*role || **role != "admin") return std::optional<store::Grant>{};
-                        return found;
-                      });
+  auto grant = db::transact(
+      services.db, db::Access::read,
+      [&](db::Connection& c) -> db::Stored<std::optional<db::Grant>> {
+        auto found = db::find_token(c, token_digest(token), db::TokenKind::access, now_iso_utc());
+        if (!found || !*found) return found;
+        auto role = db::role_in(c, (*found)->organization_id, (*found)->user_id);
+        if (!role) return std::unexpected(role.error());
+        if (!*role || **role != "admin") return std::optional<db::Grant>{};
+        return found;
+      });
   if (!grant) {
     auto failure = HttpError::internal(grant.error());
     return std::unexpected(rpc_error(500, nullptr, -32603, failure.message));
@@ -68,10 +70,9 @@ std::expected<store::Grant, Reply> bearer_grant(const Request& req, Services& se
   return **grant;
 }
 
-Result record(Services& services, const store::Grant& grant,
-              const std::optional<std::string>& tool) {
-  auto done = store::transact(services.db, store::Access::write, [&](store::Connection& c) {
-    return store::record_use(c, grant, tool, now_iso_utc());
+Result record(Services& services, const db::Grant& grant, const std::optional<std::string>& tool) {
+  auto done = db::transact(services.db, db::Access::write, [&](db::Connection& c) {
+    return db::record_use(c, grant, tool, now_iso_utc());
   });
   if (!done) return std::unexpected(HttpError::internal(done.error()));
   return Reply{};
@@ -93,7 +94,7 @@ Json initialize_result(const Json& params) {
            "Rupiah."}};
 }
 
-Json tools_result(const store::Grant& grant) {
+Json tools_result(const db::Grant& grant) {
   bool writes = has_scope(grant.scope, kWriteScope);
   Json tools = Json::array();
   for (const auto& tool : mcp::all_tools()) {
@@ -105,7 +106,7 @@ Json tools_result(const store::Grant& grant) {
   return {{"tools", std::move(tools)}};
 }
 
-Result call_tool(const Request& req, Services& services, const store::Grant& grant, const Json& id,
+Result call_tool(const Request& req, Services& services, const db::Grant& grant, const Json& id,
                  const Json& params) {
   auto name = params.find("name");
   if (name == params.end() || !name->is_string()) {
@@ -127,11 +128,15 @@ Result call_tool(const Request& req, Services& services, const store::Grant& gra
                                                        resource_metadata_url(req, services) + "\"");
     return reply;
   }
-  auto outcome = tool->run({req, services, {grant.organization_id, grant.user_id}, arguments});
+  auto outcome = tool->run({services.db,
+                            uploads_base(req, services),
+                            {grant.organization_id, grant.user_id},
+                            arguments});
   if (auto logged = record(services, grant, tool->name); !logged) return logged;
   if (!outcome) {
-    return rpc_result(id, {{"content", {{{"type", "text"}, {"text", outcome.error().message}}}},
-                           {"isError", true}});
+    auto refusal = failure_reply(outcome.error());
+    return rpc_result(
+        id, {{"content", {{{"type", "text"}, {"text", refusal.message}}}}, {"isError", true}});
   }
   Json structured = outcome->is_object() ? *outcome : Json{{"result", *outcome}};
   return rpc_result(id, {{"content", {{{"type", "text"}, {"text", outcome->dump()}}}},
@@ -153,8 +158,12 @@ Result mcp(const Request& req, Services& services) {
   if (req.raw.body.size() > kMaxMcpBody) {
     return rpc_error(413, nullptr, kInvalidRequest, "Message too large");
   }
-  auto message = Json::parse(req.raw.body, nullptr, false);
-  if (message.is_discarded()) return rpc_error(400, nullptr, kParseError, "Parse error");
+  auto parsed = parse_json(req.raw.body);
+  if (!parsed && parsed.error() == JsonFault::too_deep) {
+    return rpc_error(400, nullptr, kParseError, "Parse error: nested deeper than 64 levels");
+  }
+  if (!parsed) return rpc_error(400, nullptr, kParseError, "Parse error");
+  Json& message = *parsed;
   if (!message.is_object() || !message.contains("jsonrpc") || message["jsonrpc"] != "2.0" ||
       !message.contains("method") || !message["method"].is_string() || !valid_id(message)) {
     return rpc_error(400, nullptr, kInvalidRequest, "Invalid Request");

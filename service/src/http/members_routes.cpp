@@ -1,6 +1,7 @@
 // Members of a store: list (any member), add by e-mail, change role and remove (admins).
 // A store always keeps at least one admin.
 
+#include "db/store_turn.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
 #include "http/organization_path.hpp"
@@ -21,19 +22,19 @@ std::expected<std::optional<std::string>, HttpError> read_role(const Json& body)
   return *role;
 }
 
-std::expected<store::Member, HttpError> load_member(store::Connection& c,
-                                                    const std::string& organization_id,
-                                                    const std::string& member_id) {
-  auto member = store::find_member(c, organization_id, member_id);
+std::expected<db::Member, HttpError> load_member(db::Connection& c,
+                                                 const std::string& organization_id,
+                                                 const std::string& member_id) {
+  auto member = db::find_member(c, organization_id, member_id);
   if (!member) return std::unexpected(HttpError::internal(member.error()));
   if (!*member) return std::unexpected(HttpError::not_found("Anggota toko tidak ditemukan."));
   return **member;
 }
 
 // 409 when `member` is the store's only admin.
-std::expected<void, HttpError> keep_an_admin(store::Connection& c, const store::Member& member) {
+std::expected<void, HttpError> keep_an_admin(db::Connection& c, const db::Member& member) {
   if (member.role != "admin") return {};
-  auto admins = store::count_admins(c, member.organization_id);
+  auto admins = db::count_admins(c, member.organization_id);
   if (!admins) return std::unexpected(HttpError::internal(admins.error()));
   if (*admins <= 1) return std::unexpected(kLastAdmin);
   return {};
@@ -42,8 +43,8 @@ std::expected<void, HttpError> keep_an_admin(store::Connection& c, const store::
 Result list(const Request& req, Services& services) {
   auto access = require_store(req, services, req.path_param(1), Need::member);
   if (!access) return std::unexpected(access.error());
-  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
-    auto members = store::list_members(c, access->organization_id);
+  return db::transact(services.db, db::Access::read, [&](db::Connection& c) -> Result {
+    auto members = db::list_members(c, access->organization_id);
     if (!members) return std::unexpected(HttpError::internal(members.error()));
     Json rows = Json::array();
     for (const auto& member : *members) rows.push_back(member_json(member));
@@ -62,24 +63,25 @@ Result add(const Request& req, Services& services) {
   if (!email) return std::unexpected(HttpError::bad_request("Alamat email tidak valid."));
   auto role = read_role(*body);
   if (!role) return std::unexpected(role.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto user = store::find_user_by_email(c, *email);
-    if (!user) return std::unexpected(HttpError::internal(user.error()));
-    if (!*user) {
-      return std::unexpected(HttpError::not_found(
-          "Akun dengan email ini belum terdaftar. Minta pemiliknya masuk ke Tavelo terlebih "
-          "dahulu."));
-    }
-    auto existing = store::role_in(c, access->organization_id, (*user)->id);
-    if (!existing) return std::unexpected(HttpError::internal(existing.error()));
-    if (*existing) {
-      return std::unexpected(HttpError{409, "Pengguna sudah menjadi anggota toko ini.", {}});
-    }
-    auto member =
-        store::insert_member(c, access->organization_id, (*user)->id, role->value_or("user"));
-    if (!member) return std::unexpected(HttpError::internal(member.error()));
-    return Reply::json(member_json(*member), 201);
-  });
+  return db::transact_in_store(
+      services.db, access->organization_id, db::Access::write, [&](db::Connection& c) -> Result {
+        auto user = db::find_user_by_email(c, *email);
+        if (!user) return std::unexpected(HttpError::internal(user.error()));
+        if (!*user) {
+          return std::unexpected(HttpError::not_found(
+              "Akun dengan email ini belum terdaftar. Minta pemiliknya masuk ke Tavelo terlebih "
+              "dahulu."));
+        }
+        auto existing = db::role_in(c, access->organization_id, (*user)->id);
+        if (!existing) return std::unexpected(HttpError::internal(existing.error()));
+        if (*existing) {
+          return std::unexpected(HttpError{409, "Pengguna sudah menjadi anggota toko ini.", {}});
+        }
+        auto member =
+            db::insert_member(c, access->organization_id, (*user)->id, role->value_or("user"));
+        if (!member) return std::unexpected(HttpError::internal(member.error()));
+        return Reply::json(member_json(*member), 201);
+      });
 }
 
 Result change_role(const Request& req, Services& services) {
@@ -90,32 +92,34 @@ Result change_role(const Request& req, Services& services) {
   auto role = read_role(*body);
   if (!role) return std::unexpected(role.error());
   if (!*role) return std::unexpected(HttpError::bad_request("Peran wajib diisi."));
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto member = load_member(c, access->organization_id, req.path_param(2));
-    if (!member) return std::unexpected(member.error());
-    if (**role == "user") {
-      if (auto kept = keep_an_admin(c, *member); !kept) return std::unexpected(kept.error());
-    }
-    if (auto done = store::set_member_role(c, member->id, **role); !done) {
-      return std::unexpected(HttpError::internal(done.error()));
-    }
-    member->role = **role;
-    return Reply::json(member_json(*member));
-  });
+  return db::transact_in_store(
+      services.db, access->organization_id, db::Access::write, [&](db::Connection& c) -> Result {
+        auto member = load_member(c, access->organization_id, req.path_param(2));
+        if (!member) return std::unexpected(member.error());
+        if (**role == "user") {
+          if (auto kept = keep_an_admin(c, *member); !kept) return std::unexpected(kept.error());
+        }
+        if (auto done = db::set_member_role(c, member->id, **role); !done) {
+          return std::unexpected(HttpError::internal(done.error()));
+        }
+        member->role = **role;
+        return Reply::json(member_json(*member));
+      });
 }
 
 Result remove(const Request& req, Services& services) {
   auto access = require_store(req, services, req.path_param(1), Need::admin);
   if (!access) return std::unexpected(access.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto member = load_member(c, access->organization_id, req.path_param(2));
-    if (!member) return std::unexpected(member.error());
-    if (auto kept = keep_an_admin(c, *member); !kept) return std::unexpected(kept.error());
-    if (auto done = store::delete_member(c, member->id); !done) {
-      return std::unexpected(HttpError::internal(done.error()));
-    }
-    return Reply::json({{"success", true}});
-  });
+  return db::transact_in_store(
+      services.db, access->organization_id, db::Access::write, [&](db::Connection& c) -> Result {
+        auto member = load_member(c, access->organization_id, req.path_param(2));
+        if (!member) return std::unexpected(member.error());
+        if (auto kept = keep_an_admin(c, *member); !kept) return std::unexpected(kept.error());
+        if (auto done = db::delete_member(c, member->id); !done) {
+          return std::unexpected(HttpError::internal(done.error()));
+        }
+        return Reply::json({{"success", true}});
+      });
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <chrono>
 
-#include "auth/crypto.hpp"
 #include "clock.hpp"
+#include "db/ai_connect_store.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
 #include "http/oauth_routes.hpp"
 #include "http/oauth_wire.hpp"
-#include "store/ai_connect_store.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -52,26 +52,24 @@ Result approve(const Request& req, Services& services) {
     auto access = require_store(req, services, *decision->organization_id, Need::admin);
     if (!access) return std::unexpected(access.error());
   }
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
+  return db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Result {
     auto now = std::chrono::system_clock::now();
-    auto pending =
-        store::take_pending_approval(c, auth::token_digest(decision->ticket), iso_utc(now));
+    auto pending = db::take_pending_approval(c, token_digest(decision->ticket), iso_utc(now));
     if (!pending) return std::unexpected(HttpError::internal(pending.error()));
     if (!*pending) return std::unexpected(HttpError::bad_request(kExpiredText));
     std::vector<std::pair<std::string, std::string>> params;
     if (!decision->approved) {
       params = {{"error", "access_denied"}, {"error_description", "The user refused access"}};
     } else {
-      store::AiConnection connection{auth::new_uuid(),  *decision->organization_id,
-                                     caller->user.id,   (*pending)->client_id,
-                                     (*pending)->scope, iso_utc(now)};
-      if (auto made = store::insert_connection(c, connection); !made) {
+      db::AiConnection connection{new_uuid(),        *decision->organization_id,
+                                  caller->user.id,   (*pending)->client_id,
+                                  (*pending)->scope, iso_utc(now)};
+      if (auto made = db::insert_connection(c, connection); !made) {
         return std::unexpected(HttpError::internal(made.error()));
       }
-      auto code = auth::random_token();
-      auto stored =
-          store::insert_code(c, auth::token_digest(code), connection.id, (*pending)->redirect_uri,
-                             (*pending)->code_challenge, iso_utc(now + kCodeLifetime));
+      auto code = random_token();
+      auto stored = db::insert_code(c, token_digest(code), connection.id, (*pending)->redirect_uri,
+                                    (*pending)->code_challenge, iso_utc(now + kCodeLifetime));
       if (!stored) return std::unexpected(HttpError::internal(stored.error()));
       params = {{"code", code}};
     }

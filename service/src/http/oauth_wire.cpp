@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "http/auth_guard.hpp"
+#include "query_escape.hpp"
 
 namespace tavelo::http {
 
@@ -39,7 +40,7 @@ std::string with_query(std::string url,
                        const std::vector<std::pair<std::string, std::string>>& params) {
   char separator = url.find('?') == std::string::npos ? '?' : '&';
   for (const auto& [name, value] : params) {
-    url += separator + name + "=" + httplib::detail::encode_query_param(value);
+    url += separator + name + "=" + query_escape(value);
     separator = '&';
   }
   return url;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "http/oauth_form.hpp"
 #include "http/router.hpp"
 #include "http/services.hpp"
 

@@ -2,13 +2,14 @@
 
 #include <utility>
 
-#include "auth/crypto.hpp"
+#include "db/store_turn.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
 #include "http/organization_path.hpp"
 #include "http/routes.hpp"
 #include "http/uploads.hpp"
 #include "http/wire.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -66,12 +67,12 @@ std::string slug_from_name(const std::string& name) {
 }
 
 // A slug no other store has: the one asked for (409 when taken), else one made from the name.
-std::expected<std::string, HttpError> choose_slug(store::Connection& c,
+std::expected<std::string, HttpError> choose_slug(db::Connection& c,
                                                   const std::optional<std::string>& asked,
                                                   const std::string& name,
                                                   const std::string& except_id) {
   if (asked) {
-    auto taken = store::slug_taken(c, *asked, except_id);
+    auto taken = db::slug_taken(c, *asked, except_id);
     if (!taken) return std::unexpected(HttpError::internal(taken.error()));
     if (*taken) return std::unexpected(HttpError{409, "Slug toko sudah dipakai toko lain.", {}});
     return *asked;
@@ -79,10 +80,10 @@ std::expected<std::string, HttpError> choose_slug(store::Connection& c,
   auto base = slug_from_name(name);
   auto candidate = base;
   for (int attempt = 0; attempt < 20; ++attempt) {
-    auto taken = store::slug_taken(c, candidate, except_id);
+    auto taken = db::slug_taken(c, candidate, except_id);
     if (!taken) return std::unexpected(HttpError::internal(taken.error()));
     if (!*taken) return candidate;
-    candidate = base + "-" + auth::new_uuid().substr(0, 6);
+    candidate = base + "-" + new_uuid().substr(0, 6);
   }
   return std::unexpected(HttpError::internal("no free slug for " + base));
 }
@@ -108,10 +109,10 @@ Result list(const Request& req, Services& services) {
   if (utf8_length(search) > 200) {
     return std::unexpected(HttpError::bad_request("Kata pencarian terlalu panjang."));
   }
-  auto page = store::transact(
-      services.db, store::Access::read,
-      [&](store::Connection& c) -> std::expected<store::OrganizationPage, HttpError> {
-        auto found = store::list_organizations_of(c, caller->user.id, search, *offset, *limit);
+  auto page = db::transact(
+      services.db, db::Access::read,
+      [&](db::Connection& c) -> std::expected<db::OrganizationPage, HttpError> {
+        auto found = db::list_organizations_of(c, caller->user.id, search, *offset, *limit);
         if (!found) return std::unexpected(HttpError::internal(found.error()));
         return *found;
       });
@@ -134,8 +135,8 @@ Result create(const Request& req, Services& services) {
   if (!slug) return std::unexpected(slug.error());
   auto metadata = read_metadata(*body);
   if (!metadata) return std::unexpected(metadata.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    store::Organization fields;
+  return db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Result {
+    db::Organization fields;
     fields.name = trimmed(*name);
     auto chosen = choose_slug(c, *slug, fields.name, "");
     if (!chosen) return std::unexpected(chosen.error());
@@ -144,15 +145,15 @@ Result create(const Request& req, Services& services) {
       fields.metadata = (*metadata)->text;
       fields.metadata_is_object = (*metadata)->is_object;
     }
-    auto org = store::insert_organization(c, fields, caller->user.id);
+    auto org = db::insert_organization(c, fields, caller->user.id);
     if (!org) return std::unexpected(HttpError::internal(org.error()));
     return Reply::json(organization_json(req, services, *org), 201);
   });
 }
 
 // Reads the store inside an open transaction; 404 when it is gone.
-std::expected<store::Organization, HttpError> load(store::Connection& c, const std::string& id) {
-  auto org = store::find_organization(c, id);
+std::expected<db::Organization, HttpError> load(db::Connection& c, const std::string& id) {
+  auto org = db::find_organization(c, id);
   if (!org) return std::unexpected(HttpError::internal(org.error()));
   if (!*org) return std::unexpected(HttpError::not_found("Toko tidak ditemukan."));
   return **org;
@@ -161,7 +162,7 @@ std::expected<store::Organization, HttpError> load(store::Connection& c, const s
 Result read(const Request& req, Services& services) {
   auto access = require_store(req, services, req.path_param(1), Need::member);
   if (!access) return std::unexpected(access.error());
-  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
+  return db::transact(services.db, db::Access::read, [&](db::Connection& c) -> Result {
     auto org = load(c, access->organization_id);
     if (!org) return std::unexpected(org.error());
     return Reply::json(organization_json(req, services, *org));
@@ -183,49 +184,51 @@ Result update(const Request& req, Services& services) {
   if (!slug) return std::unexpected(slug.error());
   auto metadata = read_metadata(*body);
   if (!metadata) return std::unexpected(metadata.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto org = load(c, access->organization_id);
-    if (!org) return std::unexpected(org.error());
-    if (name) org->name = *name;
-    if (*slug) {
-      auto chosen = choose_slug(c, *slug, org->name, org->id);
-      if (!chosen) return std::unexpected(chosen.error());
-      org->slug = *chosen;
-    }
-    if (*metadata) {
-      org->metadata = (*metadata)->text;
-      org->metadata_is_object = (*metadata)->is_object;
-    }
-    if (auto saved = store::update_organization(c, *org); !saved) {
-      return std::unexpected(HttpError::internal(saved.error()));
-    }
-    return Reply::json(organization_json(req, services, *org));
-  });
+  return db::transact_in_store(services.db, access->organization_id, db::Access::write,
+                               [&](db::Connection& c) -> Result {
+                                 auto org = load(c, access->organization_id);
+                                 if (!org) return std::unexpected(org.error());
+                                 if (name) org->name = *name;
+                                 if (*slug) {
+                                   auto chosen = choose_slug(c, *slug, org->name, org->id);
+                                   if (!chosen) return std::unexpected(chosen.error());
+                                   org->slug = *chosen;
+                                 }
+                                 if (*metadata) {
+                                   org->metadata = (*metadata)->text;
+                                   org->metadata_is_object = (*metadata)->is_object;
+                                 }
+                                 if (auto saved = db::update_organization(c, *org); !saved) {
+                                   return std::unexpected(HttpError::internal(saved.error()));
+                                 }
+                                 return Reply::json(organization_json(req, services, *org));
+                               });
 }
 
 Result remove(const Request& req, Services& services) {
   auto access = require_store(req, services, req.path_param(1), Need::admin);
   if (!access) return std::unexpected(access.error());
-  return remove_with_image(services, [&](store::Connection& c) -> RemovedImage {
-    auto org = load(c, access->organization_id);
-    if (!org) return std::unexpected(org.error());
-    if (auto done = store::delete_organization(c, org->id); !done) {
-      return std::unexpected(HttpError::internal(done.error()));
-    }
-    return org->logo;
-  });
+  return remove_with_image(services, access->organization_id,
+                           [&](db::Connection& c) -> RemovedImage {
+                             auto org = load(c, access->organization_id);
+                             if (!org) return std::unexpected(org.error());
+                             if (auto done = db::delete_organization(c, org->id); !done) {
+                               return std::unexpected(HttpError::internal(done.error()));
+                             }
+                             return org->logo;
+                           });
 }
 
 Result upload_logo(const Request& req, Services& services) {
   auto access = require_store(req, services, req.path_param(1), Need::admin);
   if (!access) return std::unexpected(access.error());
   return swap_uploaded_image(
-      req, services,
-      [&](store::Connection& c, const std::string& image) -> std::expected<ImageSwap, HttpError> {
+      req, services, access->organization_id,
+      [&](db::Connection& c, const std::string& image) -> std::expected<ImageSwap, HttpError> {
         auto org = load(c, access->organization_id);
         if (!org) return std::unexpected(org.error());
         auto replaced = std::exchange(org->logo, image);
-        if (auto done = store::update_organization(c, *org); !done) {
+        if (auto done = db::update_organization(c, *org); !done) {
           return std::unexpected(HttpError::internal(done.error()));
         }
         auto body = organization_json(req, services, *org);

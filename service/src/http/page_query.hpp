@@ -8,36 +8,31 @@
 #include <optional>
 #include <string>
 
+#include "domain/date_range.hpp"
+#include "domain/record_pages.hpp"
 #include "http/router.hpp"
-#include "store/record_filter.hpp"
 
 namespace tavelo::http {
 
+using domain::kInvalidRangeText;
+using domain::ProductView;
+using domain::RecordQuery;
+
 constexpr const char* kInvalidPageText = "Pagination atau filter tidak valid.";
-constexpr const char* kInvalidRangeText = "Rentang tanggal tidak valid.";
-
-enum class ProductView { full, catalog, selector };
-
-struct RecordQuery {
-  store::RecordFilter filter;
-  std::int64_t offset = 0;
-  std::int64_t limit = 30;
-  ProductView view = ProductView::full;
-};
 
 // Page endpoint: offset 0-1,000,000 (default 0), limit 1-100 (default 30), product_id a whole
 // number other than 0, search trimmed and lower-cased of at most 200 characters, view
 // "catalog" or "selector", a valid date range. Any violation is 400 kInvalidPageText.
-std::expected<RecordQuery, HttpError> read_page_query(const Request& req,
+std::expected<RecordQuery, HttpError> read_page_query(const httplib::Params& params,
                                                       const std::string& organization_id);
 
 // Plain list: offset (default 0) and limit (default 100, at most 100), search lower-cased but
 // not trimmed, and the date range (400 kInvalidRangeText when it is not valid).
-std::expected<RecordQuery, HttpError> read_list_query(const Request& req,
+std::expected<RecordQuery, HttpError> read_list_query(const httplib::Params& params,
                                                       const std::string& organization_id);
 
 // The `start_date`/`end_date` pair of a request; 400 kInvalidRangeText when not valid.
-std::expected<store::RecordFilter, HttpError> read_date_range(const Request& req,
-                                                              const std::string& organization_id);
+std::expected<db::RecordFilter, HttpError> read_date_range(const httplib::Params& params,
+                                                           const std::string& organization_id);
 
 }  // namespace tavelo::http

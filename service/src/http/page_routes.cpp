@@ -1,140 +1,28 @@
 #include "http/page_routes.hpp"
 
-#include "domain/numbers.hpp"
+#include "domain/record_pages.hpp"
 #include "http/access.hpp"
 #include "http/page_query.hpp"
-#include "http/record_json.hpp"
+#include "http/store_actor.hpp"
 #include "http/uploads.hpp"
-#include "store/page_queries.hpp"
 
 namespace tavelo::http {
 namespace {
 
-using store::Resource;
-
-struct PageData {
-  store::Rows rows;
-  std::optional<store::Row> totals;
-};
-
-Json product_row(const Request& req, const Services& services, const store::Row& row,
-                 ProductView view) {
-  Json out = {{"id", row.integer("id")}, {"name", row.text("name")}};
-  if (view == ProductView::selector) return out;
-  auto photo = row.optional_text("photo");
-  out["price"] = number_member(row, "price");
-  out["description"] = text_member(row, "description");
-  out["stock"] = integer_member(row, "stock");
-  out["bundle_quantity"] = integer_member(row, "bundle_quantity");
-  out["bundle_price"] = number_member(row, "bundle_price");
-  out["photo_url"] = photo ? Json(upload_url(req, services, *photo)) : Json(nullptr);
-  if (view != ProductView::catalog) out["cogs"] = number_member(row, "cogs");
-  return out;
-}
-
-Json row_json(const Request& req, const Services& services, Resource resource,
-              const store::Row& row, ProductView view) {
-  switch (resource) {
-    case Resource::products:
-      return product_row(req, services, row, view);
-    case Resource::discounts:
-      return {{"id", row.integer("id")},
-              {"name", text_member(row, "name")},
-              {"code", text_member(row, "code")},
-              {"type", text_member(row, "type")},
-              {"percentage", number_member(row, "percentage")},
-              {"product_id", integer_member(row, "product_id")}};
-    case Resource::expenses:
-      return {{"id", row.integer("id")},
-              {"amount", number_member(row, "amount")},
-              {"description", text_member(row, "description")},
-              {"date", text_member(row, "date")},
-              {"category", text_member(row, "category")},
-              {"payment_method", text_member(row, "payment_method")}};
-    case Resource::transactions:
-      break;
-  }
-  return {{"id", row.integer("id")},
-          {"total_amount", number_member(row, "total_amount")},
-          {"created_at", text_member(row, "created_at")},
-          {"discount", text_member(row, "discount")},
-          {"profit", number_member(row, "profit")},
-          {"payment_method", text_member(row, "payment_method")},
-          {"voided_at", text_member(row, "voided_at")},
-          {"item_count", row.integer("item_count")}};
-}
-
-// Totals divided by their count, rounded as the client rounds; 0 without rows.
-Json average(double amount, std::int64_t count) {
-  return domain::canonical_number(count > 0 ? domain::js_round(amount / count) : 0);
-}
-
-Json summary_json(Resource resource, const store::Row& totals, ProductView view) {
-  auto count = [&](std::string_view column) {
-    return static_cast<std::int64_t>(totals.real(column));
-  };
-  Json summary = {{"total", count("matched")}};
-  switch (resource) {
-    case Resource::products:
-      if (view == ProductView::full) {
-        summary["inStock"] = count("in_stock");
-        summary["lowStock"] = count("low_stock");
-        summary["outOfStock"] = count("out_of_stock");
-      }
-      break;
-    case Resource::discounts:
-      break;
-    case Resource::expenses:
-      summary["totalAmount"] = domain::canonical_number(totals.real("total_amount"));
-      summary["average"] = average(totals.real("total_amount"), count("matched"));
-      break;
-    case Resource::transactions: {
-      auto counted = count("counted");
-      summary["total"] = counted;
-      summary["totalAmount"] = domain::canonical_number(totals.real("total_amount"));
-      summary["totalProfit"] = domain::canonical_number(totals.real("total_profit"));
-      summary["average"] = average(totals.real("total_amount"), counted);
-      break;
-    }
-  }
-  return summary;
-}
+using db::Resource;
 
 Result page(const Request& req, Services& services, Resource resource) {
   auto access =
       require_store(req, services, resource == Resource::transactions ? Need::admin : Need::member);
   if (!access) return std::unexpected(access.error());
-  auto query = read_page_query(req, access->organization_id);
+  auto query = read_page_query(req.raw.params, access->organization_id);
   if (!query) return std::unexpected(query.error());
-  auto answer = page_json(req, services, resource, *query);
-  if (!answer) return std::unexpected(answer.error());
+  auto answer = domain::record_page(services.db, uploads_base(req, services), resource, *query);
+  if (!answer) return std::unexpected(failure_reply(answer.error()));
   return Reply::json(std::move(*answer));
 }
 
 }  // namespace
-
-std::expected<Json, HttpError> page_json(const Request& req, Services& services, Resource resource,
-                                         const RecordQuery& query) {
-  auto data = store::transact(services.db, store::Access::read,
-                              [&](store::Connection& c) -> std::expected<PageData, std::string> {
-                                auto rows = store::page_rows(c, resource, query.filter,
-                                                             query.offset, query.limit);
-                                if (!rows) return std::unexpected(rows.error());
-                                auto totals = store::page_totals(c, resource, query.filter);
-                                if (!totals) return std::unexpected(totals.error());
-                                return PageData{std::move(*rows), std::move(*totals)};
-                              });
-  if (!data) return std::unexpected(HttpError::internal(data.error()));
-  Json rows = Json::array();
-  for (const auto& row : data->rows) {
-    rows.push_back(row_json(req, services, resource, row, query.view));
-  }
-  return Json{{"data", std::move(rows)},
-              {"total", static_cast<std::int64_t>(data->totals->real("matched"))},
-              {"offset", query.offset},
-              {"limit", query.limit},
-              {"summary", summary_json(resource, *data->totals, query.view)}};
-}
 
 void register_page_routes(Router& router, Services& services) {
   const std::pair<const char*, Resource> resources[] = {

@@ -1,12 +1,13 @@
 #include "http/products_routes.hpp"
 
-#include <charconv>
 #include <utility>
 
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
-#include "http/record_json.hpp"
+#include "domain/record_answers.hpp"
+#include "domain/record_json.hpp"
 #include "http/routes.hpp"
+#include "http/store_actor.hpp"
 #include "http/store_work.hpp"
 #include "http/uploads.hpp"
 
@@ -16,108 +17,64 @@ namespace {
 using domain::canonical_number;
 
 Result read(const Request& req, Services& services) {
-  return member_work(req, services, store::Access::read,
-                     [&](store::Connection& c, const domain::Actor& actor) -> Result {
-                       auto product = domain::load_product(c, actor.organization_id, path_id(req));
-                       if (!product) return std::unexpected(failure_reply(product.error()));
-                       return Reply::json(product_json(req, services, *product));
-                     });
+  return member_work(
+      req, services, db::Access::read,
+      [&](db::Connection& c, const domain::Actor& actor) -> Result {
+        auto product = domain::load_product(c, actor.organization_id, path_id(req));
+        if (!product) return std::unexpected(failure_reply(product.error()));
+        return Reply::json(domain::product_json(*product, uploads_base(req, services)));
+      });
 }
 
 Result create(const Request& req, Services& services) {
   return member_change(
       req, services,
-      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+      [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto product = domain::create_product(c, actor, body);
         if (!product) return std::unexpected(failure_reply(product.error()));
-        return Reply::json(product_json(req, services, *product), 201);
+        return Reply::json(domain::product_json(*product, uploads_base(req, services)), 201);
       });
 }
 
 Result update(const Request& req, Services& services) {
   return member_change(
       req, services,
-      [&](store::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
+      [&](db::Connection& c, const domain::Actor& actor, const Json& body) -> Result {
         auto product = domain::change_product(c, actor, path_id(req), body);
         if (!product) return std::unexpected(failure_reply(product.error()));
-        return Reply::json(product_json(req, services, *product));
+        return Reply::json(domain::product_json(*product, uploads_base(req, services)));
       });
 }
 
 Result remove(const Request& req, Services& services) {
   auto actor = store_actor(req, services, Need::member);
   if (!actor) return std::unexpected(actor.error());
-  return remove_with_image(services, [&](store::Connection& c) -> RemovedImage {
-    auto removed = domain::remove_product(c, *actor, path_id(req));
-    if (!removed) return std::unexpected(failure_reply(removed.error()));
-    return *removed;
-  });
+  return remove_with_image(services, actor->organization_id,
+                           [&](db::Connection& c) -> RemovedImage {
+                             auto removed = domain::remove_product(c, *actor, path_id(req));
+                             if (!removed) return std::unexpected(failure_reply(removed.error()));
+                             return *removed;
+                           });
 }
 
 Result upload_photo(const Request& req, Services& services) {
   auto actor = store_actor(req, services, Need::member);
   if (!actor) return std::unexpected(actor.error());
   return swap_uploaded_image(
-      req, services,
-      [&](store::Connection& c, const std::string& image) -> std::expected<ImageSwap, HttpError> {
+      req, services, actor->organization_id,
+      [&](db::Connection& c, const std::string& image) -> std::expected<ImageSwap, HttpError> {
         auto product = domain::load_product(c, actor->organization_id, path_id(req));
         if (!product) return std::unexpected(failure_reply(product.error()));
         auto replaced = std::exchange(product->photo, image);
-        auto stored = store::update_product(c, *product);
+        auto stored = db::update_product(c, *product);
         if (!stored) return std::unexpected(HttpError::internal(stored.error()));
-        auto body = product_json(req, services, *stored);
+        auto body = domain::product_json(*stored, uploads_base(req, services));
         body["url"] = body["photo_url"];
         return ImageSwap{Reply::json(std::move(body)), std::move(replaced)};
       });
 }
 
 }  // namespace
-
-HttpError failure_reply(const domain::Failure& failure) {
-  if (failure.kind == domain::Failure::Kind::internal) return HttpError::internal(failure.message);
-  return HttpError{domain::http_status(failure), failure.message, {}};
-}
-
-std::expected<domain::Actor, HttpError> store_actor(const Request& req, Services& services,
-                                                    Need need) {
-  auto access = require_store(req, services, need);
-  if (!access) return std::unexpected(access.error());
-  return domain::Actor{access->organization_id, access->caller.user.id};
-}
-
-std::int64_t path_id(const Request& req) {
-  auto text = req.path_param(1);
-  std::int64_t id = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (ec != std::errc{} || ptr != text.data() + text.size()) return 0;
-  return id;
-}
-
-Json product_json(const Request& req, const Services& services, const store::Product& p) {
-  Json variations = Json::array();
-  for (const auto& v : p.variations) {
-    variations.push_back({{"id", v.id},
-                          {"name", v.name},
-                          {"description", or_null(v.description)},
-                          {"price", canonical_number(v.price)},
-                          {"cogs", canonical_number(v.cogs)},
-                          {"stock", v.stock},
-                          {"bundle_quantity", or_null(v.bundle_quantity)},
-                          {"bundle_price", number_or_null(v.bundle_price)}});
-  }
-  return {{"id", p.id},
-          {"name", p.name},
-          {"description", or_null(p.description)},
-          {"price", canonical_number(p.price)},
-          {"cogs", canonical_number(p.cogs)},
-          {"stock", p.stock},
-          {"bundle_quantity", or_null(p.bundle_quantity)},
-          {"bundle_price", number_or_null(p.bundle_price)},
-          {"photo_url", p.photo ? Json(upload_url(req, services, *p.photo)) : Json(nullptr)},
-          {"variations", std::move(variations)},
-          {"created_at", p.created_at},
-          {"updated_at", p.updated_at}};
-}
 
 void register_product_routes(Router& router, Services& services) {
   router.rest(Method::post, "/products", bound(services, create));

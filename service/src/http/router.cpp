@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "http/cookie_header.hpp"
+
 namespace tavelo::http {
 namespace {
 
@@ -117,20 +119,7 @@ std::optional<std::string> Request::query(const std::string& name) const {
 std::optional<std::string> Request::cookie(const std::string& name) const {
   auto count = raw.get_header_value_count("Cookie");
   for (std::size_t n = 0; n < count; ++n) {
-    std::string header = raw.get_header_value("Cookie", n);
-    std::size_t pos = 0;
-    while (pos < header.size()) {
-      auto end = header.find(';', pos);
-      if (end == std::string::npos) end = header.size();
-      auto pair = header.substr(pos, end - pos);
-      auto first = pair.find_first_not_of(' ');
-      if (first != std::string::npos) pair.erase(0, first);
-      auto eq = pair.find('=');
-      if (eq != std::string::npos && pair.compare(0, eq, name) == 0 && eq == name.size()) {
-        return pair.substr(eq + 1);
-      }
-      pos = end + 1;
-    }
+    if (auto value = cookie_value(raw.get_header_value("Cookie", n), name)) return value;
   }
   return std::nullopt;
 }

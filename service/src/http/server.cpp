@@ -8,7 +8,9 @@
 
 #include "ai/outbound_settings.hpp"
 #include "http/ai_chat_routes.hpp"
+#include "http/connection_threads.hpp"
 #include "http/cors.hpp"
+#include "http/frame_guard.hpp"
 #include "http/router.hpp"
 #include "http/routes.hpp"
 #include "http/static_files.hpp"
@@ -21,6 +23,9 @@ constexpr const char* kLoopback = "127.0.0.1";
 // Room for the largest body: an AI chat question with 5 MiB of attachments in Base64. Uploads
 // and JSON bodies check their own, smaller limits.
 constexpr std::size_t kMaxPayload = kMaxAiChatBody;
+// Connections served at once per origin; more wait for a free thread. Each slow client and
+// each AI answer being streamed holds one.
+constexpr std::size_t kMaxConnectionThreads = 256;
 
 std::string status_text(int status) {
   switch (status) {
@@ -48,6 +53,9 @@ void configure(httplib::Server& server, const Settings& settings) {
   // (up to 40 ms on Linux). Accepted sockets inherit the option from the listening one.
   server.set_tcp_nodelay(true);
   server.set_payload_max_length(kMaxPayload);
+  // The library owns and deletes the queue.
+  server.new_task_queue = [] { return new ConnectionThreads(kMaxConnectionThreads); };
+  refuse_framing(server);
   install_cors(server, settings.allowed_origins);
   server.set_error_handler(
       httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
@@ -98,7 +106,7 @@ std::expected<int, std::string> bind_port(httplib::Server& server, std::uint16_t
 
 }  // namespace
 
-Server::Server(const Settings& settings, store::Database& db) : settings_(settings), db_(db) {}
+Server::Server(const Settings& settings, db::Database& db) : settings_(settings), db_(db) {}
 
 Server::~Server() { stop(); }
 

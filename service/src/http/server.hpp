@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "http/guarded_server.hpp"
 #include "http/services.hpp"
 
 namespace tavelo::http {
@@ -15,7 +16,7 @@ namespace tavelo::http {
 // web edition origin (the client, REST under /api, sign-in under /auth).
 class Server {
  public:
-  Server(const Settings& settings, store::Database& db);
+  Server(const Settings& settings, db::Database& db);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -32,9 +33,9 @@ class Server {
 
  private:
   const Settings& settings_;
-  store::Database& db_;
-  httplib::Server api_;
-  httplib::Server web_;
+  db::Database& db_;
+  GuardedServer api_;
+  GuardedServer web_;
   std::unique_ptr<Services> services_;
   std::thread api_thread_;
   std::thread web_thread_;

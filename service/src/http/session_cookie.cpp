@@ -1,7 +1,7 @@
 #include "http/session_cookie.hpp"
 
+#include "db/sessions_store.hpp"
 #include "http/access.hpp"
-#include "store/sessions_store.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -14,7 +14,7 @@ std::string attributes(Origin origin) {
 }  // namespace
 
 std::string session_cookie(Origin origin, const std::string& token) {
-  auto max_age = std::chrono::duration_cast<std::chrono::seconds>(store::kSessionLifetime).count();
+  auto max_age = std::chrono::duration_cast<std::chrono::seconds>(db::kSessionLifetime).count();
   return std::string(kSessionCookie) + "=" + token + attributes(origin) +
          "; Max-Age=" + std::to_string(max_age);
 }

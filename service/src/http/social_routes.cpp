@@ -6,13 +6,16 @@
 
 #include <chrono>
 
-#include "auth/crypto.hpp"
 #include "auth/google_sign_in.hpp"
+#include "clock.hpp"
+#include "db/ai_connect_store.hpp"
+#include "db/sessions_store.hpp"
 #include "http/auth_guard.hpp"
+#include "http/client_address.hpp"
 #include "http/json_input.hpp"
 #include "http/routes.hpp"
 #include "http/session_cookie.hpp"
-#include "store/sessions_store.hpp"
+#include "query_escape.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -70,7 +73,7 @@ std::string with_query(const std::string& url, const std::string& name, const st
   auto base = url.substr(0, fragment);
   auto tail = fragment == std::string::npos ? "" : url.substr(fragment);
   base += base.find('?') == std::string::npos ? '?' : '&';
-  return base + name + "=" + httplib::detail::encode_query_param(value) + tail;
+  return base + name + "=" + query_escape(value) + tail;
 }
 
 std::expected<std::optional<std::string>, HttpError> optional_redirect(const Request& req,
@@ -115,8 +118,7 @@ Result start(const Request& req, Services& services) {
   auto state = services.social.begin(pending);
   if (!state) return std::unexpected(HttpError::internal(state.error()));
   auto url = services.settings.dev_sign_in
-                 ? own_origin(req, services) +
-                       "/auth/dev-sign-in?state=" + httplib::detail::encode_query_param(*state)
+                 ? own_origin(req, services) + "/auth/dev-sign-in?state=" + query_escape(*state)
                  : auth::google_authorization_url(google_client(services.settings),
                                                   google_redirect_uri(req, services), *state);
   return Reply::json({{"url", url}, {"redirect", !disable_redirect}});
@@ -166,12 +168,18 @@ Result callback(const Request& req, Services& services) {
     finished = std::move(*traded);
   }
   const auto& account = finished->account;
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    auto linked = store::user_for_identity(c, finished->sign_in.provider, account.subject,
-                                           account.email, account.name);
+  return db::transact(services.db, db::Access::write, [&](db::Connection& c) -> Result {
+    auto linked = db::user_for_identity(c, finished->sign_in.provider, account.subject,
+                                        account.email, account.name);
     if (!linked) return std::unexpected(HttpError::internal(linked.error()));
-    auto made = store::create_session(c, linked->user.id, req.raw.remote_addr,
-                                      req.header("User-Agent"), finished->sign_in.transfer_state);
+    if (linked->claimed) {
+      // Whoever set the dropped password may hold sessions and AI connections made with it.
+      auto ended = db::delete_sessions_of(c, linked->user.id);
+      if (ended) ended = db::end_grants_of_user(c, linked->user.id, now_iso_utc());
+      if (!ended) return std::unexpected(HttpError::internal(ended.error()));
+    }
+    auto made = db::create_session(c, linked->user.id, client_address(req.raw, services.settings),
+                                   req.header("User-Agent"), finished->sign_in.transfer_state);
     if (!made) return std::unexpected(HttpError::internal(made.error()));
     auto target = linked->created && finished->sign_in.new_user_callback_url
                       ? *finished->sign_in.new_user_callback_url

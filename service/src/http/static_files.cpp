@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "http/file_reply.hpp"
 #include "http/router.hpp"
 
 namespace tavelo::http {
@@ -82,9 +83,10 @@ void serve_client(httplib::Server& server, std::filesystem::path web_root) {
         if (auto file = resolve(root, req.path)) {
           if (auto content = read_file(*file)) {
             bool hashed_asset = req.path.starts_with("/assets/");
-            res.set_header("Cache-Control",
-                           hashed_asset ? "public, max-age=31536000, immutable" : "no-cache");
-            res.set_content(*content, content_type_for(*file).c_str());
+            auto reply = file_reply(req, std::move(*content), content_type_for(*file));
+            reply.headers.emplace_back(
+                "Cache-Control", hashed_asset ? "public, max-age=31536000, immutable" : "no-cache");
+            write_reply(res, reply);
             return;
           }
         }

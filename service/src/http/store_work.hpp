@@ -1,8 +1,9 @@
 #pragma once
 
+#include "db/database.hpp"
+#include "db/store_turn.hpp"
 #include "http/json_input.hpp"
-#include "http/products_routes.hpp"
-#include "store/database.hpp"
+#include "http/store_actor.hpp"
 
 namespace tavelo::http {
 
@@ -25,17 +26,16 @@ inline std::expected<StoreChange, HttpError> store_change(const Request& req, Se
 // Runs `work(Connection&, const Actor&) -> Result` for a caller of the request's store with
 // `need`, in one transaction. Access is checked before anything else is read.
 template <class Work>
-Result store_work(const Request& req, Services& services, Need need, store::Access access,
-                  Work work) {
+Result store_work(const Request& req, Services& services, Need need, db::Access access, Work work) {
   auto actor = store_actor(req, services, need);
   if (!actor) return std::unexpected(actor.error());
-  return store::transact(services.db, access,
-                         [&](store::Connection& c) -> Result { return work(c, *actor); });
+  return db::transact_in_store(services.db, actor->organization_id, access,
+                               [&](db::Connection& c) -> Result { return work(c, *actor); });
 }
 
 // store_work for any member of the store.
 template <class Work>
-Result member_work(const Request& req, Services& services, store::Access access, Work work) {
+Result member_work(const Request& req, Services& services, db::Access access, Work work) {
   return store_work(req, services, Need::member, access, std::move(work));
 }
 
@@ -45,9 +45,9 @@ template <class Work>
 Result member_change(const Request& req, Services& services, Work work) {
   auto change = store_change(req, services, Need::member);
   if (!change) return std::unexpected(change.error());
-  return store::transact(services.db, store::Access::write, [&](store::Connection& c) -> Result {
-    return work(c, change->actor, change->body);
-  });
+  return db::transact_in_store(
+      services.db, change->actor.organization_id, db::Access::write,
+      [&](db::Connection& c) -> Result { return work(c, change->actor, change->body); });
 }
 
 }  // namespace tavelo::http

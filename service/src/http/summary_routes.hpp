@@ -2,15 +2,11 @@
 
 #include "http/router.hpp"
 #include "http/services.hpp"
-#include "store/summary_queries.hpp"
 
 namespace tavelo::http {
 
 // GET "/summary" (admins) with optional `start_date`/`end_date`: total_revenue, total_profit,
 // average_transaction, total_expenses, chart_data, top_5_products, underperforming_products.
 void register_summary_routes(Router& router, Services& services);
-
-// The summary document of a store's figures.
-Json store_summary_json(const store::StoreFigures& figures);
 
 }  // namespace tavelo::http

@@ -1,8 +1,9 @@
 #include "http/uploads.hpp"
 
-#include "auth/crypto.hpp"
 #include "clock.hpp"
+#include "http/file_reply.hpp"
 #include "http/static_files.hpp"
+#include "tokens.hpp"
 
 namespace tavelo::http {
 
@@ -17,7 +18,7 @@ std::optional<std::string> image_extension(const std::string& bytes) {
   return std::nullopt;
 }
 
-std::expected<store::UploadedImage, HttpError> checked_upload(const Request& req) {
+std::expected<db::UploadedImage, HttpError> checked_upload(const Request& req) {
   if (!req.raw.is_multipart_form_data() || !req.raw.has_file("file")) {
     return std::unexpected(HttpError::bad_request("Berkas gambar (file) wajib dikirim."));
   }
@@ -33,45 +34,46 @@ std::expected<store::UploadedImage, HttpError> checked_upload(const Request& req
     return std::unexpected(
         HttpError::bad_request("File harus berupa gambar (PNG, JPG, WebP, atau GIF)."));
   }
-  auto name = auth::new_uuid() + *extension;
+  auto name = new_uuid() + *extension;
   auto type = content_type_for(name);
-  return store::UploadedImage{std::move(name), std::move(type), std::move(part.content),
-                              now_iso_utc()};
+  return db::UploadedImage{std::move(name), std::move(type), std::move(part.content),
+                           now_iso_utc()};
 }
 
-std::expected<void, HttpError> save_uploaded_image(store::Connection& c,
-                                                   const store::UploadedImage& image) {
-  auto inserted = store::insert_uploaded_image(c, image);
+std::expected<void, HttpError> save_uploaded_image(db::Connection& c,
+                                                   const db::UploadedImage& image) {
+  auto inserted = db::insert_uploaded_image(c, image);
   if (!inserted) return std::unexpected(HttpError::internal(inserted.error()));
   if (!*inserted) return std::unexpected(HttpError::internal("image name taken: " + image.name));
   return {};
 }
 
-std::expected<void, HttpError> remove_uploaded_image(store::Connection& c,
-                                                     const std::string& name) {
-  auto removed = store::delete_uploaded_image(c, name);
+std::expected<void, HttpError> remove_uploaded_image(db::Connection& c, const std::string& name) {
+  auto removed = db::delete_uploaded_image(c, name);
   if (!removed) return std::unexpected(HttpError::internal(removed.error()));
   return {};
 }
 
+std::string uploads_base(const Request& req, const Services& services) {
+  if (req.origin == Origin::web) return "/api/uploads/";
+  return services.api_origin + "/uploads/";
+}
+
 std::string upload_url(const Request& req, const Services& services, const std::string& file_name) {
-  if (req.origin == Origin::web) return "/api/uploads/" + file_name;
-  return services.api_origin + "/uploads/" + file_name;
+  return uploads_base(req, services) + file_name;
 }
 
 namespace {
 
 Result serve_image(const Request& req, Services& services) {
-  auto found = store::transact(services.db, store::Access::read, [&](store::Connection& c) {
-    return store::find_uploaded_image(c, req.path_param(1));
+  auto found = db::transact(services.db, db::Access::read, [&](db::Connection& c) {
+    return db::find_uploaded_image(c, req.path_param(1));
   });
   if (!found) return std::unexpected(HttpError::internal(found.error()));
   if (!*found) return std::unexpected(HttpError::not_found("Gambar tidak ditemukan."));
-  Reply reply;
-  reply.content_type = (*found)->content_type;
-  reply.raw = std::move((*found)->content);
-  reply.headers = {{"Cache-Control", "public, max-age=31536000, immutable"},
-                   {"X-Content-Type-Options", "nosniff"}};
+  auto reply = file_reply(req.raw, std::move((*found)->content), (*found)->content_type);
+  reply.headers.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
+  reply.headers.emplace_back("X-Content-Type-Options", "nosniff");
   return reply;
 }
 

@@ -5,15 +5,15 @@
 #include <regex>
 
 #include "clock.hpp"
+#include "db/uploaded_images_store.hpp"
 #include "http/static_files.hpp"
 #include "http/uploads.hpp"
-#include "store/uploaded_images_store.hpp"
 
 namespace tavelo::http {
 namespace {
 
 // An image as the file it was kept in, when it is one of ours.
-std::optional<store::UploadedImage> image_file(const std::filesystem::directory_entry& entry) {
+std::optional<db::UploadedImage> image_file(const std::filesystem::directory_entry& entry) {
   static const std::regex kName(kImageNamePattern);
   auto name = entry.path().filename().string();
   std::error_code ec;
@@ -26,19 +26,18 @@ std::optional<store::UploadedImage> image_file(const std::filesystem::directory_
   if (content.size() != size) return std::nullopt;
   if (image_extension(content) != entry.path().extension().string()) return std::nullopt;
   auto type = content_type_for(name);
-  return store::UploadedImage{std::move(name), std::move(type), std::move(content), now_iso_utc()};
+  return db::UploadedImage{std::move(name), std::move(type), std::move(content), now_iso_utc()};
 }
 
 enum class Outcome { imported, already_stored, name_taken };
 
 // Stores the image unless its name is taken. A file whose bytes are stored already was imported
 // by a start that ended before removing it.
-std::expected<Outcome, std::string> store_image(store::Connection& c,
-                                                const store::UploadedImage& image) {
-  auto added = store::insert_uploaded_image(c, image);
+std::expected<Outcome, std::string> store_image(db::Connection& c, const db::UploadedImage& image) {
+  auto added = db::insert_uploaded_image(c, image);
   if (!added) return std::unexpected(added.error());
   if (*added) return Outcome::imported;
-  auto stored = store::find_uploaded_image(c, image.name);
+  auto stored = db::find_uploaded_image(c, image.name);
   if (!stored) return std::unexpected(stored.error());
   bool same = *stored && (*stored)->content == image.content;
   return same ? Outcome::already_stored : Outcome::name_taken;
@@ -46,7 +45,7 @@ std::expected<Outcome, std::string> store_image(store::Connection& c,
 
 }  // namespace
 
-std::expected<int, std::string> import_upload_files(store::Database& db,
+std::expected<int, std::string> import_upload_files(db::Database& db,
                                                     const std::filesystem::path& folder) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) return 0;
@@ -55,8 +54,8 @@ std::expected<int, std::string> import_upload_files(store::Database& db,
   for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
     auto image = image_file(*entries);
     if (!image) continue;
-    auto outcome = store::transact(db, store::Access::write,
-                                   [&](store::Connection& c) { return store_image(c, *image); });
+    auto outcome = db::transact(db, db::Access::write,
+                                [&](db::Connection& c) { return store_image(c, *image); });
     if (!outcome) {
       return std::unexpected("importing " + entries->path().string() + ": " + outcome.error());
     }

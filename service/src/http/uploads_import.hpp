@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "store/database.hpp"
+#include "db/database.hpp"
 
 namespace tavelo::http {
 
@@ -12,7 +12,7 @@ namespace tavelo::http {
 // database. A file leaves only once its row is committed; a name already stored is not stored
 // again; a file that is not an image of an accepted type stays where it is. Returns how many
 // images it stored.
-std::expected<int, std::string> import_upload_files(store::Database& db,
+std::expected<int, std::string> import_upload_files(db::Database& db,
                                                     const std::filesystem::path& folder);
 
 }  // namespace tavelo::http

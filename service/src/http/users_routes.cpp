@@ -1,12 +1,12 @@
 // The signed-in user: "/users/me", ending the session ("/users/session"), and the store the
 // user last worked in ("/organizations/active").
 
+#include "db/organizations_store.hpp"
 #include "http/access.hpp"
 #include "http/json_input.hpp"
 #include "http/routes.hpp"
 #include "http/session_cookie.hpp"
 #include "http/wire.hpp"
-#include "store/organizations_store.hpp"
 
 namespace tavelo::http {
 namespace {
@@ -20,13 +20,12 @@ Result me(const Request& req, Services& services) {
 Result end_session(const Request& req, Services& services) {
   auto caller = require_user(req, services);
   if (!caller) return std::unexpected(caller.error());
-  auto ended = store::transact(services.db, store::Access::write,
-                               [&](store::Connection& c) -> std::expected<void, HttpError> {
-                                 auto done = store::delete_session(c, caller->session.id);
-                                 if (!done)
-                                   return std::unexpected(HttpError::internal(done.error()));
-                                 return {};
-                               });
+  auto ended = db::transact(services.db, db::Access::write,
+                            [&](db::Connection& c) -> std::expected<void, HttpError> {
+                              auto done = db::delete_session(c, caller->session.id);
+                              if (!done) return std::unexpected(HttpError::internal(done.error()));
+                              return {};
+                            });
   if (!ended) return std::unexpected(ended.error());
   auto reply = Reply::json({{"success", true}});
   reply.headers.emplace_back("Set-Cookie", cleared_session_cookie(req.origin));
@@ -36,13 +35,13 @@ Result end_session(const Request& req, Services& services) {
 Result active_organization(const Request& req, Services& services) {
   auto caller = require_user(req, services);
   if (!caller) return std::unexpected(caller.error());
-  return store::transact(services.db, store::Access::read, [&](store::Connection& c) -> Result {
-    auto active = store::active_organization_of(c, caller->user.id);
+  return db::transact(services.db, db::Access::read, [&](db::Connection& c) -> Result {
+    auto active = db::active_organization_of(c, caller->user.id);
     if (!active) return std::unexpected(HttpError::internal(active.error()));
     Json id = nullptr;
     if (*active) {
       // A store the user has since left is no longer theirs to open.
-      auto role = store::role_in(c, **active, caller->user.id);
+      auto role = db::role_in(c, **active, caller->user.id);
       if (!role) return std::unexpected(HttpError::internal(role.error()));
       if (*role) id = **active;
     }
@@ -63,13 +62,12 @@ Result set_active(const Request& req, Services& services) {
     if (!access) return std::unexpected(access.error());
     id = **wanted;
   }
-  auto saved = store::transact(services.db, store::Access::write,
-                               [&](store::Connection& c) -> std::expected<void, HttpError> {
-                                 auto done = store::set_active_organization(c, caller->user.id, id);
-                                 if (!done)
-                                   return std::unexpected(HttpError::internal(done.error()));
-                                 return {};
-                               });
+  auto saved = db::transact(services.db, db::Access::write,
+                            [&](db::Connection& c) -> std::expected<void, HttpError> {
+                              auto done = db::set_active_organization(c, caller->user.id, id);
+                              if (!done) return std::unexpected(HttpError::internal(done.error()));
+                              return {};
+                            });
   if (!saved) return std::unexpected(saved.error());
   return Reply::json({{"organizationId", id ? Json(*id) : Json(nullptr)}});
 }

@@ -1,34 +1,33 @@
 #include "http/wire.hpp"
 
-#include "http/record_json.hpp"
+#include "domain/record_json.hpp"
 #include "http/uploads.hpp"
 
 namespace tavelo::http {
 
-Json user_json(const store::User& user) {
+Json user_json(const db::User& user) {
   return {{"id", user.id},
           {"email", user.email},
           {"name", user.name},
-          {"image", or_null(user.image)},
+          {"image", domain::or_null(user.image)},
           {"emailVerified", user.email_verified},
           {"createdAt", user.created_at},
           {"updatedAt", user.updated_at}};
 }
 
-Json session_json(const store::Session& session, const std::optional<std::string>& token) {
+Json session_json(const db::Session& session, const std::optional<std::string>& token) {
   Json out = {{"id", session.id},
               {"userId", session.user_id},
               {"createdAt", session.created_at},
               {"updatedAt", session.created_at},
               {"expiresAt", session.expires_at},
-              {"ipAddress", or_null(session.ip_address)},
-              {"userAgent", or_null(session.user_agent)}};
+              {"ipAddress", domain::or_null(session.ip_address)},
+              {"userAgent", domain::or_null(session.user_agent)}};
   if (token) out["token"] = *token;
   return out;
 }
 
-Json organization_json(const Request& req, const Services& services,
-                       const store::Organization& org) {
+Json organization_json(const Request& req, const Services& services, const db::Organization& org) {
   Json metadata = nullptr;
   if (org.metadata) {
     metadata = *org.metadata;
@@ -45,7 +44,7 @@ Json organization_json(const Request& req, const Services& services,
           {"createdAt", org.created_at}};
 }
 
-Json member_json(const store::Member& member) {
+Json member_json(const db::Member& member) {
   return {{"id", member.id},
           {"organizationId", member.organization_id},
           {"userId", member.user_id},
@@ -55,7 +54,7 @@ Json member_json(const store::Member& member) {
            {{"id", member.user.id},
             {"name", member.user.name},
             {"email", member.user.email},
-            {"image", or_null(member.user.image)}}}};
+            {"image", domain::or_null(member.user.image)}}}};
 }
 
 }  // namespace tavelo::http

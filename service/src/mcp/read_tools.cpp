@@ -1,17 +1,17 @@
 #include <chrono>
 
-#include "http/date_range.hpp"
-#include "http/page_routes.hpp"
-#include "http/summary_routes.hpp"
+#include "db/summary_queries.hpp"
+#include "domain/date_range.hpp"
+#include "domain/record_answers.hpp"
+#include "domain/record_pages.hpp"
 #include "mcp/tools.hpp"
-#include "store/summary_queries.hpp"
 #include "text.hpp"
 
 namespace tavelo::mcp {
 namespace {
 
-using http::HttpError;
-using store::Resource;
+using db::Resource;
+using domain::Failure;
 
 // Dates an application names are the shop's calendar days: Western Indonesia unless told.
 constexpr int kDefaultUtcOffset = 7 * 60;
@@ -19,13 +19,13 @@ constexpr int kMaxUtcOffset = 14 * 60;
 constexpr std::size_t kMaxSearch = 200;
 constexpr const char* kInvalidText = "Argumen tidak valid.";
 
-HttpError invalid(const std::string& what) {
-  return HttpError::bad_request(std::string(kInvalidText) + " " + what);
+Failure invalid(const std::string& what) {
+  return Failure::invalid(std::string(kInvalidText) + " " + what);
 }
 
-std::expected<std::int64_t, HttpError> integer_argument(const Json& args, const char* name,
-                                                        std::int64_t fallback, std::int64_t min,
-                                                        std::int64_t max) {
+domain::Outcome<std::int64_t> integer_argument(const Json& args, const char* name,
+                                               std::int64_t fallback, std::int64_t min,
+                                               std::int64_t max) {
   auto it = args.find(name);
   if (it == args.end() || it->is_null()) return fallback;
   if (!it->is_number_integer() || it->get<std::int64_t>() < min || it->get<std::int64_t>() > max) {
@@ -35,9 +35,8 @@ std::expected<std::int64_t, HttpError> integer_argument(const Json& args, const 
   return it->get<std::int64_t>();
 }
 
-std::expected<std::optional<std::string>, HttpError> text_argument(const Json& args,
-                                                                   const char* name,
-                                                                   std::size_t max_length) {
+domain::Outcome<std::optional<std::string>> text_argument(const Json& args, const char* name,
+                                                          std::size_t max_length) {
   auto it = args.find(name);
   if (it == args.end() || it->is_null()) return std::optional<std::string>{};
   if (!it->is_string() || it->get<std::string>().size() > max_length) {
@@ -51,7 +50,7 @@ struct Period {
   int utc_offset = kDefaultUtcOffset;
 };
 
-std::expected<Period, HttpError> period_argument(const Json& args) {
+domain::Outcome<Period> period_argument(const Json& args) {
   auto offset =
       integer_argument(args, "utc_offset", kDefaultUtcOffset, -kMaxUtcOffset, kMaxUtcOffset);
   if (!offset) return std::unexpected(offset.error());
@@ -59,13 +58,13 @@ std::expected<Period, HttpError> period_argument(const Json& args) {
   if (!start) return std::unexpected(start.error());
   auto end = text_argument(args, "end_date", 40);
   if (!end) return std::unexpected(end.error());
-  auto range = http::date_range_of(*start, *end, static_cast<int>(*offset));
-  if (!range) return std::unexpected(HttpError::bad_request(http::kInvalidRangeText));
+  auto range = domain::date_range_of(*start, *end, static_cast<int>(*offset));
+  if (!range) return std::unexpected(Failure::invalid(domain::kInvalidRangeText));
   return Period{range->start, range->end, static_cast<int>(*offset)};
 }
 
 ToolResult page_tool(const ToolCall& call, Resource resource) {
-  http::RecordQuery query;
+  domain::RecordQuery query;
   query.filter.organization_id = call.actor.organization_id;
   auto offset = integer_argument(call.arguments, "offset", 0, 0, 1'000'000);
   if (!offset) return std::unexpected(offset.error());
@@ -83,21 +82,21 @@ ToolResult page_tool(const ToolCall& call, Resource resource) {
     query.filter.start = period->start;
     query.filter.end = period->end;
   }
-  return http::page_json(call.req, call.services, resource, query);
+  return domain::record_page(call.db, call.uploads_base, resource, query);
 }
 
 ToolResult summary_tool(const ToolCall& call) {
   auto period = period_argument(call.arguments);
   if (!period) return std::unexpected(period.error());
-  store::RecordFilter filter;
+  db::RecordFilter filter;
   filter.organization_id = call.actor.organization_id;
   filter.start = period->start;
   filter.end = period->end;
-  auto figures = store::transact(call.services.db, store::Access::read, [&](store::Connection& c) {
-    return store::store_figures(c, filter, period->utc_offset);
+  auto figures = db::transact(call.db, db::Access::read, [&](db::Connection& c) {
+    return db::store_figures(c, filter, period->utc_offset);
   });
-  if (!figures) return std::unexpected(HttpError::internal(figures.error()));
-  return http::store_summary_json(*figures);
+  if (!figures) return std::unexpected(Failure::internal(figures.error()));
+  return domain::store_summary_json(*figures);
 }
 
 Json paging_properties() {

@@ -6,27 +6,27 @@
 
 #include <expected>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "db/database.hpp"
 #include "domain/failure.hpp"
-#include "http/router.hpp"
-#include "http/services.hpp"
 
 namespace tavelo::mcp {
 
 using Json = nlohmann::json;
 
 struct ToolCall {
-  const http::Request& req;
-  http::Services& services;
+  db::Database& db;
+  std::string uploads_base;  // where product photos are read, as the caller's REST answers say
   domain::Actor actor;
   const Json& arguments;  // always an object
 };
 
-// A tool's answer, or the message (Indonesian for the user's faults) that says why not.
-using ToolResult = std::expected<Json, http::HttpError>;
+// A tool's answer, or the failure (Indonesian for the user's faults) that says why not.
+using ToolResult = domain::Outcome<Json>;
 
 struct Tool {
   std::string name;

@@ -1,55 +1,53 @@
+#include "db/store_turn.hpp"
 #include "domain/expenses.hpp"
 #include "domain/numbers.hpp"
 #include "domain/products.hpp"
+#include "domain/record_answers.hpp"
 #include "domain/sale.hpp"
 #include "domain/stock.hpp"
-#include "http/expenses_routes.hpp"
-#include "http/products_routes.hpp"
-#include "http/transactions_routes.hpp"
 #include "mcp/tools.hpp"
 
 namespace tavelo::mcp {
 namespace {
 
-using http::failure_reply;
-using http::HttpError;
+using domain::Failure;
 
-// Runs `work(Connection&) -> domain::Outcome<Json>` in one write transaction.
+// Runs `work(Connection&) -> domain::Outcome<Json>` in one write transaction of the store.
 template <class Work>
 ToolResult write(const ToolCall& call, Work work) {
-  return store::transact(call.services.db, store::Access::write,
-                         [&](store::Connection& c) -> ToolResult {
-                           auto done = work(c);
-                           if (!done) return std::unexpected(failure_reply(done.error()));
-                           return std::move(*done);
-                         });
+  return db::transact_in_store(call.db, call.actor.organization_id, db::Access::write,
+                               [&](db::Connection& c) -> ToolResult {
+                                 auto done = work(c);
+                                 if (!done) return std::unexpected(done.error());
+                                 return std::move(*done);
+                               });
 }
 
 ToolResult create_product(const ToolCall& call) {
-  return write(call, [&](store::Connection& c) -> domain::Outcome<Json> {
+  return write(call, [&](db::Connection& c) -> domain::Outcome<Json> {
     auto product = domain::create_product(c, call.actor, call.arguments);
     if (!product) return std::unexpected(product.error());
-    return http::product_json(call.req, call.services, *product);
+    return domain::product_json(*product, call.uploads_base);
   });
 }
 
 ToolResult adjust_stock(const ToolCall& call) {
-  return write(call, [&](store::Connection& c) -> domain::Outcome<Json> {
+  return write(call, [&](db::Connection& c) -> domain::Outcome<Json> {
     if (auto done = domain::adjust_stock(c, call.actor, call.arguments); !done) {
       return std::unexpected(done.error());
     }
     auto id = domain::whole_number(call.arguments["product_id"]).value_or(0);
     auto product = domain::load_product(c, call.actor.organization_id, id);
     if (!product) return std::unexpected(product.error());
-    return http::product_json(call.req, call.services, *product);
+    return domain::product_json(*product, call.uploads_base);
   });
 }
 
 ToolResult create_expense(const ToolCall& call) {
-  return write(call, [&](store::Connection& c) -> domain::Outcome<Json> {
+  return write(call, [&](db::Connection& c) -> domain::Outcome<Json> {
     auto expense = domain::create_expense(c, call.actor, call.arguments);
     if (!expense) return std::unexpected(expense.error());
-    return http::expense_json(*expense);
+    return domain::expense_json(*expense);
   });
 }
 
@@ -58,11 +56,11 @@ ToolResult create_expense(const ToolCall& call) {
 ToolResult record_sale(const ToolCall& call) {
   auto key = call.arguments.find("idempotency_key");
   if (key == call.arguments.end() || !key->is_string() || key->get<std::string>().empty()) {
-    return std::unexpected(HttpError::bad_request("ID checkout wajib diisi."));
+    return std::unexpected(Failure::invalid("ID checkout wajib diisi."));
   }
-  auto sale = domain::record_sale(call.services.db, call.actor, call.arguments);
-  if (!sale) return std::unexpected(failure_reply(sale.error()));
-  return http::transaction_json(sale->transaction);
+  auto sale = domain::record_sale(call.db, call.actor, call.arguments);
+  if (!sale) return std::unexpected(sale.error());
+  return domain::transaction_json(sale->transaction);
 }
 
 Json text(const char* description) { return {{"type", "string"}, {"description", description}}; }

@@ -50,6 +50,28 @@ INSTANTIATE_TEST_SUITE_P(
                       HostCase{"8.8.8.8", true}, HostCase{"172.32.0.1", true},
                       HostCase{"2606:4700::1111", true}, HostCase{"[2001:4860::8888]", true}));
 
+// Every IPv6 form that carries an IPv4 address is judged by that address: a loopback or
+// private one inside is refused, a public one inside passes.
+INSTANTIATE_TEST_SUITE_P(
+    EmbeddedIpv4, HostCheck,
+    ::testing::Values(
+        // IPv4-mapped ::ffff:0:0/96
+        HostCase{"::ffff:10.1.2.3", false}, HostCase{"::ffff:8.8.8.8", true},
+        // IPv4-translated ::ffff:0:0:0/96
+        HostCase{"[::ffff:0:127.0.0.1]", false}, HostCase{"::ffff:0:7f00:1", false},
+        HostCase{"::ffff:0:169.254.169.254", false}, HostCase{"::ffff:0:8.8.8.8", true},
+        // IPv4-compatible ::/96
+        HostCase{"::192.168.0.1", false}, HostCase{"::8.8.8.8", true},
+        // NAT64, well-known prefix and local-use prefix
+        HostCase{"64:ff9b::127.0.0.1", false}, HostCase{"64:ff9b::8.8.8.8", true},
+        HostCase{"64:ff9b:1::808:808", false}, HostCase{"64:ff9b:1:7f00:1::", false},
+        // 6to4 2002::/16
+        HostCase{"2002:a9fe:a9fe::1", false}, HostCase{"2002:808:808::1", true},
+        // Teredo 2001::/32: server 8.8.8.8, client stored inverted (127.0.0.1, then 8.8.8.8)
+        HostCase{"2001:0:808:808::80ff:fffe", false}, HostCase{"2001:0:808:808::f7f7:f7f7", true},
+        // ... and a private Teredo server
+        HostCase{"2001:0:a00:1::f7f7:f7f7", false}));
+
 TEST(HostCheck, MalformedNumericHostsAreRefusedWithoutALookup) {
   for (const char* host : {"256.0.0.1", "1.2.3.4.5", "[::1", "fe80::1%eth0", "a b"}) {
     auto result = resolve_public_host(host, 443, OutboundAllowance{});

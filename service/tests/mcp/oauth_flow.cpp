@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "query_escape.hpp"
+
 namespace tavelo::testing {
 namespace {
 
@@ -32,7 +34,7 @@ std::string form_of(const Json& form) {
   std::string out;
   for (const auto& [name, value] : form.items()) {
     if (!out.empty()) out += '&';
-    out += name + "=" + httplib::detail::encode_query_param(value.get<std::string>());
+    out += name + "=" + tavelo::query_escape(value.get<std::string>());
   }
   return out;
 }
@@ -148,25 +150,17 @@ std::string query_param(const std::string& url, const std::string& name) {
   return it == params.end() ? std::string{} : it->second;
 }
 
-std::int64_t count_rows(const ServiceProcess& service, const std::string& sql) {
-  auto db = service.open_database();
-  // A scalar subquery names its one column alike on every database.
-  auto count = store::transact(
-      *db, store::Access::read,
-      [&](store::Connection& c) -> std::expected<std::int64_t, std::string> {
-        auto rows = c.query("SELECT (" + sql + ") AS n");
-        if (!rows) return std::unexpected(rows.error());
-        return rows->empty() ? -1 : rows->front().optional_integer("n").value_or(-1);
-      });
-  if (!count) throw std::runtime_error(count.error());
-  return *count;
-}
-
-void execute_sql(const ServiceProcess& service, const std::string& sql) {
-  auto db = service.open_database();
-  auto done = store::transact(*db, store::Access::write,
-                              [&](store::Connection& c) { return c.execute_script(sql); });
-  if (!done) throw std::runtime_error(done.error());
+Json decode_ticket_payload(const std::string& ticket) {
+  auto encoded = ticket.substr(0, ticket.find('.'));
+  std::string raw(encoded.size(), '\0');
+  std::size_t length = 0;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(raw.data()), raw.size(), encoded.data(),
+                        encoded.size(), nullptr, &length, nullptr,
+                        sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0) {
+    return nullptr;
+  }
+  raw.resize(length);
+  return Json::parse(raw, nullptr, false);
 }
 
 }  // namespace tavelo::testing

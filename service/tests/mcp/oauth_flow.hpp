@@ -66,13 +66,10 @@ class OAuthApp {
   std::string client_id_;
 };
 
+// The readable part of an approval ticket (null when it is not Base64url JSON).
+Json decode_ticket_payload(const std::string& ticket);
+
 // A query parameter of a URL (decoded), or "" when absent.
 std::string query_param(const std::string& url, const std::string& name);
-
-// Runs one SQL query with no parameters on the service's database and returns the first
-// column of its first row as an integer (for counting rows in tests).
-std::int64_t count_rows(const ServiceProcess& service, const std::string& sql);
-// Runs one SQL statement without parameters on the service's database.
-void execute_sql(const ServiceProcess& service, const std::string& sql);
 
 }  // namespace tavelo::testing

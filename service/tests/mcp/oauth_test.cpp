@@ -20,19 +20,6 @@ class OAuthFlow : public StoreSuite<OAuthFlow> {
   static constexpr const char* kHint = "mcp";
 };
 
-Json decode_ticket_payload(const std::string& ticket) {
-  auto encoded = ticket.substr(0, ticket.find('.'));
-  std::string raw(encoded.size(), '\0');
-  std::size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(raw.data()), raw.size(), encoded.data(),
-                        encoded.size(), nullptr, &length, nullptr,
-                        sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0) {
-    return nullptr;
-  }
-  raw.resize(length);
-  return Json::parse(raw, nullptr, false);
-}
-
 std::int64_t now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -84,6 +71,7 @@ TEST_F(OAuthFlow, TheAuthorizationTicketSendsTheBrowserToTheApprovalPage) {
   auto payload = decode_ticket_payload(query_param(sent.location, "ticket"));
   ASSERT_TRUE(payload.is_object()) << sent.location;
   EXPECT_EQ(payload["client_name"], "Cursor");
+  EXPECT_EQ(payload["redirect_host"], "127.0.0.1:9");
   EXPECT_EQ(payload["scope"], "tavelo:read tavelo:write");
   EXPECT_GT(payload["exp"].get<std::int64_t>(), now_ms());
   EXPECT_LE(payload["exp"].get<std::int64_t>(), now_ms() + 10 * 60 * 1000);
@@ -143,10 +131,10 @@ TEST_F(OAuthFlow, ConnectReadRefreshAndDisconnect) {
                 .body.size(),
             0u);
 
-  // Refresh tokens rotate: the new pair works, the old refresh token does not.
+  // Refresh tokens rotate: the new pair works (presenting the old one again would end the
+  // grant: AReusedRefreshTokenOrReplayedCodeEndsTheWholeGrant).
   auto renewed = app.refresh(refresh);
   ASSERT_EQ(renewed.status, 200) << renewed.body.dump();
-  EXPECT_EQ(app.refresh(refresh).body["error"], "invalid_grant");
   std::string next_access = renewed.body["access_token"];
   EXPECT_EQ(app.call_tool(next_access, "store_summary", Json::object()).status, 200);
 
@@ -160,6 +148,46 @@ TEST_F(OAuthFlow, ConnectReadRefreshAndDisconnect) {
   auto listed_after =
       admin.get("/ai-connect/connections?organization_id=" + admin.organization_id());
   EXPECT_TRUE(listed_after.body[0]["revoked_at"].is_string());
+}
+
+// A refresh token presented a second time, or a code exchanged twice, is taken as stolen: the
+// whole grant ends at once, the tokens issued since included, and the administrator sees the
+// connection ended.
+TEST_F(OAuthFlow, AReusedRefreshTokenOrReplayedCodeEndsTheWholeGrant) {
+  auto admin = fresh_store();
+  OAuthApp app(*service, "Claude");
+
+  auto tokens = app.connect(admin);
+  auto renewed = app.refresh(tokens.refresh);
+  ASSERT_EQ(renewed.status, 200) << renewed.body.dump();
+  auto reused = app.refresh(tokens.refresh);
+  EXPECT_EQ(reused.status, 400);
+  EXPECT_EQ(reused.body["error"], "invalid_grant");
+  EXPECT_EQ(app.call_tool(renewed.body["access_token"], "store_summary", Json::object()).status,
+            401);
+  EXPECT_EQ(app.refresh(renewed.body["refresh_token"]).body["error"], "invalid_grant");
+
+  auto pkce = new_pkce();
+  auto approved =
+      app.approve(admin, app.ticket("tavelo:read", pkce), true, admin.organization_id());
+  auto code = query_param(approved.body["redirect"], "code");
+  auto issued = app.exchange(code, pkce.verifier);
+  ASSERT_EQ(issued.status, 200) << issued.body.dump();
+  auto replayed = app.exchange(code, pkce.verifier);
+  EXPECT_EQ(replayed.status, 400);
+  EXPECT_EQ(replayed.body["error"], "invalid_grant");
+  EXPECT_EQ(app.call_tool(issued.body["access_token"], "store_summary", Json::object()).status,
+            401);
+  EXPECT_EQ(app.refresh(issued.body["refresh_token"]).body["error"], "invalid_grant");
+
+  auto listed = admin.get("/ai-connect/connections?organization_id=" + admin.organization_id());
+  ASSERT_EQ(listed.body.size(), 2u) << listed.body.dump();
+  for (const auto& connection : listed.body) EXPECT_TRUE(connection["revoked_at"].is_string());
+  EXPECT_EQ(count_rows(*service,
+                       "SELECT COUNT(*) FROM oauth_tokens t JOIN ai_connections x ON "
+                       "x.id = t.connection_id WHERE x.organization_id = '" +
+                           admin.organization_id() + "'"),
+            0);
 }
 
 TEST_F(OAuthFlow, TokensAndCodesAreStoredOnlyAsDigests) {

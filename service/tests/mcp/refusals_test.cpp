@@ -46,8 +46,8 @@ std::string error_of(const HttpAnswer& answer) {
   return answer.body.value("error", "");
 }
 
-// A store with a product, a read-only and a write connection, a fresh code and a fresh ticket:
-// what the cases below try to misuse.
+// A store with a product, a read-only connection, a fresh code and a fresh ticket: what the
+// cases below try to misuse (a code exchanged twice ends its grant: OAuthFlow tests that).
 struct Scene {
   StoreClient admin;
   StoreClient other;
@@ -56,9 +56,8 @@ struct Scene {
   OAuthApp thief;
   Tokens reader;
   Pkce pkce;
-  std::string code;       // approved, not yet exchanged
-  std::string used_code;  // already exchanged
-  std::string ticket;     // not yet decided
+  std::string code;    // approved, not yet exchanged
+  std::string ticket;  // not yet decided
   std::string used_ticket;
 };
 
@@ -75,16 +74,10 @@ Scene make_scene(const ServiceProcess& service, StoreClient admin, StoreClient o
               new_pkce(),
               {},
               {},
-              {},
               {}};
   auto approved = scene.app.approve(scene.admin, scene.app.ticket("tavelo:read", scene.pkce), true,
                                     scene.admin.organization_id());
   scene.code = query_param(approved.body["redirect"], "code");
-  auto spent = new_pkce();
-  auto first = scene.app.approve(scene.admin, scene.app.ticket("tavelo:read", spent), true,
-                                 scene.admin.organization_id());
-  scene.used_code = query_param(first.body["redirect"], "code");
-  EXPECT_EQ(scene.app.exchange(scene.used_code, spent.verifier).status, 200);
   scene.ticket = scene.app.ticket();
   scene.used_ticket = scene.app.ticket();
   EXPECT_EQ(scene.app.approve(scene.admin, scene.used_ticket, false, std::nullopt).status, 200);
@@ -105,9 +98,6 @@ const std::vector<Case>& cases() {
        [](const ServiceProcess&, Scene& s) {
          return s.app.exchange("bukan-kode", s.pkce.verifier);
        },
-       {400, "invalid_grant"}},
-      {"reused code",
-       [](const ServiceProcess&, Scene& s) { return s.app.exchange(s.used_code, s.pkce.verifier); },
        {400, "invalid_grant"}},
       {"PKCE verifier that does not match",
        [](const ServiceProcess&, Scene& s) { return s.app.exchange(s.code, new_pkce().verifier); },

@@ -1,0 +1,743 @@
+#include "db/postgres_database.hpp"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <random>
+#include <thread>
+#include <utility>
+
+#include "db/postgres_connect_failure.hpp"
+#include "db/postgres_placeholders.hpp"
+#include "db/statement_cache.hpp"
+#include "db/store_turn.hpp"
+
+namespace tavelo::db {
+namespace {
+
+// A transaction cancelled this many times in a row gives up with PostgreSQL's message.
+constexpr int kMaxAttempts = 40;
+constexpr int kMaxPauseMs = 40;
+
+// Type OIDs of PostgreSQL's built-in types (pg_type.dat); they never change.
+constexpr Oid kBoolOid = 16;
+constexpr Oid kByteaOid = 17;
+constexpr Oid kInt8Oid = 20;
+constexpr Oid kInt2Oid = 21;
+constexpr Oid kInt4Oid = 23;
+constexpr Oid kFloat4Oid = 700;
+constexpr Oid kFloat8Oid = 701;
+constexpr Oid kNumericOid = 1700;
+
+struct ResultCloser {
+  void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultCloser>;
+
+// A failure in which PostgreSQL gave up on the transaction to keep it serializable: running it
+// again from the start can succeed.
+bool is_retryable(const PGresult* result) {
+  const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+  if (state == nullptr) return false;
+  std::string_view code(state);
+  return code == "40001" || code == "40P01";
+}
+
+std::string failure_text(PGconn* conn, const PGresult* result) {
+  const char* primary =
+      result != nullptr ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  std::string text = primary != nullptr ? primary : PQerrorMessage(conn);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (text.empty()) text = "unknown failure";
+  return "PostgreSQL: " + text;
+}
+
+bool succeeded(const PGresult* result) {
+  auto status = PQresultStatus(result);
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+std::string number_text(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  std::array<char, 32> buffer{};
+  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), end);
+}
+
+std::int64_t to_integer(std::string_view text) {
+  std::int64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// A numeric is a whole number when nothing but zeros follows its point (sums of integer
+// columns come back as numeric).
+Value numeric_value(const std::string& text) {
+  auto point = text.find('.');
+  bool whole =
+      point == std::string::npos || text.find_first_not_of('0', point + 1) == std::string::npos;
+  if (whole && text.find_first_not_of("+-0123456789.") == std::string::npos) {
+    std::string_view digits(text.data(), point == std::string::npos ? text.size() : point);
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec == std::errc{} && end == digits.data() + digits.size()) return value;
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
+// Results come as text, in which a bytea reads "\x" followed by hex digits.
+Value bytes_value(const char* text) {
+  std::size_t length = 0;
+  unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+  if (raw == nullptr) throw std::bad_alloc();
+  Bytes bytes{std::string(reinterpret_cast<const char*>(raw), length)};
+  PQfreemem(raw);
+  return bytes;
+}
+
+Value column(const PGresult* result, int row, int col) {
+  if (PQgetisnull(result, row, col) != 0) return std::monostate{};
+  if (PQftype(result, col) == kByteaOid) return bytes_value(PQgetvalue(result, row, col));
+  std::string text(PQgetvalue(result, row, col),
+                   static_cast<std::size_t>(PQgetlength(result, row, col)));
+  switch (PQftype(result, col)) {
+    case kInt2Oid:
+    case kInt4Oid:
+    case kInt8Oid:
+      return to_integer(text);
+    case kFloat4Oid:
+    case kFloat8Oid:
+      return std::strtod(text.c_str(), nullptr);
+    case kNumericOid:
+      return numeric_value(text);
+    case kBoolOid:
+      return static_cast<std::int64_t>(text == "t" ? 1 : 0);
+    default:
+      return text;
+  }
+}
+
+struct ConnectionCloser {
+  void operator()(PGconn* conn) const { PQfinish(conn); }
+};
+
+}  // namespace
+
+struct PgSession {
+  std::unique_ptr<PGconn, ConnectionCloser> conn;
+  // The server-side name of each prepared statement, by its text and its parameters' types.
+  StatementCache<std::string> statements;
+  std::uint64_t prepared = 0;
+  // Statements pushed out of the cache, dropped on the server before the next transaction.
+  std::vector<std::string> unused;
+  // Statements of the transaction's frame (a turn, BEGIN, SAVEPOINT) held back to travel with
+  // the next statement instead of in a trip of their own. One `alone` ends its exchange, so that
+  // what follows is no part of its implicit transaction.
+  struct Held {
+    std::string sql;
+    bool alone = false;
+  };
+  std::vector<Held> held;
+  // Whether the held statements open the transaction: nothing of it has reached the server.
+  bool opening = false;
+  // Statements sent whose answers nobody waited for (a read's COMMIT), each in an exchange of
+  // its own: read by the next use.
+  int unread = 0;
+};
+
+void PgCloser::operator()(PgSession* session) const { delete session; }
+
+namespace {
+
+PGconn* raw(const PgHandle& handle) { return handle->conn.get(); }
+
+// The results of `syncs` pipelines, in order, without their sync markers. Stops early when the
+// connection breaks: libpq then has no more to give.
+std::vector<Result> collect(PGconn* conn, int syncs) {
+  std::vector<Result> results;
+  bool after_end = false;
+  while (syncs > 0) {
+    PGresult* next = PQgetResult(conn);
+    if (next == nullptr) {
+      // One NULL ends each statement's results; two in a row mean nothing more will come.
+      if (after_end || PQstatus(conn) == CONNECTION_BAD) break;
+      after_end = true;
+      continue;
+    }
+    after_end = false;
+    Result result(next);
+    if (PQresultStatus(next) == PGRES_PIPELINE_SYNC) {
+      --syncs;
+    } else {
+      results.push_back(std::move(result));
+    }
+  }
+  return results;
+}
+
+// Reads what earlier uses left unread and leaves pipeline mode, before a plain exchange.
+void settle(PgSession& session) {
+  (void)collect(session.conn.get(), session.unread);
+  session.unread = 0;
+  PQexitPipelineMode(session.conn.get());
+}
+
+// Whether nothing of a transaction is left on the connection: idle, or with a read's COMMIT
+// still under way, which ends it.
+bool reusable(PgSession& session) {
+  if (PQstatus(session.conn.get()) != CONNECTION_OK) return false;
+  return session.unread > 0 || PQtransactionStatus(session.conn.get()) == PQTRANS_IDLE;
+}
+
+// Drops the statements the cache let go, while no transaction is open.
+void drop_unused_statements(PgSession& session) {
+  if (session.unused.empty()) return;
+  settle(session);
+  for (const auto& name : session.unused) {
+    Result(PQexec(session.conn.get(), ("DEALLOCATE " + name).c_str()));
+  }
+  session.unused.clear();
+}
+
+// Sends `sql` (one statement without parameters) at the end of the connection's pipeline.
+bool send(PGconn* conn, const char* sql) {
+  return PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+}
+
+// One trip to the server in pipeline mode: the statements the session held back first, then
+// those added; answers() sends them all and reads every answer.
+class Trip {
+ public:
+  explicit Trip(PgSession& session)
+      : conn_(session.conn.get()),
+        session_(session),
+        held_(std::exchange(session.held, {})),
+        opening_(std::exchange(session.opening, false)) {
+    sent_ = PQenterPipelineMode(conn_) != 0;
+    for (const auto& statement : held_) add(statement.sql.c_str(), statement.alone);
+  }
+
+  // A statement without parameters; `alone` ends the exchange after it.
+  void add(const char* sql, bool alone) {
+    sent_ = sent_ && send(conn_, sql);
+    ++count_;
+    open_exchange_ = true;
+    if (alone) end_exchange();
+  }
+  void add_prepare(const std::string& name, const std::string& sql, const std::vector<Oid>& types) {
+    sent_ = sent_ && PQsendPrepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
+                                   types.data()) != 0;
+    ++count_;
+    open_exchange_ = true;
+  }
+  void add_execute(const std::string& name, int count, const char* const* values,
+                   const int* lengths, const int* formats) {
+    sent_ =
+        sent_ && PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 0) != 0;
+    ++count_;
+    open_exchange_ = true;
+  }
+
+  // The answer of each statement added (the held ones first), nullptr where none came.
+  std::vector<Result> answers() {
+    if (open_exchange_) end_exchange();
+    int earlier = session_.unread;
+    auto results = collect(conn_, earlier + syncs_);
+    session_.unread = 0;
+    PQexitPipelineMode(conn_);
+    std::vector<Result> own(count_);
+    for (std::size_t i = 0; i < count_; ++i) {
+      auto at = static_cast<std::size_t>(earlier) + i;
+      if (sent_ && at < results.size()) own[i] = std::move(results[at]);
+    }
+    return own;
+  }
+
+  std::size_t held() const { return held_.size(); }
+  // Whether this trip carried the transaction's opening and the connection broke on it.
+  bool lost_opening() const { return opening_ && PQstatus(conn_) == CONNECTION_BAD; }
+
+ private:
+  void end_exchange() {
+    sent_ = sent_ && PQpipelineSync(conn_) != 0;
+    if (sent_) ++syncs_;
+    open_exchange_ = false;
+  }
+
+  PGconn* conn_;
+  PgSession& session_;
+  std::vector<PgSession::Held> held_;
+  bool opening_;
+  bool sent_ = false;
+  bool open_exchange_ = false;
+  int syncs_ = 0;
+  std::size_t count_ = 0;
+};
+
+class PostgresConnection final : public Connection {
+ public:
+  explicit PostgresConnection(PgSession& session) : session_(session), conn_(session.conn.get()) {}
+
+  std::expected<Rows, std::string> query(std::string_view sql, const Params& params) override {
+    auto result = run(sql, params);
+    if (!result) return std::unexpected(result.error());
+    const PGresult* r = result->get();
+    int count = PQnfields(r);
+    auto columns = std::make_shared<std::vector<std::string>>();
+    for (int i = 0; i < count; ++i) columns->emplace_back(PQfname(r, i));
+    Rows rows;
+    int tuples = PQntuples(r);
+    rows.reserve(static_cast<std::size_t>(tuples));
+    for (int row = 0; row < tuples; ++row) {
+      std::vector<Value> values;
+      values.reserve(static_cast<std::size_t>(count));
+      for (int col = 0; col < count; ++col) values.push_back(column(r, row, col));
+      rows.emplace_back(columns, std::move(values));
+    }
+    return rows;
+  }
+
+  std::expected<std::int64_t, std::string> execute(std::string_view sql,
+                                                   const Params& params) override {
+    auto result = run(sql, params);
+    if (!result) return std::unexpected(result.error());
+    return to_integer(PQcmdTuples(result->get()));
+  }
+
+  std::expected<void, std::string> execute_script(std::string_view sql) override {
+    if (!session_.held.empty()) {
+      if (auto opened = frames({}); !opened.empty() && !opened.front()) return opened.front();
+    }
+    settle(session_);
+    Result result(PQexec(conn_, std::string(sql).c_str()));
+    if (!check(result.get())) return std::unexpected(failure_text(conn_, result.get()));
+    return {};
+  }
+
+  // Whether PostgreSQL cancelled this transaction so that it must run again. The work may have
+  // turned the statement's failure into an error of its own, so the connection keeps it.
+  bool must_retry() const { return must_retry_; }
+  const std::string& retry_reason() const { return retry_reason_; }
+  // Whether the connection broke before anything of the transaction reached the server: a
+  // pooled connection the server closed meanwhile. Nothing ran, so all can run again.
+  bool lost_before_start() const { return lost_before_start_; }
+  // Whether nothing of the transaction has reached the server yet.
+  bool untouched() const { return session_.opening; }
+
+  // Statements of the transaction's frame (COMMIT, SAVEPOINT, a turn), sent together in one
+  // trip after those the session held back, each on its own so that one failing does not skip
+  // the others: the outcome of each, in order, a held one's failure counting as the first's.
+  // Without statements of its own, the held ones' outcome alone.
+  std::vector<std::expected<void, std::string>> frames(std::initializer_list<const char*> sql) {
+    Trip trip(session_);
+    for (const char* statement : sql) trip.add(statement, true);
+    auto answers = trip.answers();
+    if (trip.lost_opening()) lost_before_start_ = true;
+    std::optional<std::string> held_failure;
+    for (std::size_t i = 0; i < trip.held() && !held_failure; ++i) {
+      if (!check(answers[i].get())) held_failure = failure_text(conn_, answers[i].get());
+    }
+    std::vector<std::expected<void, std::string>> outcomes;
+    for (std::size_t i = trip.held(); i < answers.size(); ++i) {
+      if (check(answers[i].get())) {
+        outcomes.emplace_back();
+      } else {
+        outcomes.emplace_back(std::unexpected(failure_text(conn_, answers[i].get())));
+      }
+    }
+    if (outcomes.empty()) outcomes.emplace_back();
+    if (held_failure) outcomes.front() = std::unexpected(*held_failure);
+    return outcomes;
+  }
+
+  // One statement of the frame; see frames().
+  std::expected<void, std::string> frame(const char* sql) { return frames({sql}).front(); }
+
+  // Ends a read without waiting for the server's answer, which the connection's next use
+  // reads: a read-only transaction has nothing to lose.
+  void end_read(bool keep) {
+    if (std::exchange(session_.opening, false)) {
+      session_.held.clear();
+      return;
+    }
+    if (PQenterPipelineMode(conn_) != 0 && send(conn_, keep ? "COMMIT" : "ROLLBACK") &&
+        PQpipelineSync(conn_) != 0) {
+      ++session_.unread;
+    }
+  }
+
+ private:
+  bool check(const PGresult* result) {
+    if (result != nullptr && succeeded(result)) return true;
+    if (result != nullptr && is_retryable(result)) {
+      must_retry_ = true;
+      retry_reason_ = failure_text(conn_, result);
+    }
+    return false;
+  }
+
+  std::expected<Result, std::string> run(std::string_view sql, const Params& params) {
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    std::vector<Oid> types(params.size(), 0);
+    std::vector<int> lengths(params.size(), 0);
+    std::vector<int> formats(params.size(), 0);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      std::visit(
+          [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int64_t>) {
+              texts[i] = std::to_string(v);
+              types[i] = kInt8Oid;
+            } else if constexpr (std::is_same_v<T, double>) {
+              texts[i] = number_text(v);
+              types[i] = kFloat8Oid;
+            } else if constexpr (std::is_same_v<T, std::string>) {
+              // Left untyped so PostgreSQL reads it as whatever its place in the statement needs.
+              texts[i] = v;
+            }
+            if constexpr (std::is_same_v<T, Bytes>) {
+              // Sent as binary: text cannot carry a NUL byte.
+              values[i] = v.data.data();
+              lengths[i] = static_cast<int>(v.data.size());
+              formats[i] = 1;
+              types[i] = kByteaOid;
+            } else if constexpr (!std::is_same_v<T, std::monostate>) {
+              values[i] = texts[i].c_str();
+            }
+          },
+          params[i]);
+    }
+    auto statement = prepared(sql, types);
+    if (!statement) return std::unexpected(statement.error());
+    // One trip: the frame statements held back, the statement's preparation when this
+    // connection has not seen it, and the statement.
+    Trip trip(session_);
+    if (statement->text) trip.add_prepare(statement->name, *statement->text, types);
+    trip.add_execute(statement->name, static_cast<int>(params.size()), values.data(),
+                     lengths.data(), formats.data());
+    auto answers = trip.answers();
+    if (trip.lost_opening()) lost_before_start_ = true;
+    const PGresult* preparation = answers[trip.held()].get();
+    if (statement->text && (preparation == nullptr || !succeeded(preparation))) {
+      forget(*statement);
+    }
+    for (auto& answer : answers) {
+      if (!check(answer.get())) return std::unexpected(failure_text(conn_, answer.get()));
+    }
+    return std::move(answers.back());
+  }
+
+  struct Statement {
+    std::string name;
+    std::optional<std::string> text;  // to prepare first: the connection has not seen it
+    std::string key;
+  };
+
+  // The server-side name of `sql` with parameters of `types` (0 where PostgreSQL infers it),
+  // which are part of the key since a statement's parameter types are fixed when it is
+  // prepared; with its numbered text when it is still to be prepared on this connection.
+  std::expected<Statement, std::string> prepared(std::string_view sql,
+                                                 const std::vector<Oid>& types) {
+    std::string key(sql);
+    key.push_back('\0');
+    for (Oid type : types) key += std::to_string(type) + ",";
+    if (const auto* name = session_.statements.find(key)) return Statement{*name, {}, {}};
+    auto numbered = number_placeholders(sql);
+    if (!numbered) return std::unexpected(numbered.error());
+    if (numbered->parameters != types.size()) {
+      return std::unexpected("parameter count does not match the statement: " + std::string(sql));
+    }
+    auto name = "tavelo_" + std::to_string(++session_.prepared);
+    auto [kept, pushed_out] = session_.statements.keep(key, name);
+    if (pushed_out) session_.unused.push_back(std::move(*pushed_out));
+    return Statement{std::move(name), std::move(numbered->sql), std::move(key)};
+  }
+
+  // A statement whose preparation may not have reached the server is prepared again next time.
+  void forget(const Statement& statement) { session_.statements.erase(statement.key); }
+
+  PgSession& session_;
+  PGconn* conn_;
+  bool must_retry_ = false;
+  bool lost_before_start_ = false;
+  std::string retry_reason_;
+};
+
+// A namespace of advisory locks of the service's own: the two-number form never meets the
+// one-number locks above (migrations, the turn of writes of no one store), and the first
+// number keeps stores' turns apart from any other lock in the database.
+constexpr std::int32_t kStoreTurns = 7402120;
+constexpr std::int64_t kNoStoreTurn = 7402119;
+
+// A store's place among the turns: its id hashed (FNV-1a) to 32 bits, the same in every
+// instance. Two stores that meet on one place only share a turn.
+std::int32_t store_key(const std::string& organization_id) {
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char ch : organization_id) {
+    hash ^= ch;
+    hash *= 16777619u;
+  }
+  return static_cast<std::int32_t>(hash);
+}
+
+constexpr const char* kSpoiled =
+    "PostgreSQL: the transaction was rolled back by a failed statement";
+
+void pause_before_retry(int attempt) {
+  thread_local std::minstd_rand random(std::random_device{}());
+  int most = std::min(kMaxPauseMs, 1 + attempt * 2);
+  std::uniform_int_distribution<int> pause(0, most * 1000);
+  std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+}
+
+}  // namespace
+
+// A writer's hold on its store's turn: the turn is forgotten once no writer uses it, so the
+// service keeps no state for the thousands of stores that are not selling right now.
+class PostgresDatabase::TurnUse {
+ public:
+  TurnUse(PostgresDatabase& db, std::string store) : db_(db), store_(std::move(store)) {
+    std::lock_guard lock(db_.turns_mutex_);
+    auto& kept = db_.turns_[store_];
+    if (!kept) {
+      kept = std::make_unique<Turn>();
+      auto key = store_.empty()
+                     ? std::to_string(kNoStoreTurn)
+                     : std::to_string(kStoreTurns) + ", " + std::to_string(store_key(store_));
+      kept->take = "SELECT pg_advisory_lock(" + key + ")";
+      kept->hand_back = "SELECT pg_advisory_unlock(" + key + ")";
+      kept->begin = store_.empty() ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                                   : "BEGIN ISOLATION LEVEL REPEATABLE READ";
+    }
+    ++kept->users;
+    turn_ = kept.get();
+  }
+  TurnUse(const TurnUse&) = delete;
+  TurnUse& operator=(const TurnUse&) = delete;
+  ~TurnUse() {
+    std::lock_guard lock(db_.turns_mutex_);
+    if (--turn_->users == 0) db_.turns_.erase(store_);
+  }
+  Turn& operator*() const { return *turn_; }
+
+ private:
+  PostgresDatabase& db_;
+  std::string store_;
+  Turn* turn_ = nullptr;
+};
+
+PostgresDatabase::PostgresDatabase(std::string url) : url_(std::move(url)) {}
+
+std::expected<std::unique_ptr<PostgresDatabase>, std::string> PostgresDatabase::open(
+    std::string url) {
+  auto db = std::make_unique<PostgresDatabase>(std::move(url));
+  auto first = db->connect();
+  if (!first) return std::unexpected(first.error());
+  db->give_back(std::move(*first), Access::read);
+  return db;
+}
+
+std::expected<PgHandle, std::string> PostgresDatabase::connect() {
+  // The URL goes in as "dbname" so libpq reads it as a whole connection string; the settings
+  // after it always hold, the ones before it only where the URL names none. Compiling a query
+  // to machine code takes longer than the service's short queries run, yet PostgreSQL does it
+  // for any query it guesses to be big, such as a summary over all of a store's sales.
+  const char* keys[] = {"options", "dbname", "fallback_application_name", "client_encoding",
+                        nullptr};
+  const char* values[] = {"-c jit=off", url_.c_str(), "tavelo-service", "UTF8", nullptr};
+  std::unique_ptr<PGconn, ConnectionCloser> conn(PQconnectdbParams(keys, values, 1));
+  if (!conn) return std::unexpected("PostgreSQL: out of memory");
+  if (PQstatus(conn.get()) != CONNECTION_OK) {
+    return std::unexpected(connect_failure(url_, PQerrorMessage(conn.get())));
+  }
+  PgHandle handle(new PgSession{std::move(conn), {}, 0, {}, {}, false, 0});
+  return handle;
+}
+
+std::expected<void, std::string> PostgresDatabase::exclusively(
+    const std::function<std::expected<void, std::string>()>& work) {
+  // Any fixed number works as long as every service uses the same one.
+  constexpr const char* kLock = "SELECT pg_advisory_lock(7402118)";
+  auto handle = connect();
+  if (!handle) return std::unexpected(handle.error());
+  Result locked(PQexec(raw(*handle), kLock));
+  if (!succeeded(locked.get())) return std::unexpected(failure_text(raw(*handle), locked.get()));
+  // The lock goes with the connection when the handle closes it.
+  return work();
+}
+
+std::expected<PgHandle, std::string> PostgresDatabase::borrow(Access access) {
+  auto& idle = access == Access::write ? writer_connections_ : readers_;
+  if (auto kept = idle.take()) return std::move(*kept);
+  return connect();
+}
+
+void PostgresDatabase::give_back(PgHandle handle, Access access) {
+  if (!reusable(*handle)) return;
+  (access == Access::write ? writer_connections_ : readers_).keep(std::move(handle));
+}
+
+void PostgresDatabase::end_writer_turn(const Turn& turn, PgHandle handle) {
+  if (PQtransactionStatus(raw(handle)) == PQTRANS_IDLE) {
+    // A connection whose turn could not be handed back is closed, which hands it back.
+    if (!PostgresConnection(*handle).frame(turn.hand_back.c_str())) return;
+  }
+  give_back(std::move(handle), Access::write);
+}
+
+std::expected<PgHandle, std::string> PostgresDatabase::begin_group(const Turn& turn) {
+  auto handle = borrow(Access::write);
+  if (!handle) return std::unexpected(handle.error());
+  drop_unused_statements(**handle);
+  // The turn is taken before BEGIN, in an exchange of its own: a serializable transaction's
+  // snapshot is fixed by its first statement, so a lock taken inside it would still leave it
+  // looking at the data from before its wait. Both travel with the first writer's savepoint and
+  // first statement, in one trip.
+  (*handle)->held = {{turn.take, true}, {turn.begin, false}, {"SAVEPOINT writer", false}};
+  (*handle)->opening = true;
+  return handle;
+}
+
+PostgresDatabase::Attempt PostgresDatabase::read_once(
+    const std::function<bool(Connection&)>& work) {
+  auto handle = borrow(Access::read);
+  if (!handle) return {std::unexpected(handle.error())};
+  drop_unused_statements(**handle);
+  (*handle)->held = {{"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", false}};
+  (*handle)->opening = true;
+  PostgresConnection connection(**handle);
+  bool keep = false;
+  try {
+    keep = work(connection);
+  } catch (...) {
+    connection.end_read(false);
+    give_back(std::move(*handle), Access::read);
+    throw;
+  }
+  // A pooled connection the server closed meanwhile: nothing ran, so all runs again on another.
+  if (connection.lost_before_start()) {
+    return {std::unexpected("PostgreSQL: the connection was closed"), true};
+  }
+  if (connection.must_retry()) {
+    connection.end_read(false);
+    give_back(std::move(*handle), Access::read);
+    return {std::unexpected(connection.retry_reason()), true};
+  }
+  bool spoiled = keep && PQtransactionStatus(raw(*handle)) == PQTRANS_INERROR;
+  connection.end_read(keep && !spoiled);
+  give_back(std::move(*handle), Access::read);
+  if (spoiled) return {std::unexpected(kSpoiled)};
+  return {};
+}
+
+PostgresDatabase::Attempt PostgresDatabase::end_group(Turn& turn, Writers::Group& group) {
+  if (std::exchange(group.handle->opening, false)) {
+    // No writer of the group ran a statement: its turn and transaction never began.
+    group.handle->held.clear();
+    give_back(std::move(group.handle), Access::write);
+    return {};
+  }
+  PostgresConnection connection(*group.handle);
+  auto status = PQtransactionStatus(raw(group.handle));
+  Attempt outcome;
+  bool turn_handed_back = false;
+  if (group.extra) {
+    outcome = {std::unexpected(*group.extra), true};
+  } else if (status == PQTRANS_INTRANS) {
+    auto ended = connection.frames({"COMMIT", turn.hand_back.c_str()});
+    outcome.result = ended.front();
+    outcome.retry = !outcome.result && connection.must_retry();
+    if (outcome.result) ++commits_;
+    turn_handed_back = ended.back().has_value();
+  } else {
+    // A failure that ended the whole transaction: what the group wrote is gone.
+    outcome = {std::unexpected("PostgreSQL: the transaction was rolled back by a failure")};
+  }
+  if (PQtransactionStatus(raw(group.handle)) != PQTRANS_IDLE) (void)connection.frame("ROLLBACK");
+  if (turn_handed_back) {
+    give_back(std::move(group.handle), Access::write);
+  } else {
+    end_writer_turn(turn, std::move(group.handle));
+  }
+  return outcome;
+}
+
+int PostgresDatabase::queued_writers(const std::string& store) {
+  std::lock_guard lock(turns_mutex_);
+  auto turn = turns_.find(store);
+  return turn == turns_.end() ? 0 : turn->second->writers.waiting();
+}
+
+PostgresDatabase::Attempt PostgresDatabase::write_once(
+    Turn& turn, const std::function<bool(Connection&)>& work) {
+  auto held = turn.writers.take_turn();
+  // The first writer's savepoint comes with the group's BEGIN. Each later writer's replaces
+  // the one before, in one trip; COMMIT releases the last.
+  bool first = false;
+  auto joined = turn.writers.join([&] {
+    first = true;
+    return begin_group(turn);
+  });
+  if (!joined) return {std::unexpected(joined.error())};
+  auto group = std::move(*joined);
+  PostgresConnection connection(*group->handle);
+  auto leave = [&](bool stored) {
+    if (connection.must_retry() && !group->extra) group->extra = connection.retry_reason();
+    bool intact = !group->extra && PQtransactionStatus(raw(group->handle)) == PQTRANS_INTRANS;
+    return turn.writers.leave(held, *group, intact, stored,
+                              [&](Writers::Group& ending) { return end_group(turn, ending); });
+  };
+  if (!first) {
+    // Replaces the savepoint of the writer before, with this writer's first statement.
+    group->handle->held.push_back({"RELEASE SAVEPOINT writer", false});
+    group->handle->held.push_back({"SAVEPOINT writer", false});
+  }
+  bool keep = false;
+  try {
+    keep = work(connection);
+  } catch (...) {
+    (void)connection.frame("ROLLBACK TO SAVEPOINT writer");
+    (void)leave(false);
+    throw;
+  }
+  bool failed_statement = PQtransactionStatus(raw(group->handle)) == PQTRANS_INERROR;
+  if ((!keep || failed_statement) && !connection.must_retry() && !connection.untouched()) {
+    (void)connection.frame("ROLLBACK TO SAVEPOINT writer");
+  }
+  auto left = leave(keep && !failed_statement);
+  // The group's connection broke before its turn and transaction reached the server: nothing
+  // ran, so the writer runs again on another.
+  if (connection.lost_before_start()) {
+    return {std::unexpected("PostgreSQL: the connection was closed"), true};
+  }
+  if (left.retry) return left;
+  // PostgreSQL answers COMMIT of a transaction a failed statement spoiled with a silent
+  // rollback; work that went on past such a failure must not hear that it was stored.
+  if (keep && failed_statement) return {std::unexpected(kSpoiled)};
+  return left;
+}
+
+std::expected<void, std::string> PostgresDatabase::run(
+    Access access, const std::function<bool(Connection&)>& work) {
+  std::optional<TurnUse> turn;
+  if (access == Access::write) turn.emplace(*this, StoreTurn::current());
+  std::string last_failure;
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    if (attempt > 0) pause_before_retry(attempt);
+    auto outcome = turn ? write_once(**turn, work) : read_once(work);
+    if (!outcome.retry) return outcome.result;
+    last_failure = outcome.result.error();
+  }
+  return std::unexpected(last_failure);
+}
+
+}  // namespace tavelo::db
