@@ -65,8 +65,10 @@ std::expected<std::vector<Asset>, std::string> collect(const fs::path& dist) {
     if (!bytes) return std::unexpected(bytes.error());
     auto compressed = brotli_compress(*bytes);
     if (!compressed) return std::unexpected(compressed.error() + " for " + it->path().string());
-    assets.push_back({"/" + fs::relative(it->path(), dist).generic_string(), std::move(*compressed),
-                      bytes->size()});
+    // Appending instead of "/" + path: g++ 12 reports a false -Wrestrict on the latter.
+    std::string key = "/";
+    key += fs::relative(it->path(), dist).generic_string();
+    assets.push_back({std::move(key), std::move(*compressed), bytes->size()});
   }
   if (ec) return std::unexpected("cannot list " + dist.string() + ": " + ec.message());
   std::ranges::sort(assets, {}, &Asset::key);
