@@ -14,6 +14,7 @@ import { currentStoreContext } from "../storeContext";
 import { withStoreLock } from "../storeLock";
 import { refreshOfflineStatus } from "../storeStatus";
 import { touchAllRows } from "../touchedRows";
+import { readAllPages } from "./downloadPages";
 import { oneAtATime } from "./oneAtATime";
 import { syncHeaders } from "./syncHeaders";
 
@@ -23,29 +24,24 @@ export const SYNC_QUEUE_FIRST = "Sync antrean lokal terlebih dahulu sebelum memp
 export const INVALID_SERVER_DATA = "Data server tidak valid.";
 export const CHANGED_WHILE_DOWNLOADING = "Data berubah saat diunduh. Coba lagi setelah sync.";
 
-const PAGE_SIZE = 100;
-
-async function downloadResource(
+function downloadResource(
   resource: ResourceName,
   headers: Record<string, string>,
 ): Promise<Row[]> {
-  const rows: Row[] = [];
-  for (let offset = 0; ;) {
+  return readAllPages(async (offset, limit) => {
     const response = await networkFetch(
-      apiUrl(`/${resource}?offset=${offset}&limit=${PAGE_SIZE}`),
+      apiUrl(`/${resource}?offset=${offset}&limit=${limit}`),
       { headers },
     );
     // A member who may not list transactions keeps none on the device.
-    if (resource === "transactions" && response.status === 403) return rows;
+    if (resource === "transactions" && response.status === 403) return null;
     if (!response.ok) {
       throw new Error(`Data ${resource} belum dapat diunduh (${response.status}).`);
     }
     const page: unknown = await response.json().catch(() => null);
     if (!Array.isArray(page)) throw new Error(INVALID_SERVER_DATA);
-    rows.push(...(page as Row[]));
-    if (page.length < PAGE_SIZE) return rows;
-    offset += page.length;
-  }
+    return page as Row[];
+  });
 }
 
 async function download(): Promise<void> {
@@ -59,8 +55,7 @@ async function download(): Promise<void> {
       const headers = syncHeaders(context.storeId, context.token);
       const rows = defaultSnapshot().rows;
       for (const resource of RESOURCES) {
-        // In id order, as the device reads its rows back.
-        rows[resource] = (await downloadResource(resource, headers)).sort((a, b) => a.id - b.id);
+        rows[resource] = await downloadResource(resource, headers);
       }
       await changeSnapshot(context.snapshotKey, (stored: StoreSnapshot) => {
         if (stored.queue.length > 0) throw new Error(CHANGED_WHILE_DOWNLOADING);
