@@ -21,12 +21,17 @@ describe("readAllPages", () => {
     { count: 400, pages: 8 },
     { count: 401, pages: 8 },
     { count: 2150, pages: 24 },
-  ])("reads all $count rows once, in id order, in $pages page requests", async ({ count, pages }) => {
-    const { asked, readPage } = listing(count);
-    const rows = await readAllPages(readPage);
-    expect(rows.map((row) => row.id)).toEqual(Array.from({ length: count }, (_, index) => index + 1));
-    expect(asked.length).toBe(pages);
-  });
+  ])(
+    "reads all $count rows once, in id order, in $pages page requests",
+    async ({ count, pages }) => {
+      const { asked, readPage } = listing(count);
+      const rows = await readAllPages(readPage);
+      expect(rows.map((row) => row.id)).toEqual(
+        Array.from({ length: count }, (_, index) => index + 1),
+      );
+      expect(asked.length).toBe(pages);
+    },
+  );
 
   it("keeps one copy of a row that a new sale pushed onto the next page meanwhile", async () => {
     const readPage = async (offset: number) =>
@@ -52,6 +57,8 @@ describe("readAllPages", () => {
       if (offset === 200) throw new Error("Data transactions belum dapat diunduh (500).");
       return Array.from({ length: 100 }, (_, index) => ({ id: offset + index + 1 }));
     };
-    await expect(readAllPages(readPage)).rejects.toThrow("Data transactions belum dapat diunduh (500).");
+    await expect(readAllPages(readPage)).rejects.toThrow(
+      "Data transactions belum dapat diunduh (500).",
+    );
   });
 });

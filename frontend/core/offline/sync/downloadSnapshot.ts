@@ -24,15 +24,11 @@ export const SYNC_QUEUE_FIRST = "Sync antrean lokal terlebih dahulu sebelum memp
 export const INVALID_SERVER_DATA = "Data server tidak valid.";
 export const CHANGED_WHILE_DOWNLOADING = "Data berubah saat diunduh. Coba lagi setelah sync.";
 
-function downloadResource(
-  resource: ResourceName,
-  headers: Record<string, string>,
-): Promise<Row[]> {
+function downloadResource(resource: ResourceName, headers: Record<string, string>): Promise<Row[]> {
   return readAllPages(async (offset, limit) => {
-    const response = await networkFetch(
-      apiUrl(`/${resource}?offset=${offset}&limit=${limit}`),
-      { headers },
-    );
+    const response = await networkFetch(apiUrl(`/${resource}?offset=${offset}&limit=${limit}`), {
+      headers,
+    });
     // A member who may not list transactions keeps none on the device.
     if (resource === "transactions" && response.status === 403) return null;
     if (!response.ok) {
