@@ -13,6 +13,7 @@
 #include "http/auth_guard.hpp"
 #include "http/client_address.hpp"
 #include "http/json_input.hpp"
+#include "http/oauth_form.hpp"
 #include "http/routes.hpp"
 #include "http/session_cookie.hpp"
 #include "query_escape.hpp"
@@ -59,11 +60,9 @@ std::optional<std::string> transfer_state_of(const std::string& url) {
   auto query_start = url.find('?');
   if (query_start == std::string::npos) return std::nullopt;
   auto query = url.substr(query_start + 1, url.find('#') - query_start - 1);
-  httplib::Params params;
-  httplib::detail::parse_query_text(query, params);
-  auto it = params.find("nativeState");
-  if (it == params.end()) return std::nullopt;
-  auto state = trimmed(it->second);
+  auto value = first_form_value(query, "nativeState");
+  if (!value) return std::nullopt;
+  auto state = trimmed(*value);
   if (!valid_transfer_state(state)) return std::nullopt;
   return state;
 }

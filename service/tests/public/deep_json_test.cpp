@@ -42,6 +42,27 @@ TEST(JsonDepth, NestingIsBoundedAtSixtyFourLevels) {
   }
 }
 
+TEST(JsonDepth, BuildsTheSameValueAsTheLibrarysOwnParser) {
+  const std::vector<std::string> texts = {
+      "null",
+      "true",
+      "-12",
+      "18446744073709551615",
+      "2.5e-3",
+      R"("teks \u00e9 \"kutip\"")",
+      R"({"a":[1,{"b":[[],{}]},"c"],"d":{"e":null,"f":false},"a2":-0.0})",
+      R"({"dup":1,"dup":2})",
+      R"([[1,2],[3,[4,[5]]],{"x":{"y":{"z":[true]}}}])",
+      nested_arrays(63, R"({"k":"v"})"),
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    auto parsed = parse_json(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->dump(), Json::parse(text).dump());
+  }
+}
+
 class DeepJson : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { service = std::make_unique<ServiceProcess>(); }
