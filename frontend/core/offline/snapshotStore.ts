@@ -183,11 +183,6 @@ async function changeOnce(
         key,
         guard((stored) => {
           if ((stored?.version ?? 0) !== base.version) throw new StaleSnapshot();
-          if (touched.all) {
-            const whole = writeWholeSnapshot(transaction, key, snapshot, next.version);
-            finish({ ...whole, key, queueTexts: new Map() });
-            return;
-          }
           writeRows(transaction, key, snapshot, touched);
           const queueTexts = writeQueue(transaction, base, next);
           writeCompleted(transaction, key, base.snapshot, snapshot);
@@ -197,8 +192,7 @@ async function changeOnce(
       );
     },
   );
-  if (touched.all) keep(key, written);
-  else kept = written;
+  kept = written;
   return snapshot;
 }
 

@@ -13,7 +13,7 @@ import { changeSnapshot, readSnapshot } from "../snapshotStore";
 import { currentStoreContext } from "../storeContext";
 import { withStoreLock } from "../storeLock";
 import { refreshOfflineStatus } from "../storeStatus";
-import { touchAllRows } from "../touchedRows";
+import { touchChangedRows } from "../touchedRows";
 import { readAllPages } from "./downloadPages";
 import { oneAtATime } from "./oneAtATime";
 import { syncHeaders } from "./syncHeaders";
@@ -57,7 +57,7 @@ async function download(): Promise<void> {
         if (stored.queue.length > 0) throw new Error(CHANGED_WHILE_DOWNLOADING);
         const completed = undownloadedSales(stored.completed, rows.transactions);
         const fresh = { ...stored, rows, completed, readyAt: new Date().toISOString() };
-        touchAllRows(fresh);
+        touchChangedRows(stored, fresh);
         return fresh;
       });
       // Without persistence the browser engine may evict the snapshot under storage pressure.
