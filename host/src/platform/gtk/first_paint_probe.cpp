@@ -7,19 +7,35 @@
 namespace tavelo::gtk {
 namespace {
 
+// Resolves with the paint time and what the page did before it: the navigation's phases and
+// every resource fetched (epoch milliseconds), for the start-up breakdown.
 constexpr const char* kProbe = R"JS(
-  return await new Promise((resolve) => {
-    const done = (start) => resolve(performance.timeOrigin + start);
-    const frame = () => requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now())));
-    const painted = performance.getEntriesByName('first-contentful-paint');
-    if (painted.length) return done(painted[0].startTime);
+  const at = (start) => performance.timeOrigin + start;
+  const painted = await new Promise((resolve) => {
+    const frame = () => requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+    const entries = performance.getEntriesByName('first-contentful-paint');
+    if (entries.length) return resolve(entries[0].startTime);
     if (typeof PerformanceObserver !== 'function' ||
         !(PerformanceObserver.supportedEntryTypes || []).includes('paint')) return frame();
     new PerformanceObserver((list, observer) => {
       const entry = list.getEntriesByName('first-contentful-paint')[0];
-      if (entry) { observer.disconnect(); done(entry.startTime); }
+      if (entry) { observer.disconnect(); resolve(entry.startTime); }
     }).observe({ type: 'paint', buffered: true });
   });
+  const navigation = performance.getEntriesByType('navigation')[0];
+  const phases = navigation ? {
+    'navigation-start': at(navigation.startTime),
+    'document-received': at(navigation.responseEnd),
+    'dom-content-loaded': at(navigation.domContentLoadedEventEnd),
+    'load-finished': at(navigation.loadEventEnd),
+  } : {};
+  return {
+    paint: at(painted),
+    phases,
+    resources: performance.getEntriesByType('resource').map((entry) => ({
+      name: new URL(entry.name).pathname, start: at(entry.startTime), end: at(entry.responseEnd),
+    })),
+  };
 )JS";
 
 void on_probe_done(GObject* web_view, GAsyncResult* result, gpointer) {
@@ -30,7 +46,10 @@ void on_probe_done(GObject* web_view, GAsyncResult* result, gpointer) {
     std::fprintf(stderr, "first-paint probe failed: %s\n", error->message);
     return;
   }
-  std::printf("first-paint %.3f\n", jsc_value_to_double(value.get()));
+  auto paint = adopt(jsc_value_object_get_property(value.get(), "paint"));
+  g_autofree char* timeline = jsc_value_to_json(value.get(), 0);
+  std::printf("first-paint %.3f\nstartup-timeline %s\n", jsc_value_to_double(paint.get()),
+              timeline != nullptr ? timeline : "{}");
   std::fflush(stdout);
 }
 
