@@ -96,7 +96,7 @@ async function measure(bin, args) {
     const pageMarks = [];
     if (timeline) {
       for (const [name, at] of Object.entries(timeline.phases)) pageMarks.push({ at: at - started, text: `page ${name}` });
-      for (const r of timeline.resources) pageMarks.push({ at: r.end - started, text: `page fetched ${r.name} (${(r.end - r.start).toFixed(0)} ms)` });
+      pageMarks.push({ at: paintedAt - started, text: 'page first contentful paint' });
     }
     return {
       firstPaintMs: paintedAt - started,

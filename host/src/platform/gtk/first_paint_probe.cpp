@@ -7,8 +7,9 @@
 namespace tavelo::gtk {
 namespace {
 
-// Resolves with the paint time and what the page did before it: the navigation's phases and
-// every resource fetched (epoch milliseconds), for the start-up breakdown.
+// Resolves with the paint time and the navigation's phases before it (epoch milliseconds),
+// for the start-up breakdown. The assets' fetches are the host's own marks: resource timing
+// leaves out the app's scheme.
 constexpr const char* kProbe = R"JS(
   const at = (start) => performance.timeOrigin + start;
   const painted = await new Promise((resolve) => {
@@ -32,9 +33,6 @@ constexpr const char* kProbe = R"JS(
   return {
     paint: at(painted),
     phases,
-    resources: performance.getEntriesByType('resource').map((entry) => ({
-      name: new URL(entry.name).pathname, start: at(entry.startTime), end: at(entry.responseEnd),
-    })),
   };
 )JS";
 
