@@ -96,7 +96,7 @@ async function measure(bin, args) {
     const pageMarks = [];
     if (timeline) {
       for (const [name, at] of Object.entries(timeline.phases)) pageMarks.push({ at: at - started, text: `page ${name}` });
-      pageMarks.push({ at: paintedAt - started, text: 'page first contentful paint' });
+      pageMarks.push({ at: paintedAt - started, text: 'page first screen painted' });
     }
     return {
       firstPaintMs: paintedAt - started,

@@ -89,7 +89,15 @@ describe('start-up report', () => {
     assert.ok(phases['navigation-start'] <= phases['document-received']);
     assert.ok(phases['document-received'] <= phases['dom-content-loaded']);
     assert.ok(phases['dom-content-loaded'] <= phases['load-finished']);
-    assert.ok(paint >= phases['document-received']);
+    assert.ok(paint >= phases['first-contentful-paint']);
+    assert.ok(phases['first-contentful-paint'] >= phases['document-received']);
     assert.ok(Math.abs(timeline.paint - paint) < 0.001);
+  });
+
+  it('counts the sign-in screen of a fresh start as its first paint, not the loading screen before it', () => {
+    const paint = Number(/^first-paint ([\d.]+)$/.exec(lines.find((line) => line.startsWith('first-paint ')))[1]);
+    const signIn = marks().find((mark) => mark.name === 'asset-served' && mark.detail.startsWith('/assets/SignInPage-'));
+    assert.ok(signIn, 'the sign-in screen was not loaded');
+    assert.ok(paint > signIn.at);
   });
 });

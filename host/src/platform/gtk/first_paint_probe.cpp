@@ -23,15 +23,30 @@ constexpr const char* kProbe = R"JS(
       if (entry) { observer.disconnect(); resolve(entry.startTime); }
     }).observe({ type: 'paint', buffered: true });
   });
+  // A screen that is still loading is not the first screen, nor is the empty moment between
+  // two loading screens: the paint that counts is the first with text and no busy region.
+  const shownScreen = () =>
+    document.querySelector('[aria-busy="true"]') === null && document.body.innerText.trim() !== '';
+  const shown = shownScreen() ? painted : await new Promise((resolve) => {
+    const observer = new MutationObserver(() => {
+      if (!shownScreen()) return;
+      observer.disconnect();
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+    });
+    observer.observe(document, {
+      subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['aria-busy'],
+    });
+  });
   const navigation = performance.getEntriesByType('navigation')[0];
   const phases = navigation ? {
     'navigation-start': at(navigation.startTime),
     'document-received': at(navigation.responseEnd),
     'dom-content-loaded': at(navigation.domContentLoadedEventEnd),
     'load-finished': at(navigation.loadEventEnd),
+    'first-contentful-paint': at(painted),
   } : {};
   return {
-    paint: at(painted),
+    paint: at(shown),
     phases,
   };
 )JS";
