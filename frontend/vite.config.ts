@@ -9,6 +9,9 @@ export default defineConfig({
     outDir: "dist",
     emptyOutDir: true,
     assetsDir: "assets",
+    // Fonts stay files: inlined into the style sheet, every script subset's bytes would be
+    // parsed and held with the sheet though a page's text needs one or two of them.
+    assetsInlineLimit: (file) => (/\.(woff2?|ttf|otf)$/.test(file) ? false : undefined),
     rollupOptions: {
       output: {
         entryFileNames: "assets/[name]-[hash:8].js",

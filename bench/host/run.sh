@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Desktop host benchmarks: asset serving against a bare Brotli decode, then start-up to
-# first paint and memory against a bare WebKitGTK window (under Xvfb with a D-Bus session).
+# first paint and memory against a bare WebKitGTK window (under Xvfb with a D-Bus session,
+# rounds alternating), with each program's start-up steps and per-process PSS.
 # usage: bench/host/run.sh [build-dir] [rounds]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)

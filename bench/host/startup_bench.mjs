@@ -45,17 +45,20 @@ function descendants(root) {
   return tree;
 }
 
-function pssKiB(pids) {
-  let total = 0;
+// PSS of each process of the tree by its name, split into anonymous and file-backed pages.
+function pssByProcess(pids) {
+  const processes = [];
   for (const pid of pids) {
     try {
       const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-      total += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+      const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+)`, 'm').exec(rollup)?.[1] ?? 0);
+      const name = fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+      processes.push({ name, pss: field('Pss'), anon: field('Pss_Anon'), file: field('Pss_File') });
     } catch {
       // kernel threads or ended processes
     }
   }
-  return total;
+  return processes;
 }
 
 async function measure(bin, args) {
@@ -70,11 +73,17 @@ async function measure(bin, args) {
   };
   const started = performance.timeOrigin + performance.now();
   const child = spawn(bin, args, { env, stdio: ['ignore', 'pipe', 'inherit'] });
+  const marks = [];
+  let timeline = null;
   try {
     const paintedAt = await new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error(`${bin}: no first paint within 60 s`)), 60000);
       child.once('exit', (code) => reject(new Error(`${bin} exited with ${code}`)));
       readline.createInterface({ input: child.stdout }).on('line', (line) => {
+        const mark = /^startup-mark ([\d.]+) (.*)$/.exec(line);
+        if (mark) marks.push({ at: Number(mark[1]) - started, text: mark[2] });
+        const page = /^startup-timeline (.*)$/.exec(line);
+        if (page) timeline = JSON.parse(page[1]);
         const match = /^first-paint ([\d.]+)/.exec(line);
         if (match) {
           clearTimeout(timer);
@@ -83,8 +92,19 @@ async function measure(bin, args) {
       });
     });
     await new Promise((r) => setTimeout(r, settleMs));
-    const tree = descendants(child.pid);
-    return { firstPaintMs: paintedAt - started, pssKiB: pssKiB(tree), processes: tree.length };
+    const tree = pssByProcess(descendants(child.pid));
+    const pageMarks = [];
+    if (timeline) {
+      for (const [name, at] of Object.entries(timeline.phases)) pageMarks.push({ at: at - started, text: `page ${name}` });
+      pageMarks.push({ at: paintedAt - started, text: 'page first screen painted' });
+    }
+    return {
+      firstPaintMs: paintedAt - started,
+      pssKiB: tree.reduce((sum, p) => sum + p.pss, 0),
+      processes: tree.length,
+      tree,
+      steps: [...marks, ...pageMarks].sort((a, b) => a.at - b.at),
+    };
   } finally {
     child.kill('SIGTERM');
     await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));
@@ -108,5 +128,18 @@ console.log(row('host', host));
 console.log(row('bare', bare));
 const paintRatio = median(host.map((r) => r.firstPaintMs)) / median(bare.map((r) => r.firstPaintMs));
 const pssRatio = median(host.map((r) => r.pssKiB)) / median(bare.map((r) => r.pssKiB));
+// Where the time and memory go, from each program's median round (by first paint): its
+// start-up steps in ms since spawn and its processes' PSS (the machine may be shared: read
+// them as proportions).
+const mib = (kib) => (kib / 1024).toFixed(1).padStart(6);
+for (const [name, runs] of [['host', host], ['bare', bare]]) {
+  const sorted = [...runs].sort((a, b) => a.firstPaintMs - b.firstPaintMs);
+  const run = sorted[Math.floor(sorted.length / 2)];
+  console.log(`${name} breakdown (round with the median first paint, ${run.firstPaintMs.toFixed(0)} ms)`);
+  for (const step of run.steps) console.log(`  ${step.at.toFixed(0).padStart(6)} ms  ${step.text}`);
+  for (const p of run.tree) {
+    console.log(`  ${p.name.padEnd(16)} PSS ${mib(p.pss)} MiB (anonymous ${mib(p.anon)}, files ${mib(p.file)})`);
+  }
+}
 console.log(`  first paint ratio ${paintRatio.toFixed(3)} (goal <= 1.1)`);
 console.log(`  PSS ratio ${pssRatio.toFixed(3)} (goal <= 1.1)`);

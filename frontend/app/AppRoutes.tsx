@@ -1,7 +1,5 @@
 import { Suspense, type ReactNode } from "react";
 import { Route, Routes } from "react-router";
-import { SyncController } from "../core/offline/controller/SyncController";
-import { AppLayout } from "../core/shell/AppLayout";
 import { HomeRedirect } from "../core/shell/guards/HomeRedirect";
 import { RequireAdmin } from "../core/shell/guards/RequireAdmin";
 import { NotFoundPage } from "../core/shell/NotFoundPage";
@@ -55,9 +53,9 @@ export function AppRoutes() {
         />
         <Route
           element={
-            <SyncController>
-              <AppLayout />
-            </SyncController>
+            <Standalone>
+              <Screens.SignedInShell />
+            </Standalone>
           }
         >
           <Route index element={<HomeRedirect />} />

@@ -13,6 +13,10 @@ export const DesktopSignInPage = lazy(() =>
     default: module.DesktopSignInPage,
   })),
 );
+// The signed-in layout and the device's sync are not needed to show the sign-in screen.
+export const SignedInShell = lazy(() =>
+  import("./SignedInShell").then((module) => ({ default: module.SignedInShell })),
+);
 export const RingkasanPage = lazy(() =>
   import("../reports/RingkasanPage").then((module) => ({ default: module.RingkasanPage })),
 );

@@ -26,6 +26,7 @@ export function LoadingScreen({ text, className }: { text: string; className?: s
   return (
     <div
       role="status"
+      aria-busy="true"
       className={cn("flex h-full min-h-40 flex-col items-center justify-center gap-3", className)}
     >
       <Spinner size="lg" />

@@ -15,6 +15,7 @@
 #include "app/app_context.hpp"
 #include "app/deep_links.hpp"
 #include "app/launch_options.hpp"
+#include "app/startup_marks.hpp"
 #include "assets/asset_table.hpp"
 #include "oauth/oauth_state_store.hpp"
 #include "platform/gtk/app_menu.hpp"
@@ -104,6 +105,7 @@ class Application {
 
   static void on_activate(GApplication*, gpointer self) {
     auto* app = static_cast<Application*>(self);
+    mark_startup("application-activated");
     app->ensure_window();
     app->window_->present();
   }
@@ -137,6 +139,7 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "tavelo: %s\n", options.error().c_str());
     return 2;
   }
+  if (options->report_first_paint) report_startup_marks();
   auto context = build_app_context(*options);
   if (!context) {
     std::fprintf(stderr, "tavelo: cannot build the application context: %s\n",
@@ -144,6 +147,7 @@ int run(int argc, char** argv) {
     return 101;
   }
   if (!gtk_init_check(&argc, &argv)) fatal("cannot open the display");
+  mark_startup("gtk-ready");
   Application application(std::move(*context));
   return application.run(argc, argv);
 }

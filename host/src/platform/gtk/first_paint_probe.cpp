@@ -7,19 +7,48 @@
 namespace tavelo::gtk {
 namespace {
 
+// Resolves with the paint time and the navigation's phases before it (epoch milliseconds),
+// for the start-up breakdown. The assets' fetches are the host's own marks: resource timing
+// leaves out the app's scheme.
 constexpr const char* kProbe = R"JS(
-  return await new Promise((resolve) => {
-    const done = (start) => resolve(performance.timeOrigin + start);
-    const frame = () => requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now())));
-    const painted = performance.getEntriesByName('first-contentful-paint');
-    if (painted.length) return done(painted[0].startTime);
+  const at = (start) => performance.timeOrigin + start;
+  const painted = await new Promise((resolve) => {
+    const frame = () => requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+    const entries = performance.getEntriesByName('first-contentful-paint');
+    if (entries.length) return resolve(entries[0].startTime);
     if (typeof PerformanceObserver !== 'function' ||
         !(PerformanceObserver.supportedEntryTypes || []).includes('paint')) return frame();
     new PerformanceObserver((list, observer) => {
       const entry = list.getEntriesByName('first-contentful-paint')[0];
-      if (entry) { observer.disconnect(); done(entry.startTime); }
+      if (entry) { observer.disconnect(); resolve(entry.startTime); }
     }).observe({ type: 'paint', buffered: true });
   });
+  // A screen that is still loading is not the first screen, nor is the empty moment between
+  // two loading screens: the paint that counts is the first with text and no busy region.
+  const shownScreen = () =>
+    document.querySelector('[aria-busy="true"]') === null && document.body.innerText.trim() !== '';
+  const shown = shownScreen() ? painted : await new Promise((resolve) => {
+    const observer = new MutationObserver(() => {
+      if (!shownScreen()) return;
+      observer.disconnect();
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
+    });
+    observer.observe(document, {
+      subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ['aria-busy'],
+    });
+  });
+  const navigation = performance.getEntriesByType('navigation')[0];
+  const phases = navigation ? {
+    'navigation-start': at(navigation.startTime),
+    'document-received': at(navigation.responseEnd),
+    'dom-content-loaded': at(navigation.domContentLoadedEventEnd),
+    'load-finished': at(navigation.loadEventEnd),
+    'first-contentful-paint': at(painted),
+  } : {};
+  return {
+    paint: at(shown),
+    phases,
+  };
 )JS";
 
 void on_probe_done(GObject* web_view, GAsyncResult* result, gpointer) {
@@ -30,7 +59,10 @@ void on_probe_done(GObject* web_view, GAsyncResult* result, gpointer) {
     std::fprintf(stderr, "first-paint probe failed: %s\n", error->message);
     return;
   }
-  std::printf("first-paint %.3f\n", jsc_value_to_double(value.get()));
+  auto paint = adopt(jsc_value_object_get_property(value.get(), "paint"));
+  g_autofree char* timeline = jsc_value_to_json(value.get(), 0);
+  std::printf("first-paint %.3f\nstartup-timeline %s\n", jsc_value_to_double(paint.get()),
+              timeline != nullptr ? timeline : "{}");
   std::fflush(stdout);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gtk/main_window.hpp"
 
 #include "app/app_config.hpp"
+#include "app/startup_marks.hpp"
 #include "platform/gtk/app_menu.hpp"
 #include "platform/gtk/app_paths.hpp"
 #include "platform/gtk/blocking_runner.hpp"
@@ -69,6 +70,7 @@ MainWindow::MainWindow(GtkApplication* application, const WindowSettings& settin
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
                    content_manager.get(), "settings", web_settings.get(),
                    "is-controlled-by-automation", settings.automation ? TRUE : FALSE, nullptr));
+  app::mark_startup("web-view-created");
   if (settings.automation) {
     webkit_web_context_set_automation_allowed(context.get(), TRUE);
     g_signal_connect(context.get(), "automation-started", G_CALLBACK(on_automation_started),
@@ -101,6 +103,7 @@ MainWindow::MainWindow(GtkApplication* application, const WindowSettings& settin
   if (settings.report_first_paint) report_first_paint(web_view_);
 
   gtk_widget_show_all(GTK_WIDGET(window_));
+  app::mark_startup("window-shown");
   webkit_web_view_load_uri(web_view_, settings.entry_url.c_str());
 }
 

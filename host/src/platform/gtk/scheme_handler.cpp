@@ -1,9 +1,11 @@
 #include "platform/gtk/scheme_handler.hpp"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "app/app_config.hpp"
+#include "app/startup_marks.hpp"
 #include "assets/asset_resolver.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 
@@ -23,8 +25,16 @@ GBytes* bytes_taking(std::string body) {
 
 void answer_request(WebKitURISchemeRequest* request, gpointer table) {
   const char* path = webkit_uri_scheme_request_get_path(request);
+  const auto started = std::chrono::steady_clock::now();
   assets::ServedAsset asset =
       assets::serve_asset(*static_cast<const assets::AssetTable*>(table), path ? path : "");
+  if (app::startup_marks_reported()) {
+    const std::chrono::duration<double, std::milli> took =
+        std::chrono::steady_clock::now() - started;
+    app::mark_startup("asset-served", std::string(path ? path : "") +
+                                          " bytes=" + std::to_string(asset.body.size()) +
+                                          " decode_ms=" + std::to_string(took.count()));
+  }
   const auto size = static_cast<gint64>(asset.body.size());
   GBytes* bytes = bytes_taking(std::move(asset.body));
   auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes));
