@@ -28,8 +28,8 @@ std::expected<std::vector<ThermalPrinter>, std::string> discover_all_printers(
 
 std::expected<OpenPrinter, std::string> open_printer(const ThermalPrinter& printer,
                                                      const std::string& directory,
-                                                     const RfcommOpener& open_rfcomm) {
-  if (is_bluetooth_printer_id(printer.id)) return open_bluetooth_printer(printer, open_rfcomm);
+                                                     const BluetoothLink& link) {
+  if (is_bluetooth_printer_id(printer.id)) return open_bluetooth_printer(printer, link);
   return open_backend(printer, directory);
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "bluetooth_link.hpp"
 #include "open_printer.hpp"
 #include "print_agent/printer_types.hpp"
-#include "rfcomm_socket.hpp"
 
 namespace tavelo::print_agent {
 
@@ -22,6 +22,6 @@ std::expected<std::vector<ThermalPrinter>, std::string> discover_all_printers(
 // Opens a printer from that list on its own road.
 std::expected<OpenPrinter, std::string> open_printer(const ThermalPrinter& printer,
                                                      const std::string& directory,
-                                                     const RfcommOpener& open_rfcomm);
+                                                     const BluetoothLink& link);
 
 }  // namespace tavelo::print_agent
