@@ -33,6 +33,8 @@ let snapshotKey;
 let productCount;
 
 async function startHost() {
+  // A host left running by a failed step would take the new start's place as the one instance.
+  await driver?.stop().catch(() => {});
   driver = await WebDriver.start(hostEnv);
   await driver.newSession(process.env.TAVELO_HOST_BIN, ['--automation']);
 }
@@ -205,7 +207,8 @@ describe('moving an earlier version\'s offline data in the desktop host', () => 
     const old = { queue: 0, rows: 0, stores: 0, completed: 0 };
     const copied = { queue: queuedSales, rows: productCount + queuedSales + historySales, stores: 1, completed: 1 };
     // Kill points: once the copy is seen running, then while it has been seen running for a
-    // number of the page's answers; a copy that ends first is killed right after it ended.
+    // number of the page's answers; a copy that ends first (a copy that finds the new layout
+    // complete only reads and deletes) is killed right after it ended.
     for (const runningAnswers of [1, 15, 40]) {
       await startHost();
       let seen = 0;
@@ -214,7 +217,8 @@ describe('moving an earlier version\'s offline data in the desktop host', () => 
         async () => {
           runningAtKill = await migrationRunning();
           if (runningAtKill) seen += 1;
-          return runningAtKill ? seen >= runningAnswers : seen > 0;
+          if (runningAtKill) return seen >= runningAnswers;
+          return !(await databaseNames()).includes('tavelo.offline.v1');
         },
         { what: 'the copy to run', timeoutMs: 60000, intervalMs: 1 },
       );
@@ -259,7 +263,7 @@ describe('moving an earlier version\'s offline data in the desktop host', () => 
     await seeText('Hasil sinkronisasi', 120000);
     await seeText(`Sync selesai. ${queuedSales} perubahan dikirim; data offline diperbarui.`);
     await clickButton('Tutup');
-    await waitFor(() => driver.run("return document.querySelector('[role=dialog]') === null;"), { what: 'the dialog to close' });
+    await waitFor(() => driver.run("return document.querySelector('[role=dialog]') === null;"), { what: 'the dialog to close' }).catch(async (e) => { throw new Error(e.message + ' / ' + await driver.run("return [...document.querySelectorAll('[role=dialog]')].map((d) => d.outerHTML.slice(0, 600)).join(' | ');")); });
     await driver.click(await visible("//a[@href='/pengaturan']", 'the navigation to Pengaturan'));
     await clickButton('Sinkronisasi');
     await seeText('Online · 0 perubahan menunggu sync');
