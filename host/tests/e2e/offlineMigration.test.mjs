@@ -263,7 +263,12 @@ describe('moving an earlier version\'s offline data in the desktop host', () => 
     await seeText('Hasil sinkronisasi', 120000);
     await seeText(`Sync selesai. ${queuedSales} perubahan dikirim; data offline diperbarui.`);
     await clickButton('Tutup');
-    await waitFor(() => driver.run("return document.querySelector('[role=dialog]') === null;"), { what: 'the dialog to close' }).catch(async (e) => { throw new Error(e.message + ' / ' + await driver.run("return [...document.querySelectorAll('[role=dialog]')].map((d) => d.outerHTML.slice(0, 600)).join(' | ');")); });
+    await waitFor(() => driver.run("return document.querySelector('[role=dialog]') === null;"), {
+      what: 'the result dialog to close',
+    }).catch(async (error) => {
+      const open = await driver.run("return [...document.querySelectorAll('[role=dialog]')].map((d) => d.innerText).join(' | ');");
+      throw new Error(`${error.message}; dialogs still open: ${open}`);
+    });
     await driver.click(await visible("//a[@href='/pengaturan']", 'the navigation to Pengaturan'));
     await clickButton('Sinkronisasi');
     await seeText('Online · 0 perubahan menunggu sync');
