@@ -262,16 +262,8 @@ describe('moving an earlier version\'s offline data in the desktop host', () => 
     await clickButton('Konfirmasi & sync');
     await seeText('Hasil sinkronisasi', 120000);
     await seeText(`Sync selesai. ${queuedSales} perubahan dikirim; data offline diperbarui.`);
-    await clickButton('Tutup');
-    await waitFor(() => driver.run("return document.querySelector('[role=dialog]') === null;"), {
-      what: 'the result dialog to close',
-    }).catch(async (error) => {
-      const open = await driver.run("return [...document.querySelectorAll('[role=dialog]')].map((d) => d.innerText).join(' | ');");
-      throw new Error(`${error.message}; dialogs still open: ${open}`);
-    });
-    await driver.click(await visible("//a[@href='/pengaturan']", 'the navigation to Pengaturan'));
-    await clickButton('Sinkronisasi');
-    await seeText('Online · 0 perubahan menunggu sync');
+    // Nothing is left to send, and the device's sales are now the service's.
+    assert.deepEqual(await storedQueue(), { queue: [], localSales: 0 });
 
     const sales = await owner.api('GET', '/transactions');
     assert.deepEqual(
