@@ -9,14 +9,16 @@
 
 namespace tavelo::print_agent {
 
-// The device's serial port profile records, or the errno of the failure.
-using ServiceQuery = std::function<std::expected<ServiceRecords, int>(const BluetoothAddress&)>;
+// The RFCOMM channel of the device's serial port profile, nothing when the device names none,
+// or the errno of the failure.
+using ChannelQuery =
+    std::function<std::expected<std::optional<std::uint8_t>, int>(const BluetoothAddress&)>;
 
 // How the worker reaches a paired printer: it asks the device which RFCOMM channel serves the
 // serial port profile, then connects to that channel. Tests replace both with stand-ins for the
-// radio (records built in memory, one end of a socket pair).
+// radio (records built in memory and read by serial_port_channel, one end of a socket pair).
 struct BluetoothLink {
-  ServiceQuery query_serial_port = query_serial_port_records;
+  ChannelQuery serial_port_channel = ask_serial_port_channel;
   RfcommOpener open_rfcomm = open_rfcomm_socket;
 };
 

@@ -23,6 +23,8 @@ std::string rfcomm_failure_text(int error_number) {
     case ECONNREFUSED:
     case ECONNRESET:
       return kRefused;
+    case EPROTO:
+      return kUnreadableAnswer;
     default:
       return "Tidak dapat menyambung ke printer: " + system_error_text(error_number) +
              ". Pastikan printer menyala dan sudah dipasangkan di Bluetooth.";
@@ -64,11 +66,10 @@ std::expected<OpenPrinter, std::string> open_bluetooth_printer(const ThermalPrin
   const auto address =
       parse_bluetooth_address(std::string_view(printer.id).substr(kBluetoothIdPrefix.size()));
   if (!address) return std::unexpected("Printer tidak valid.");
-  const auto records = link.query_serial_port(*address);
-  if (!records) return std::unexpected(rfcomm_failure_text(records.error()));
-  const auto channel = serial_port_channel(records->get());
-  if (!channel) return std::unexpected(kNoSerialPort);
-  auto connected = link.open_rfcomm(*address, *channel);
+  const auto channel = link.serial_port_channel(*address);
+  if (!channel) return std::unexpected(rfcomm_failure_text(channel.error()));
+  if (!*channel) return std::unexpected(kNoSerialPort);
+  auto connected = link.open_rfcomm(*address, **channel);
   if (!connected) return std::unexpected(rfcomm_failure_text(connected.error()));
   return OpenPrinter{.printer = printer, .device = std::move(*connected)};
 }

@@ -23,6 +23,9 @@ inline constexpr const char* kNotPaired =
 inline constexpr const char* kNoSerialPort =
     "Perangkat ini tidak menyediakan layanan port serial Bluetooth untuk mencetak. Pastikan yang "
     "dipasangkan adalah printer struk, lalu Hubungkan lagi.";
+inline constexpr const char* kUnreadableAnswer =
+    "Jawaban printer tidak dapat dibaca. Matikan lalu nyalakan printer, tunggu sebentar, lalu "
+    "Hubungkan lagi.";
 inline constexpr const char* kRefused =
     "Printer menolak sambungan. Matikan lalu nyalakan printer, tunggu sebentar, lalu Hubungkan "
     "lagi.";

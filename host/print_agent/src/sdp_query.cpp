@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "isolated_call.hpp"
 #include "socket_connect.hpp"
 
 namespace tavelo::print_agent {
@@ -17,6 +18,9 @@ using Session = std::unique_ptr<sdp_session_t, SessionCloser>;
 
 // The range of every attribute, 0x0000 to 0xffff.
 constexpr std::uint32_t kAllAttributes = 0x0000ffff;
+
+// Beyond the connect's 8 seconds and libbluetooth's 20 for the answer.
+constexpr int kAskLimitMs = 30000;
 
 }  // namespace
 
@@ -54,6 +58,22 @@ std::expected<ServiceRecords, int> query_serial_port_records(const BluetoothAddr
   ServiceRecords records(answered);
   if (status != 0) return std::unexpected(error != 0 ? error : EIO);
   return records;
+}
+
+std::expected<std::optional<std::uint8_t>, int> ask_serial_port_channel(
+    const BluetoothAddress& address) {
+  // The child answers a channel (1 to 30), 0 for none, or a failure's errno negated.
+  const auto answer = run_isolated(
+      [&]() -> std::int32_t {
+        const auto records = query_serial_port_records(address);
+        if (!records) return -records.error();
+        return serial_port_channel(records->get()).value_or(0);
+      },
+      kAskLimitMs);
+  if (!answer) return std::unexpected(answer.error());
+  if (*answer < 0) return std::unexpected(-*answer);
+  if (*answer == 0 || *answer > 30) return std::nullopt;
+  return static_cast<std::uint8_t>(*answer);
 }
 
 }  // namespace tavelo::print_agent

@@ -41,16 +41,18 @@ const ThermalPrinter kKasirDepan{
 // for the serial port profile, and one end of a fresh socket pair for each connection.
 class SocketPairPrinter {
  public:
-  BluetoothLink link() { return {.query_serial_port = records(), .open_rfcomm = opener()}; }
+  BluetoothLink link() { return {.serial_port_channel = channel_query(), .open_rfcomm = opener()}; }
 
-  ServiceQuery records() {
-    return [this](const BluetoothAddress&) -> std::expected<ServiceRecords, int> {
+  ChannelQuery channel_query() {
+    return [this](const BluetoothAddress&) -> std::expected<std::optional<std::uint8_t>, int> {
       const std::lock_guard lock(mutex_);
       ++queried_;
       if (query_failure_ != 0) return std::unexpected(query_failure_);
-      if (!offers_serial_port_) return records_of({service_record(OBEX_OBJPUSH_SVCLASS_ID, 9)});
-      return records_of(
-          {service_record(OBEX_OBJPUSH_SVCLASS_ID, 9), service_record(SERIAL_PORT_SVCLASS_ID, 3)});
+      const ServiceRecords records = offers_serial_port_
+                                         ? records_of({service_record(OBEX_OBJPUSH_SVCLASS_ID, 9),
+                                                       service_record(SERIAL_PORT_SVCLASS_ID, 3)})
+                                         : records_of({service_record(OBEX_OBJPUSH_SVCLASS_ID, 9)});
+      return serial_port_channel(records.get());
     };
   }
 
@@ -248,6 +250,9 @@ TEST(BluetoothRoad, AServiceQueryThatFailsIsWordedForTheUserAndFailsTheJobOnce) 
        "Printer tidak menjawab. Pastikan printer menyala, lalu Hubungkan lagi."},
       {"printer out of range", ETIMEDOUT,
        "Printer di luar jangkauan Bluetooth. Dekatkan printer ke komputer, lalu Hubungkan lagi."},
+      {"an answer that cannot be read", EPROTO,
+       "Jawaban printer tidak dapat dibaca. Matikan lalu nyalakan printer, tunggu sebentar, lalu "
+       "Hubungkan lagi."},
       {"no serial port record", 0,
        "Perangkat ini tidak menyediakan layanan port serial Bluetooth untuk mencetak. Pastikan "
        "yang dipasangkan adalah printer struk, lalu Hubungkan lagi."},
