@@ -235,10 +235,10 @@ describe('moving an earlier version\'s offline data in the desktop host', () => 
       if (layout === 'old') assert.deepEqual(legacy, { records: 2 });
       else assert.ok(legacy === undefined || legacy.records === 2, `the old database half gone: ${JSON.stringify(legacy)}`);
       t.diagnostic(
-        `killed ${runningAtKill ? `while copying, seen running ${seen} times` : 'after the copy ended'}: ` +
+        `killed ${runningAtKill ? `once the copy was seen running ${seen} times` : 'after the copy was seen ended'}: ` +
           `the ${layout} layout, the old database ${legacy ? 'whole' : 'gone'}`,
       );
-      if (runningAnswers === 1) assert.ok(runningAtKill, 'the first kill lands inside the copy');
+      if (runningAnswers === 1) assert.ok(runningAtKill, 'the first kill follows the copy seen running');
     }
   });
 
