@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 debian_packages=(
   build-essential cmake pkg-config git ca-certificates
-  libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
+  libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver libbluetooth-dev
   libbrotli-dev brotli nlohmann-json3-dev libcpp-httplib-dev libssl-dev openssl
   libsqlite3-dev sqlite3 libsodium-dev
   postgresql libpq-dev

@@ -9,9 +9,6 @@
 namespace tavelo::print_agent {
 namespace {
 
-// Receipt printers answer the serial port profile on the first RFCOMM channel.
-constexpr std::uint8_t kSerialPortChannel = 1;
-
 std::string rfcomm_failure_text(int error_number) {
   switch (error_number) {
     case EHOSTDOWN:
@@ -26,6 +23,8 @@ std::string rfcomm_failure_text(int error_number) {
     case ECONNREFUSED:
     case ECONNRESET:
       return kRefused;
+    case EPROTO:
+      return kUnreadableAnswer;
     default:
       return "Tidak dapat menyambung ke printer: " + system_error_text(error_number) +
              ". Pastikan printer menyala dan sudah dipasangkan di Bluetooth.";
@@ -62,14 +61,17 @@ bool is_bluetooth_printer_id(std::string_view printer_id) {
 }
 
 std::expected<OpenPrinter, std::string> open_bluetooth_printer(const ThermalPrinter& printer,
-                                                               const RfcommOpener& open_rfcomm) {
+                                                               const BluetoothLink& link) {
   if (!is_bluetooth_printer_id(printer.id)) return std::unexpected("Printer tidak valid.");
   const auto address =
       parse_bluetooth_address(std::string_view(printer.id).substr(kBluetoothIdPrefix.size()));
   if (!address) return std::unexpected("Printer tidak valid.");
-  auto link = open_rfcomm(*address, kSerialPortChannel);
-  if (!link) return std::unexpected(rfcomm_failure_text(link.error()));
-  return OpenPrinter{.printer = printer, .device = std::move(*link)};
+  const auto channel = link.serial_port_channel(*address);
+  if (!channel) return std::unexpected(rfcomm_failure_text(channel.error()));
+  if (!*channel) return std::unexpected(kNoSerialPort);
+  auto connected = link.open_rfcomm(*address, **channel);
+  if (!connected) return std::unexpected(rfcomm_failure_text(connected.error()));
+  return OpenPrinter{.printer = printer, .device = std::move(*connected)};
 }
 
 }  // namespace tavelo::print_agent

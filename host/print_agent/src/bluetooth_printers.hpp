@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "bluetooth_link.hpp"
 #include "bluez_inventory.hpp"
 #include "open_printer.hpp"
 #include "print_agent/printer_types.hpp"
-#include "rfcomm_socket.hpp"
 
 namespace tavelo::print_agent {
 
@@ -23,9 +23,10 @@ std::expected<std::vector<ThermalPrinter>, std::string> bluetooth_printers(
 
 bool is_bluetooth_printer_id(std::string_view printer_id);
 
-// Connects to the printer's serial port profile through `open_rfcomm`. Failures are worded for
-// the user: printer off, out of range, not paired, refused.
+// Connects to the printer's serial port profile on the channel the device names for it. Failures
+// are worded for the user: printer off, out of range, not paired, refused, no serial port
+// profile offered.
 std::expected<OpenPrinter, std::string> open_bluetooth_printer(const ThermalPrinter& printer,
-                                                               const RfcommOpener& open_rfcomm);
+                                                               const BluetoothLink& link);
 
 }  // namespace tavelo::print_agent

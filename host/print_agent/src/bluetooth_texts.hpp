@@ -20,6 +20,12 @@ inline constexpr const char* kOutOfRange =
 inline constexpr const char* kNotPaired =
     "Printer belum dipasangkan dengan komputer ini. Pasangkan di pengaturan Bluetooth sistem, lalu "
     "Hubungkan lagi.";
+inline constexpr const char* kNoSerialPort =
+    "Perangkat ini tidak menyediakan layanan port serial Bluetooth untuk mencetak. Pastikan yang "
+    "dipasangkan adalah printer struk, lalu Hubungkan lagi.";
+inline constexpr const char* kUnreadableAnswer =
+    "Jawaban printer tidak dapat dibaca. Matikan lalu nyalakan printer, tunggu sebentar, lalu "
+    "Hubungkan lagi.";
 inline constexpr const char* kRefused =
     "Printer menolak sambungan. Matikan lalu nyalakan printer, tunggu sebentar, lalu Hubungkan "
     "lagi.";

@@ -18,7 +18,7 @@ std::expected<std::vector<ThermalPrinter>, std::string> discover() {
 
 class Worker {
  public:
-  explicit Worker(RfcommOpener open_rfcomm) : open_rfcomm_(std::move(open_rfcomm)) {}
+  explicit Worker(BluetoothLink link) : link_(std::move(link)) {}
 
   Reply run(const ListJob&) {
     auto printers = discover();
@@ -32,7 +32,7 @@ class Worker {
     auto selected = select_printer(*printers, job.printer_id);
     if (!selected) return ConnectedReply{Failure{selected.error()}};
     if (holds(selected->id)) return ConnectedReply{*selected};
-    auto opened = open_printer(*selected, device_directory(), open_rfcomm_);
+    auto opened = open_printer(*selected, device_directory(), link_);
     if (!opened) return ConnectedReply{Failure{opened.error()}};
     connection_ = std::move(*opened);
     return ConnectedReply{*selected};
@@ -51,7 +51,7 @@ class Worker {
       // An empty id may select the printer already held; reopening it would only meet our own
       // exclusive lock.
       if (!holds(selected->id)) {
-        auto opened = open_printer(*selected, device_directory(), open_rfcomm_);
+        auto opened = open_printer(*selected, device_directory(), link_);
         if (!opened) return DoneReply{Failure{opened.error()}};
         connection_ = std::move(*opened);
         link = Link::cold;
@@ -81,14 +81,14 @@ class Worker {
     return connection_ && connection_->printer.id == printer_id;
   }
 
-  RfcommOpener open_rfcomm_;
+  BluetoothLink link_;
   std::optional<OpenPrinter> connection_;
 };
 
 }  // namespace
 
-void worker_loop(JobReceiver jobs, RfcommOpener open_rfcomm) {
-  Worker worker(std::move(open_rfcomm));
+void worker_loop(JobReceiver jobs, BluetoothLink link) {
+  Worker worker(std::move(link));
   while (std::optional<Job> job = jobs.next()) {
     job->reply.send(
         std::visit([&](const auto& operation) { return worker.run(operation); }, job->operation));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bluetooth/bluetooth.h>
+
 #include <array>
 #include <cstdint>
 #include <expected>
@@ -16,6 +18,9 @@ using BluetoothAddress = std::array<std::uint8_t, 6>;
 
 // Exactly six two-digit hexadecimal groups separated by colons; anything else is nothing.
 std::optional<BluetoothAddress> parse_bluetooth_address(std::string_view text);
+
+// The address as the system's Bluetooth calls take it, least significant byte first.
+bdaddr_t to_bdaddr(const BluetoothAddress& address);
 
 // Opens a connected stream to the device's RFCOMM channel, in blocking mode; the errno of the
 // failure otherwise. The worker takes this as a parameter so that tests can hand it one end of

@@ -1,5 +1,6 @@
 // Paired printers found through BlueZ (stood in by python-dbusmock on a private bus) and reached
-// over their own RFCOMM link (stood in by a socket pair), beside bound serial ports.
+// over their own RFCOMM link (stood in by a socket pair) on the channel their service records
+// name (records built in memory), beside bound serial ports.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 #include "support/bluez_stand_in.hpp"
 #include "support/device_dir.hpp"
 #include "support/pty_printer.hpp"
+#include "support/service_records.hpp"
 #include "support/test_worker.hpp"
 
 namespace tavelo::print_agent {
@@ -21,6 +23,8 @@ using testing::DeviceDir;
 using testing::list_of;
 using testing::print_failure;
 using testing::PtyPrinter;
+using testing::records_of;
+using testing::service_record;
 using testing::status_of;
 using testing::TestWorker;
 using Bytes = std::vector<std::uint8_t>;
@@ -33,9 +37,25 @@ const Bytes kPreamble(64, 0x00);
 const ThermalPrinter kKasirDepan{
     .id = kPrinterId, .name = "Kasir Depan", .connection = "Bluetooth"};
 
-// The printer's side of every link the worker opens: one end of a fresh socket pair each time.
+// The printer's side of every link the worker opens: its service records, which name channel 3
+// for the serial port profile, and one end of a fresh socket pair for each connection.
 class SocketPairPrinter {
  public:
+  BluetoothLink link() { return {.serial_port_channel = channel_query(), .open_rfcomm = opener()}; }
+
+  ChannelQuery channel_query() {
+    return [this](const BluetoothAddress&) -> std::expected<std::optional<std::uint8_t>, int> {
+      const std::lock_guard lock(mutex_);
+      ++queried_;
+      if (query_failure_ != 0) return std::unexpected(query_failure_);
+      const ServiceRecords records = offers_serial_port_
+                                         ? records_of({service_record(OBEX_OBJPUSH_SVCLASS_ID, 9),
+                                                       service_record(SERIAL_PORT_SVCLASS_ID, 3)})
+                                         : records_of({service_record(OBEX_OBJPUSH_SVCLASS_ID, 9)});
+      return serial_port_channel(records.get());
+    };
+  }
+
   RfcommOpener opener() {
     return [this](const BluetoothAddress& address,
                   std::uint8_t channel) -> std::expected<UniqueFd, int> {
@@ -75,6 +95,19 @@ class SocketPairPrinter {
     const std::lock_guard lock(mutex_);
     refusal_ = error_number;
   }
+  // The service query fails with `error_number` (0: it answers again).
+  void unreachable_with(int error_number) {
+    const std::lock_guard lock(mutex_);
+    query_failure_ = error_number;
+  }
+  void offer_serial_port(bool offered) {
+    const std::lock_guard lock(mutex_);
+    offers_serial_port_ = offered;
+  }
+  int queried() {
+    const std::lock_guard lock(mutex_);
+    return queried_;
+  }
   int opened() {
     const std::lock_guard lock(mutex_);
     return opened_;
@@ -92,6 +125,9 @@ class SocketPairPrinter {
   std::mutex mutex_;
   UniqueFd printer_side_;
   int refusal_ = 0;
+  int query_failure_ = 0;
+  bool offers_serial_port_ = true;
+  int queried_ = 0;
   int opened_ = 0;
   BluetoothAddress address_{};
   std::uint8_t channel_ = 0;
@@ -119,7 +155,7 @@ struct Shop {
   DeviceDir dir;
   BluezStandIn bluez;
   SocketPairPrinter printer;
-  TestWorker worker{printer.opener()};
+  TestWorker worker{printer.link()};
 };
 
 Bytes concat(const Bytes& first, const Bytes& second) {
@@ -148,7 +184,8 @@ TEST(BluetoothRoad, PrintsOverTheLinkAndFailsOnceWhenThePrinterVanishes) {
   // The only printer is chosen without an id, as a cashier who just paired one expects.
   ASSERT_EQ(connect_to(worker, std::nullopt), (std::variant<ThermalPrinter, Failure>(kKasirDepan)));
   EXPECT_EQ(printer.address(), (BluetoothAddress{0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01}));
-  EXPECT_EQ(printer.channel(), 1);
+  // The channel the device's serial port record names, not the first one.
+  EXPECT_EQ(printer.channel(), 3);
   const Bytes receipt = {0x1B, 0x40, 'O', 'K', 0x0A};
   EXPECT_EQ(print_failure(worker, kPrinterId, receipt), std::nullopt);
   EXPECT_EQ(printer.received(), receipt);
@@ -200,6 +237,50 @@ TEST(BluetoothRoad, LinkFailuresAreWordedForTheUserAndKeepTheConnection) {
   }
 }
 
+TEST(BluetoothRoad, AServiceQueryThatFailsIsWordedForTheUserAndFailsTheJobOnce) {
+  Shop shop;
+  auto& [dir, bluez, printer, worker] = shop;
+  struct Case {
+    const char* situation;
+    int query_failure;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"printer switched off", EHOSTDOWN,
+       "Printer tidak menjawab. Pastikan printer menyala, lalu Hubungkan lagi."},
+      {"printer out of range", ETIMEDOUT,
+       "Printer di luar jangkauan Bluetooth. Dekatkan printer ke komputer, lalu Hubungkan lagi."},
+      {"an answer that cannot be read", EPROTO,
+       "Jawaban printer tidak dapat dibaca. Matikan lalu nyalakan printer, tunggu sebentar, lalu "
+       "Hubungkan lagi."},
+      {"no serial port record", 0,
+       "Perangkat ini tidak menyediakan layanan port serial Bluetooth untuk mencetak. Pastikan "
+       "yang dipasangkan adalah printer struk, lalu Hubungkan lagi."},
+  };
+  const Bytes receipt = {0x1B, 0x40, 'O', 'K', 0x0A};
+  for (const Case& c : cases) {
+    printer.unreachable_with(c.query_failure);
+    printer.offer_serial_port(c.query_failure != 0);
+    const int queried = printer.queried();
+    EXPECT_EQ(connect_to(worker, kPrinterId),
+              (std::variant<ThermalPrinter, Failure>(Failure{c.message})))
+        << c.situation;
+    EXPECT_EQ(print_failure(worker, kPrinterId, receipt), c.message) << c.situation;
+    // One question to the device per job, no link opened, nothing held.
+    EXPECT_EQ(printer.queried(), queried + 2) << c.situation;
+    EXPECT_EQ(printer.opened(), 0) << c.situation;
+    EXPECT_EQ(status_of(worker), (AgentStatus{.ok = true, .connected = false, .printer = {}}))
+        << c.situation;
+  }
+
+  // Once the device answers again, the next print goes through.
+  printer.unreachable_with(0);
+  printer.offer_serial_port(true);
+  EXPECT_EQ(print_failure(worker, kPrinterId, receipt), std::nullopt);
+  EXPECT_EQ(printer.channel(), 3);
+  EXPECT_EQ(printer.received(), concat(kPreamble, receipt));
+}
+
 TEST(BluetoothRoad, SaysWhyNoPrinterCanBeFound) {
   const std::string off =
       "Bluetooth komputer sedang mati. Nyalakan Bluetooth di pengaturan sistem, lalu Hubungkan "
@@ -237,7 +318,7 @@ TEST(BluetoothRoad, SaysWhyNoPrinterCanBeFound) {
     BluezStandIn bluez;
     c.arrange(bluez);
     SocketPairPrinter printer;
-    TestWorker worker(printer.opener());
+    TestWorker worker(printer.link());
     EXPECT_EQ(list_of(worker),
               (std::variant<std::vector<ThermalPrinter>, Failure>(Failure{c.message})))
         << c.situation;

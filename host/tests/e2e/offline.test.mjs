@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { killHost, seeText as seeTextOn } from './hostControl.mjs';
 import { hostEnvironment } from './hostEnvironment.mjs';
 import { ownerWithStore, startService } from './serviceProcess.mjs';
 import { WebDriver, freePort, waitFor } from './webdriver.mjs';
@@ -25,27 +26,10 @@ let driver;
 let hostEnv;
 const catalogue = {};
 
-// The host is the child that WebKitWebDriver started for the session.
-function hostPid() {
-  const pid = driver.process.pid;
-  const children = fs.readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').trim().split(/\s+/);
-  const host = children.find((child) => fs.readFileSync(`/proc/${child}/cmdline`, 'utf8').startsWith(process.env.TAVELO_HOST_BIN));
-  assert.ok(host, 'the host process');
-  return Number(host);
-}
-
 async function startHost(pathname) {
   driver = await WebDriver.start(hostEnv);
   await driver.newSession(process.env.TAVELO_HOST_BIN, ['--automation']);
   await driver.navigate(`${appOrigin}${pathname}`);
-}
-
-async function killHost() {
-  const pid = hostPid();
-  process.kill(pid, 'SIGKILL');
-  await waitFor(() => !fs.existsSync(`/proc/${pid}`), { what: 'the host to die' });
-  driver.session = undefined;
-  await driver.stop();
 }
 
 const xpathText = (text) => `normalize-space(.)='${text}'`;
@@ -53,19 +37,7 @@ const byXpath = (xpath) => driver.find('xpath', xpath);
 const visible = (xpath, what, timeoutMs = 30000) => waitFor(() => byXpath(xpath), { what, timeoutMs });
 const button = (text, timeoutMs) => visible(`//button[${xpathText(text)}]`, `the button "${text}"`, timeoutMs);
 const clickButton = async (text, timeoutMs) => driver.click(await button(text, timeoutMs));
-const pageText = () => driver.run('return document.body.innerText;');
-async function seeText(text, timeoutMs = 30000) {
-  let shown = '';
-  await waitFor(
-    async () => {
-      shown = await pageText();
-      return shown.includes(text);
-    },
-    { what: `the text "${text}"`, timeoutMs },
-  ).catch((error) => {
-    throw new Error(`${error.message}; the page shows: ${shown.replace(/\s+/g, ' ').slice(0, 1500)}`);
-  });
-}
+const seeText = (text, timeoutMs) => seeTextOn(driver, text, timeoutMs);
 async function fill(label, value) {
   const input = await visible(`//input[@id=//label[${xpathText(label)}]/@for]`, `the field "${label}"`);
   await driver.run('arguments[0].select();', { 'element-6066-11e4-a52e-4f735466cecf': input });
@@ -222,7 +194,7 @@ describe('offline selling in the desktop host', () => {
   });
 
   it('keeps the queue and the local answers through SIGKILL and keeps selling', async () => {
-    await killHost();
+    await killHost(driver);
     await startHost('/kasir');
     await seeText('Gula Aren', 60000);
     await seeText('Stok: 17');

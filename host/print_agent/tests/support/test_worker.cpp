@@ -12,18 +12,18 @@
 namespace tavelo::print_agent::testing {
 namespace {
 
-JobSender start_worker(RfcommOpener open_rfcomm) {
+JobSender start_worker(BluetoothLink link) {
   auto [sender, receiver] = make_job_channel();
   std::thread([jobs = std::make_shared<JobReceiver>(std::move(receiver)),
-               open_rfcomm = std::move(open_rfcomm)]() mutable {
-    worker_loop(std::move(*jobs), std::move(open_rfcomm));
+               link = std::move(link)]() mutable {
+    worker_loop(std::move(*jobs), std::move(link));
   }).detach();
   return sender;
 }
 
 }  // namespace
 
-TestWorker::TestWorker(RfcommOpener open_rfcomm) : sender_(start_worker(std::move(open_rfcomm))) {}
+TestWorker::TestWorker(BluetoothLink link) : sender_(start_worker(std::move(link))) {}
 
 Reply TestWorker::run(Operation operation) const {
   auto reply = dispatch(sender_, std::move(operation));

@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
+#include "bluetooth_link.hpp"
 #include "job_queue.hpp"
 #include "jobs.hpp"
-#include "rfcomm_socket.hpp"
 
 namespace tavelo::print_agent::testing {
 
@@ -16,7 +16,7 @@ namespace tavelo::print_agent::testing {
 // in front of it on a free loopback port. Both threads stay behind until the process ends.
 class TestWorker {
  public:
-  explicit TestWorker(RfcommOpener open_rfcomm = open_rfcomm_socket);
+  explicit TestWorker(BluetoothLink link = {});
   const JobSender& sender() const { return sender_; }
   // Runs one job and returns the reply (fails the test when none comes).
   Reply run(Operation operation) const;
