@@ -6,6 +6,7 @@
 #include "ascii_case.hpp"
 #include "bluetooth_printers.hpp"
 #include "discovery.hpp"
+#include "serial_names.hpp"
 
 namespace tavelo::print_agent {
 namespace {
@@ -60,6 +61,18 @@ std::vector<ThermalPrinter> merge_printer_roads(
   }
   std::ranges::stable_sort(printers, {}, &ThermalPrinter::name);
   return printers;
+}
+
+std::optional<std::string> bound_printer_id(const std::string& port_id,
+                                            const std::string& directory,
+                                            const std::string& tty_class_directory) {
+  const std::string prefix = directory + "/";
+  if (!port_id.starts_with(prefix)) return std::nullopt;
+  const std::string entry = port_id.substr(prefix.size());
+  if (!platform_names::is_thermal_serial_name(entry)) return std::nullopt;
+  std::string address = published_address(tty_class_directory, entry);
+  if (!parse_bluetooth_address(address)) return std::nullopt;
+  return std::string(kBluetoothIdPrefix) + address;
 }
 
 }  // namespace tavelo::print_agent

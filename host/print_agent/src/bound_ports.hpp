@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,12 @@ std::map<std::string, std::string> paired_device_names(
 std::vector<ThermalPrinter> merge_printer_roads(
     std::vector<ThermalPrinter> bluetooth, const std::vector<ThermalPrinter>& serial,
     const std::string& directory, const std::map<std::string, std::string>& addresses);
+
+// The id of the paired printer that the bound port `port_id` (a path in `directory`) leads to,
+// by the address the kernel published for it in `tty_class_directory`: a printer a shop chose
+// by its port is found on its own link after the port left the list. nullopt for any other id.
+std::optional<std::string> bound_printer_id(const std::string& port_id,
+                                            const std::string& directory,
+                                            const std::string& tty_class_directory);
 
 }  // namespace tavelo::print_agent

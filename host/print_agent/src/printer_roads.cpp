@@ -26,6 +26,18 @@ std::expected<std::vector<ThermalPrinter>, std::string> discover_all_printers(
   return merge_printer_roads(std::move(*bluetooth), *serial, directory, addresses);
 }
 
+std::expected<ThermalPrinter, std::string> select_reachable_printer(
+    const std::vector<ThermalPrinter>& printers, const std::optional<std::string>& printer_id,
+    const std::string& directory) {
+  auto selected = select_printer(printers, printer_id);
+  // As in discovery, only the real device directory has the kernel's view of its ports.
+  if (selected || !printer_id || directory != "/dev") return selected;
+  const auto linked = bound_printer_id(*printer_id, directory, kTtyClassDirectory);
+  if (!linked) return selected;
+  auto found = select_printer(printers, *linked);
+  return found ? found : selected;
+}
+
 std::expected<OpenPrinter, std::string> open_printer(const ThermalPrinter& printer,
                                                      const std::string& directory,
                                                      const BluetoothLink& link) {

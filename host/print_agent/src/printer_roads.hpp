@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ namespace tavelo::print_agent {
 // directory's system error, or, when no printer is found at all, with BlueZ's problem (not
 // running, no adapter, adapter off) so the user learns why the list is empty.
 std::expected<std::vector<ThermalPrinter>, std::string> discover_all_printers(
+    const std::string& directory);
+
+// The printer of that list with the id `printer_id`, as `select_printer` picks it; a bound port
+// of `directory` that a paired printer's own link stands for in the list leads to that printer.
+std::expected<ThermalPrinter, std::string> select_reachable_printer(
+    const std::vector<ThermalPrinter>& printers, const std::optional<std::string>& printer_id,
     const std::string& directory);
 
 // Opens a printer from that list on its own road.

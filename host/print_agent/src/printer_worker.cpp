@@ -29,7 +29,7 @@ class Worker {
   Reply run(const ConnectJob& job) {
     auto printers = discover();
     if (!printers) return ConnectedReply{Failure{printers.error()}};
-    auto selected = select_printer(*printers, job.printer_id);
+    auto selected = select_reachable_printer(*printers, job.printer_id, device_directory());
     if (!selected) return ConnectedReply{Failure{selected.error()}};
     if (holds(selected->id)) return ConnectedReply{*selected};
     auto opened = open_printer(*selected, device_directory(), link_);
@@ -46,7 +46,7 @@ class Worker {
     if (!holds(job.printer_id)) {
       auto printers = discover();
       if (!printers) return DoneReply{Failure{printers.error()}};
-      auto selected = select_printer(*printers, job.printer_id);
+      auto selected = select_reachable_printer(*printers, job.printer_id, device_directory());
       if (!selected) return DoneReply{Failure{selected.error()}};
       // An empty id may select the printer already held; reopening it would only meet our own
       // exclusive lock.

@@ -137,5 +137,28 @@ TEST(BluetoothRoadBoundPorts, WithoutPairedPrintersEveryPortStays) {
   EXPECT_EQ(merge_printer_roads({}, port, directory, addresses), port);
 }
 
+TEST(BluetoothRoadBoundPorts, APrinterChosenByItsBoundPortIsFoundOnItsOwnLink) {
+  DeviceDir dir;
+  TtyClassDir ttys;
+  ttys.add("rfcomm0", "aa:bb:cc:dd:ee:01\n");
+  ttys.add("rfcomm3", nullptr);
+  const std::string directory = dir.path().string();
+  struct Case {
+    std::string port_id;
+    std::optional<std::string> printer_id;
+  };
+  const Case cases[] = {
+      {directory + "/rfcomm0", "bluetooth:AA:BB:CC:DD:EE:01"},
+      {directory + "/rfcomm3", std::nullopt},
+      {directory + "/rfcomm7", std::nullopt},
+      {directory + "/ttyS0", std::nullopt},
+      {"/elsewhere/rfcomm0", std::nullopt},
+      {"bluetooth:AA:BB:CC:DD:EE:01", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bound_printer_id(c.port_id, directory, ttys.path()), c.printer_id) << c.port_id;
+  }
+}
+
 }  // namespace
 }  // namespace tavelo::print_agent
