@@ -761,7 +761,10 @@ PostgresDatabase::Attempt PostgresDatabase::end_group(Turn& turn, Writers::Group
     // A failure that ended the whole transaction: what the group wrote is gone.
     outcome = {std::unexpected("PostgreSQL: the transaction was rolled back by a failure")};
   }
-  if (PQtransactionStatus(raw(group.handle)) != PQTRANS_IDLE) (void)connection.frame("ROLLBACK");
+  if (PQtransactionStatus(raw(group.handle)) != PQTRANS_IDLE) {
+    connection.drop_queued();
+    (void)connection.frame("ROLLBACK");
+  }
   if (turn_handed_back) {
     give_back(std::move(group.handle), Access::write);
   } else {

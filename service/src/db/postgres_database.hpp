@@ -54,7 +54,8 @@ using PgHandle = std::unique_ptr<PgSession, PgCloser>;
 // nothing needs an answer in between (libpq's pipeline mode): a transaction's frame (a writer's
 // turn, BEGIN, a savepoint) travels with its first statement, a statement's preparation with
 // its first run, COMMIT with the turn handed back; a read's COMMIT is sent without waiting, its
-// answer read by the connection's next use.
+// answer read by the connection's next use. Statements whose outcome the work does not read
+// (Connection::queue) travel with the next statement that needs an answer, or with COMMIT.
 class PostgresDatabase final : public Database {
  public:
   // Connects once, so that a wrong URL or an unreachable server shows at start.
