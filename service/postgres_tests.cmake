@@ -30,6 +30,7 @@ endfunction()
 add_executable(tavelo_postgres_tests
   tests/test_postgres.cpp
   tests/postgres_database_test.cpp
+  tests/postgres_round_trips_test.cpp
 )
 target_include_directories(tavelo_postgres_tests PRIVATE tests)
 target_link_libraries(tavelo_postgres_tests PRIVATE tavelo_service_core GTest::gtest_main)

@@ -442,5 +442,132 @@ TEST_F(Postgres, MalformedUrlsNeverShowThePassword) {
   }
 }
 
+constexpr const char* kTakenName =
+    "PostgreSQL: duplicate key value violates unique constraint \"things_name_key\"";
+
+// Statements whose outcome the work does not read wait for nothing: they go with the next
+// statement that needs an answer, or with COMMIT.
+TEST_F(Postgres, QueuedStatementsTravelWithTheCommit) {
+  script(
+      "CREATE TABLE things (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
+      "name TEXT NOT NULL UNIQUE)");
+  auto before = db->round_trips();
+  auto done = transact(*db, Access::write, [](Connection& c) -> std::expected<void, std::string> {
+    auto found = c.query("SELECT COUNT(*) AS n FROM things");
+    if (!found) return std::unexpected(found.error());
+    for (const char* name : {"satu", "dua", "tiga"}) {
+      if (auto queued = c.queue("INSERT INTO things (name) VALUES (?)", {std::string(name)});
+          !queued) {
+        return queued;
+      }
+    }
+    return {};
+  });
+  ASSERT_TRUE(done) << done.error();
+  // One trip for the turn, BEGIN and the count; one for the inserts, COMMIT and the turn's end.
+  EXPECT_EQ(db->round_trips() - before, 2u);
+  EXPECT_EQ(names_of_things(*db), (std::vector<std::string>{"dua", "satu", "tiga"}));
+}
+
+// A queued statement that fails fails the work as its own failure would have: with its own
+// text, whether the next statement or the commit carries it, and nothing of the work stays.
+TEST_F(Postgres, AQueuedStatementThatFailsUndoesTheWorkWithItsOwnFailure) {
+  script(
+      "CREATE TABLE things (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
+      "name TEXT NOT NULL UNIQUE); INSERT INTO things (name) VALUES ('ada')");
+  struct Case {
+    const char* name;
+    bool statement_after;
+  };
+  for (const Case& each : {Case{"with the next statement", true}, Case{"with the commit", false}}) {
+    SCOPED_TRACE(each.name);
+    std::string next_failure;
+    auto done =
+        transact(*db, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
+          if (auto put = c.execute("INSERT INTO things (name) VALUES ('baru')"); !put) {
+            return std::unexpected(put.error());
+          }
+          if (auto queued = c.queue("INSERT INTO things (name) VALUES ('ada')"); !queued)
+            return queued;
+          if (each.statement_after) {
+            auto after = c.query("SELECT COUNT(*) AS n FROM things");
+            if (!after) return std::unexpected(after.error());
+          }
+          return {};
+        });
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error(), kTakenName);
+    EXPECT_EQ(names_of_things(*db), (std::vector<std::string>{"ada"}));
+  }
+  // The turn was handed back: the next write gets through.
+  auto next = transact(*db, Access::write, [](Connection& c) {
+    return c.execute("INSERT INTO things (name) VALUES ('lagi')");
+  });
+  ASSERT_TRUE(next) << next.error();
+  EXPECT_EQ(names_of_things(*db), (std::vector<std::string>{"ada", "lagi"}));
+}
+
+// In a group sharing one transaction, a writer whose queued statement fails loses its own work
+// only: whether it hands the transaction on to a writer waiting behind it, or ends the group.
+TEST_F(Postgres, AQueuedFailureInAGroupUndoesThatWritersWorkAlone) {
+  script(
+      "CREATE TABLE things (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
+      "name TEXT NOT NULL UNIQUE)");
+  // A writer inserts `name`, then queues `queued`; the first holds the turn until the second
+  // waits behind it, so that the first hands the group on and the second ends it.
+  auto write = [&](const std::string& name, const std::string& queued,
+                   const std::function<void()>& inside) {
+    return transact(*db, Access::write, [&](Connection& c) -> std::expected<void, std::string> {
+      if (auto put = c.execute("INSERT INTO things (name) VALUES (?)", {name}); !put) {
+        return std::unexpected(put.error());
+      }
+      inside();
+      return c.queue("INSERT INTO things (name) VALUES (?)", {queued});
+    });
+  };
+  struct Case {
+    const char* name;
+    bool first_fails;
+    std::vector<std::string> stored;
+  };
+  const std::vector<Case> cases = {
+      {"the writer that hands on fails", true, {"kedua-1", "kedua-1b"}},
+      {"the writer that ends the group fails",
+       false,
+       {"kedua-1", "kedua-1b", "pertama-2", "pertama-2b"}},
+  };
+  int round = 0;
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    ++round;
+    auto first_name = "pertama-" + std::to_string(round);
+    auto second_name = "kedua-" + std::to_string(round);
+    std::atomic<bool> first_inside{false};
+    std::atomic<bool> release{false};
+    std::expected<void, std::string> first_done;
+    std::thread first([&] {
+      first_done = write(first_name, each.first_fails ? first_name : first_name + "b", [&] {
+        first_inside = true;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      });
+    });
+    while (!first_inside) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::expected<void, std::string> second_done;
+    std::thread second([&] {
+      second_done = write(second_name, each.first_fails ? second_name + "b" : second_name, [] {});
+    });
+    while (db->queued_writers() < 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    release = true;
+    first.join();
+    second.join();
+    auto& failed = each.first_fails ? first_done : second_done;
+    auto& kept = each.first_fails ? second_done : first_done;
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), kTakenName);
+    EXPECT_TRUE(kept) << kept.error();
+    EXPECT_EQ(names_of_things(*db), each.stored);
+  }
+}
+
 }  // namespace
 }  // namespace tavelo::db

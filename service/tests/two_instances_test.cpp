@@ -218,10 +218,6 @@ TEST_F(TwoInstances, TwoStoresSellAtOnceWhileAMemberJoinsBoth) {
 // Sales under way on both instances when the store goes: each either was made before (201) or
 // finds no store (404); none fails otherwise, and nothing of the store is left behind.
 TEST_F(TwoInstances, AStoreDeletedWhileItsSalesAreUnderWayLeavesNoneBehind) {
-  // On PostgreSQL a store with sales cannot be deleted yet: the figure triggers that the
-  // cascading delete of its sales fires write the store's figure rows again, against the
-  // store being deleted.
-  if (!first_.database_url().empty()) GTEST_SKIP() << "store deletion with sales on PostgreSQL";
   auto kopi = store_.product({{"name", "Kopi"}, {"price", 1000}, {"stock", 100000}});
   std::atomic<int> made{0};
   std::atomic<bool> deleted{false};

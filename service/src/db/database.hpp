@@ -65,6 +65,15 @@ class Connection {
   // Returns the number of rows the statement changed.
   virtual std::expected<std::int64_t, std::string> execute(std::string_view sql,
                                                            const Params& params = {}) = 0;
+  // A statement whose outcome the work does not read. A backend that pays a network round
+  // trip per wait sends it with the transaction's next statement, or with its COMMIT, instead
+  // of waiting for it alone; a failure of it then fails that statement, or the transaction, as
+  // its own failure would have failed the work. Here it runs at once.
+  virtual std::expected<void, std::string> queue(std::string_view sql, const Params& params = {}) {
+    auto done = execute(sql, params);
+    if (!done) return std::unexpected(done.error());
+    return {};
+  }
   // Several statements without parameters (schema changes).
   virtual std::expected<void, std::string> execute_script(std::string_view sql) = 0;
 };

@@ -117,8 +117,23 @@ Stored<void> update_organization(Connection& c, const Organization& fields) {
 }
 
 Stored<void> delete_organization(Connection& c, const std::string& id) {
-  auto done = c.execute("DELETE FROM organizations WHERE id = ?", {id});
-  if (!done) return std::unexpected(done.error());
+  // The store's kept figures go before its sales, and its sales before the store itself. The
+  // triggers that deleting a sale fires change the store's figure rows; left to the store row's
+  // cascade, PostgreSQL checks the second change of one figure row against the store row that
+  // is already gone and refuses the whole deletion. With the figures gone first, the triggers
+  // find nothing to change; with the movements gone first, no sale's deletion touches them.
+  static constexpr const char* kInOrder[] = {
+      "DELETE FROM store_sale_hours WHERE organization_id = ?",
+      "DELETE FROM store_product_sales WHERE organization_id = ?",
+      "DELETE FROM store_number_figures WHERE organization_id = ?",
+      "DELETE FROM store_sale_figures WHERE organization_id = ?",
+      "DELETE FROM stock_movements WHERE organization_id = ?",
+      "DELETE FROM transactions WHERE organization_id = ?",
+      "DELETE FROM organizations WHERE id = ?",
+  };
+  for (const char* sql : kInOrder) {
+    if (auto done = c.execute(sql, {id}); !done) return std::unexpected(done.error());
+  }
   return {};
 }
 

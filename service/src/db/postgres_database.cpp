@@ -131,6 +131,19 @@ struct ConnectionCloser {
 
 }  // namespace
 
+// A statement with its parameters bound, ready to be sent: it owns its parameters' texts, so it
+// can wait in a session's queue until the next trip.
+struct Bound {
+  std::string name;
+  std::optional<std::string> text;  // to prepare first: the connection has not seen it
+  std::string key;
+  std::vector<Oid> types;
+  std::vector<std::string> texts;
+  std::vector<bool> null;
+  std::vector<int> lengths;
+  std::vector<int> formats;
+};
+
 struct PgSession {
   std::unique_ptr<PGconn, ConnectionCloser> conn;
   // The server-side name of each prepared statement, by its text and its parameters' types.
@@ -151,6 +164,10 @@ struct PgSession {
   // Statements sent whose answers nobody waited for (a read's COMMIT), each in an exchange of
   // its own: read by the next use.
   int unread = 0;
+  // The database's count of waits for the server's answer, which this connection adds to.
+  std::atomic<std::uint64_t>* waits = nullptr;
+  // Statements of the transaction whose answers nobody waits for, sent with the next trip.
+  std::vector<Bound> queued;
 };
 
 void PgCloser::operator()(PgSession* session) const { delete session; }
@@ -158,6 +175,10 @@ void PgCloser::operator()(PgSession* session) const { delete session; }
 namespace {
 
 PGconn* raw(const PgHandle& handle) { return handle->conn.get(); }
+
+void count_wait(PgSession& session) {
+  if (session.waits != nullptr) ++*session.waits;
+}
 
 // The results of `syncs` pipelines, in order, without their sync markers. Stops early when the
 // connection breaks: libpq then has no more to give.
@@ -185,6 +206,7 @@ std::vector<Result> collect(PGconn* conn, int syncs) {
 
 // Reads what earlier uses left unread and leaves pipeline mode, before a plain exchange.
 void settle(PgSession& session) {
+  if (session.unread > 0) count_wait(session);
   (void)collect(session.conn.get(), session.unread);
   session.unread = 0;
   PQexitPipelineMode(session.conn.get());
@@ -202,9 +224,86 @@ void drop_unused_statements(PgSession& session) {
   if (session.unused.empty()) return;
   settle(session);
   for (const auto& name : session.unused) {
+    count_wait(session);
     Result(PQexec(session.conn.get(), ("DEALLOCATE " + name).c_str()));
   }
   session.unused.clear();
+}
+
+// The server-side name of `sql` with parameters of `types` (0 where PostgreSQL infers it),
+// which are part of the key since a statement's parameter types are fixed when it is prepared;
+// with its numbered text when it is still to be prepared on this connection.
+std::expected<Bound, std::string> named(PgSession& session, std::string_view sql,
+                                        std::vector<Oid> types) {
+  std::string key(sql);
+  key.push_back('\0');
+  for (Oid type : types) key += std::to_string(type) + ",";
+  Bound bound;
+  bound.types = std::move(types);
+  if (const auto* name = session.statements.find(key)) {
+    bound.name = *name;
+    return bound;
+  }
+  auto numbered = number_placeholders(sql);
+  if (!numbered) return std::unexpected(numbered.error());
+  if (numbered->parameters != bound.types.size()) {
+    return std::unexpected("parameter count does not match the statement: " + std::string(sql));
+  }
+  bound.name = "tavelo_" + std::to_string(++session.prepared);
+  auto [kept, pushed_out] = session.statements.keep(key, bound.name);
+  if (pushed_out) session.unused.push_back(std::move(*pushed_out));
+  bound.text = std::move(numbered->sql);
+  bound.key = std::move(key);
+  return bound;
+}
+
+std::expected<Bound, std::string> bind(PgSession& session, std::string_view sql,
+                                       const Params& params) {
+  std::vector<std::string> texts(params.size());
+  std::vector<bool> null(params.size(), false);
+  std::vector<Oid> types(params.size(), 0);
+  std::vector<int> lengths(params.size(), 0);
+  std::vector<int> formats(params.size(), 0);
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::int64_t>) {
+            texts[i] = std::to_string(v);
+            types[i] = kInt8Oid;
+          } else if constexpr (std::is_same_v<T, double>) {
+            texts[i] = number_text(v);
+            types[i] = kFloat8Oid;
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            // Left untyped so PostgreSQL reads it as whatever its place in the statement needs.
+            texts[i] = v;
+          } else if constexpr (std::is_same_v<T, Bytes>) {
+            // Sent as binary: text cannot carry a NUL byte.
+            texts[i] = v.data;
+            lengths[i] = static_cast<int>(v.data.size());
+            formats[i] = 1;
+            types[i] = kByteaOid;
+          } else {
+            null[i] = true;
+          }
+        },
+        params[i]);
+  }
+  auto bound = named(session, sql, std::move(types));
+  if (!bound) return bound;
+  bound->texts = std::move(texts);
+  bound->null = std::move(null);
+  bound->lengths = std::move(lengths);
+  bound->formats = std::move(formats);
+  return bound;
+}
+
+// Drops the statements queued on the session unsent; those it was to prepare are prepared
+// again when next used.
+void drop_queued(PgSession& session) {
+  for (const auto& statement : std::exchange(session.queued, {})) {
+    if (statement.text) session.statements.erase(statement.key);
+  }
 }
 
 // Sends `sql` (one statement without parameters) at the end of the connection's pipeline.
@@ -213,7 +312,9 @@ bool send(PGconn* conn, const char* sql) {
 }
 
 // One trip to the server in pipeline mode: the statements the session held back first, then
-// those added; answers() sends them all and reads every answer.
+// those it queued, then those added; answers() sends them all and reads every answer. Queued
+// statements share the exchange of what follows them, so that when one fails PostgreSQL skips
+// the rest of it: a COMMIT never follows a failed statement into the database.
 class Trip {
  public:
   explicit Trip(PgSession& session)
@@ -223,6 +324,9 @@ class Trip {
         opening_(std::exchange(session.opening, false)) {
     sent_ = PQenterPipelineMode(conn_) != 0;
     for (const auto& statement : held_) add(statement.sql.c_str(), statement.alone);
+    queued_from_ = count_;
+    for (const auto& statement : std::exchange(session.queued, {})) add(statement);
+    queued_to_ = count_;
   }
 
   // A statement without parameters; `alone` ends the exchange after it.
@@ -232,24 +336,33 @@ class Trip {
     open_exchange_ = true;
     if (alone) end_exchange();
   }
-  void add_prepare(const std::string& name, const std::string& sql, const std::vector<Oid>& types) {
-    sent_ = sent_ && PQsendPrepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(types.size()),
-                                   types.data()) != 0;
-    ++count_;
+  // A bound statement, prepared first when the connection has not seen it; the place of its
+  // answer among answers().
+  std::size_t add(const Bound& statement) {
+    if (statement.text) {
+      sent_ = sent_ &&
+              PQsendPrepare(conn_, statement.name.c_str(), statement.text->c_str(),
+                            static_cast<int>(statement.types.size()), statement.types.data()) != 0;
+      preparations_.push_back({count_, statement.key});
+      ++count_;
+    }
+    std::vector<const char*> values(statement.texts.size(), nullptr);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (!statement.null[i]) values[i] = statement.texts[i].c_str();
+    }
+    sent_ = sent_ && PQsendQueryPrepared(
+                         conn_, statement.name.c_str(), static_cast<int>(values.size()),
+                         values.data(), statement.lengths.data(), statement.formats.data(), 0) != 0;
     open_exchange_ = true;
-  }
-  void add_execute(const std::string& name, int count, const char* const* values,
-                   const int* lengths, const int* formats) {
-    sent_ =
-        sent_ && PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 0) != 0;
-    ++count_;
-    open_exchange_ = true;
+    return count_++;
   }
 
-  // The answer of each statement added (the held ones first), nullptr where none came.
+  // The answer of each statement added (the held and queued ones first), nullptr where none
+  // came. A statement whose preparation failed or never arrived is prepared again next time.
   std::vector<Result> answers() {
     if (open_exchange_) end_exchange();
     int earlier = session_.unread;
+    count_wait(session_);
     auto results = collect(conn_, earlier + syncs_);
     session_.unread = 0;
     PQexitPipelineMode(conn_);
@@ -258,10 +371,16 @@ class Trip {
       auto at = static_cast<std::size_t>(earlier) + i;
       if (sent_ && at < results.size()) own[i] = std::move(results[at]);
     }
+    for (const auto& [at, key] : preparations_) {
+      if (own[at] == nullptr || !succeeded(own[at].get())) session_.statements.erase(key);
+    }
     return own;
   }
 
-  std::size_t held() const { return held_.size(); }
+  // How many answers come before those of the statements added: the held and queued ones.
+  std::size_t before_added() const { return queued_to_; }
+  // Whether the answer at `at` is a queued statement's (or its preparation's).
+  bool queued(std::size_t at) const { return at >= queued_from_ && at < queued_to_; }
   // Whether this trip carried the transaction's opening and the connection broke on it.
   bool lost_opening() const { return opening_ && PQstatus(conn_) == CONNECTION_BAD; }
 
@@ -280,6 +399,9 @@ class Trip {
   bool open_exchange_ = false;
   int syncs_ = 0;
   std::size_t count_ = 0;
+  std::size_t queued_from_ = 0;
+  std::size_t queued_to_ = 0;
+  std::vector<std::pair<std::size_t, std::string>> preparations_;
 };
 
 class PostgresConnection final : public Connection {
@@ -312,11 +434,20 @@ class PostgresConnection final : public Connection {
     return to_integer(PQcmdTuples(result->get()));
   }
 
+  // Waits for nothing: the statement goes with the transaction's next trip.
+  std::expected<void, std::string> queue(std::string_view sql, const Params& params) override {
+    auto statement = bind(session_, sql, params);
+    if (!statement) return std::unexpected(statement.error());
+    session_.queued.push_back(std::move(*statement));
+    return {};
+  }
+
   std::expected<void, std::string> execute_script(std::string_view sql) override {
-    if (!session_.held.empty()) {
+    if (!session_.held.empty() || !session_.queued.empty()) {
       if (auto opened = frames({}); !opened.empty() && !opened.front()) return opened.front();
     }
     settle(session_);
+    count_wait(session_);
     Result result(PQexec(conn_, std::string(sql).c_str()));
     if (!check(result.get())) return std::unexpected(failure_text(conn_, result.get()));
     return {};
@@ -329,24 +460,30 @@ class PostgresConnection final : public Connection {
   // Whether the connection broke before anything of the transaction reached the server: a
   // pooled connection the server closed meanwhile. Nothing ran, so all can run again.
   bool lost_before_start() const { return lost_before_start_; }
-  // Whether nothing of the transaction has reached the server yet.
-  bool untouched() const { return session_.opening; }
+  // Whether nothing of the transaction has reached the server yet, nor waits to.
+  bool untouched() const { return session_.opening && session_.queued.empty(); }
+  // Whether statements wait in the queue for the next trip.
+  bool queued() const { return !session_.queued.empty(); }
+  // Why a queued statement failed, once one has: the work that queued it is lost.
+  const std::optional<std::string>& queued_failure() const { return queued_failure_; }
+  // Drops the queued statements unsent, before the work that queued them is rolled back.
+  void drop_queued() { tavelo::db::drop_queued(session_); }
 
   // Statements of the transaction's frame (COMMIT, SAVEPOINT, a turn), sent together in one
-  // trip after those the session held back, each on its own so that one failing does not skip
-  // the others: the outcome of each, in order, a held one's failure counting as the first's.
-  // Without statements of its own, the held ones' outcome alone.
+  // trip after those the session held back or queued, each on its own so that one failing does
+  // not skip the others: the outcome of each, in order, a held or queued one's failure counting
+  // as the first's. Without statements of its own, the held and queued ones' outcome alone.
   std::vector<std::expected<void, std::string>> frames(std::initializer_list<const char*> sql) {
     Trip trip(session_);
     for (const char* statement : sql) trip.add(statement, true);
     auto answers = trip.answers();
     if (trip.lost_opening()) lost_before_start_ = true;
-    std::optional<std::string> held_failure;
-    for (std::size_t i = 0; i < trip.held() && !held_failure; ++i) {
-      if (!check(answers[i].get())) held_failure = failure_text(conn_, answers[i].get());
+    std::optional<std::string> earlier_failure;
+    for (std::size_t i = 0; i < trip.before_added() && !earlier_failure; ++i) {
+      earlier_failure = failure_of(trip, answers, i);
     }
     std::vector<std::expected<void, std::string>> outcomes;
-    for (std::size_t i = trip.held(); i < answers.size(); ++i) {
+    for (std::size_t i = trip.before_added(); i < answers.size(); ++i) {
       if (check(answers[i].get())) {
         outcomes.emplace_back();
       } else {
@@ -354,7 +491,7 @@ class PostgresConnection final : public Connection {
       }
     }
     if (outcomes.empty()) outcomes.emplace_back();
-    if (held_failure) outcomes.front() = std::unexpected(*held_failure);
+    if (earlier_failure) outcomes.front() = std::unexpected(*earlier_failure);
     return outcomes;
   }
 
@@ -364,6 +501,7 @@ class PostgresConnection final : public Connection {
   // Ends a read without waiting for the server's answer, which the connection's next use
   // reads: a read-only transaction has nothing to lose.
   void end_read(bool keep) {
+    drop_queued();
     if (std::exchange(session_.opening, false)) {
       session_.held.clear();
       return;
@@ -384,92 +522,37 @@ class PostgresConnection final : public Connection {
     return false;
   }
 
+  // The failure of the answer at `at`, kept as the queue's when a queued statement gave it.
+  std::optional<std::string> failure_of(const Trip& trip, const std::vector<Result>& answers,
+                                        std::size_t at) {
+    if (check(answers[at].get())) return std::nullopt;
+    auto text = failure_text(conn_, answers[at].get());
+    if (trip.queued(at) && !queued_failure_) queued_failure_ = text;
+    return text;
+  }
+
+  // One trip: the frame statements held back, the statements queued, the statement's
+  // preparation when this connection has not seen it, and the statement. The first failure
+  // among them is the statement's.
   std::expected<Result, std::string> run(std::string_view sql, const Params& params) {
-    std::vector<std::string> texts(params.size());
-    std::vector<const char*> values(params.size(), nullptr);
-    std::vector<Oid> types(params.size(), 0);
-    std::vector<int> lengths(params.size(), 0);
-    std::vector<int> formats(params.size(), 0);
-    for (std::size_t i = 0; i < params.size(); ++i) {
-      std::visit(
-          [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int64_t>) {
-              texts[i] = std::to_string(v);
-              types[i] = kInt8Oid;
-            } else if constexpr (std::is_same_v<T, double>) {
-              texts[i] = number_text(v);
-              types[i] = kFloat8Oid;
-            } else if constexpr (std::is_same_v<T, std::string>) {
-              // Left untyped so PostgreSQL reads it as whatever its place in the statement needs.
-              texts[i] = v;
-            }
-            if constexpr (std::is_same_v<T, Bytes>) {
-              // Sent as binary: text cannot carry a NUL byte.
-              values[i] = v.data.data();
-              lengths[i] = static_cast<int>(v.data.size());
-              formats[i] = 1;
-              types[i] = kByteaOid;
-            } else if constexpr (!std::is_same_v<T, std::monostate>) {
-              values[i] = texts[i].c_str();
-            }
-          },
-          params[i]);
-    }
-    auto statement = prepared(sql, types);
+    auto statement = bind(session_, sql, params);
     if (!statement) return std::unexpected(statement.error());
-    // One trip: the frame statements held back, the statement's preparation when this
-    // connection has not seen it, and the statement.
     Trip trip(session_);
-    if (statement->text) trip.add_prepare(statement->name, *statement->text, types);
-    trip.add_execute(statement->name, static_cast<int>(params.size()), values.data(),
-                     lengths.data(), formats.data());
+    auto own = trip.add(*statement);
     auto answers = trip.answers();
     if (trip.lost_opening()) lost_before_start_ = true;
-    const PGresult* preparation = answers[trip.held()].get();
-    if (statement->text && (preparation == nullptr || !succeeded(preparation))) {
-      forget(*statement);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      if (auto failure = failure_of(trip, answers, i)) return std::unexpected(*failure);
     }
-    for (auto& answer : answers) {
-      if (!check(answer.get())) return std::unexpected(failure_text(conn_, answer.get()));
-    }
-    return std::move(answers.back());
+    return std::move(answers[own]);
   }
-
-  struct Statement {
-    std::string name;
-    std::optional<std::string> text;  // to prepare first: the connection has not seen it
-    std::string key;
-  };
-
-  // The server-side name of `sql` with parameters of `types` (0 where PostgreSQL infers it),
-  // which are part of the key since a statement's parameter types are fixed when it is
-  // prepared; with its numbered text when it is still to be prepared on this connection.
-  std::expected<Statement, std::string> prepared(std::string_view sql,
-                                                 const std::vector<Oid>& types) {
-    std::string key(sql);
-    key.push_back('\0');
-    for (Oid type : types) key += std::to_string(type) + ",";
-    if (const auto* name = session_.statements.find(key)) return Statement{*name, {}, {}};
-    auto numbered = number_placeholders(sql);
-    if (!numbered) return std::unexpected(numbered.error());
-    if (numbered->parameters != types.size()) {
-      return std::unexpected("parameter count does not match the statement: " + std::string(sql));
-    }
-    auto name = "tavelo_" + std::to_string(++session_.prepared);
-    auto [kept, pushed_out] = session_.statements.keep(key, name);
-    if (pushed_out) session_.unused.push_back(std::move(*pushed_out));
-    return Statement{std::move(name), std::move(numbered->sql), std::move(key)};
-  }
-
-  // A statement whose preparation may not have reached the server is prepared again next time.
-  void forget(const Statement& statement) { session_.statements.erase(statement.key); }
 
   PgSession& session_;
   PGconn* conn_;
   bool must_retry_ = false;
   bool lost_before_start_ = false;
   std::string retry_reason_;
+  std::optional<std::string> queued_failure_;
 };
 
 // A namespace of advisory locks of the service's own: the two-number form never meets the
@@ -559,7 +642,7 @@ std::expected<PgHandle, std::string> PostgresDatabase::connect() {
   if (PQstatus(conn.get()) != CONNECTION_OK) {
     return std::unexpected(connect_failure(url_, PQerrorMessage(conn.get())));
   }
-  PgHandle handle(new PgSession{std::move(conn), {}, 0, {}, {}, false, 0});
+  PgHandle handle(new PgSession{std::move(conn), {}, 0, {}, {}, false, 0, &waits_, {}});
   return handle;
 }
 
@@ -569,6 +652,7 @@ std::expected<void, std::string> PostgresDatabase::exclusively(
   constexpr const char* kLock = "SELECT pg_advisory_lock(7402118)";
   auto handle = connect();
   if (!handle) return std::unexpected(handle.error());
+  count_wait(**handle);
   Result locked(PQexec(raw(*handle), kLock));
   if (!succeeded(locked.get())) return std::unexpected(failure_text(raw(*handle), locked.get()));
   // The lock goes with the connection when the handle closes it.
@@ -582,6 +666,7 @@ std::expected<PgHandle, std::string> PostgresDatabase::borrow(Access access) {
 }
 
 void PostgresDatabase::give_back(PgHandle handle, Access access) {
+  drop_queued(*handle);
   if (!reusable(*handle)) return;
   (access == Access::write ? writer_connections_ : readers_).keep(std::move(handle));
 }
@@ -623,6 +708,8 @@ PostgresDatabase::Attempt PostgresDatabase::read_once(
     give_back(std::move(*handle), Access::read);
     throw;
   }
+  // What the work queued is part of it: sent before the work is judged.
+  if (keep && connection.queued()) (void)connection.frames({});
   // A pooled connection the server closed meanwhile: nothing ran, so all runs again on another.
   if (connection.lost_before_start()) {
     return {std::unexpected("PostgreSQL: the connection was closed"), true};
@@ -639,21 +726,33 @@ PostgresDatabase::Attempt PostgresDatabase::read_once(
   return {};
 }
 
-PostgresDatabase::Attempt PostgresDatabase::end_group(Turn& turn, Writers::Group& group) {
-  if (std::exchange(group.handle->opening, false)) {
+PostgresDatabase::Attempt PostgresDatabase::end_group(Turn& turn, Writers::Group& group,
+                                                      std::optional<std::string>& own_failure) {
+  if (group.handle->opening && group.handle->queued.empty()) {
     // No writer of the group ran a statement: its turn and transaction never began.
+    group.handle->opening = false;
     group.handle->held.clear();
     give_back(std::move(group.handle), Access::write);
     return {};
   }
   PostgresConnection connection(*group.handle);
-  auto status = PQtransactionStatus(raw(group.handle));
+  // What the ending writer queued travels with COMMIT, as does the transaction's opening when
+  // that writer's queued statements are all of the group's work.
+  bool open = group.handle->opening || PQtransactionStatus(raw(group.handle)) == PQTRANS_INTRANS;
   Attempt outcome;
   bool turn_handed_back = false;
   if (group.extra) {
     outcome = {std::unexpected(*group.extra), true};
-  } else if (status == PQTRANS_INTRANS) {
+  } else if (open) {
     auto ended = connection.frames({"COMMIT", turn.hand_back.c_str()});
+    if (connection.queued_failure() && !connection.must_retry()) {
+      // PostgreSQL skipped COMMIT after the ending writer's failed statement: that writer's
+      // work goes, the rest of the group's is committed without it.
+      own_failure = connection.queued_failure();
+      if (connection.frame("ROLLBACK TO SAVEPOINT writer")) {
+        ended = connection.frames({"COMMIT", turn.hand_back.c_str()});
+      }
+    }
     outcome.result = ended.front();
     outcome.retry = !outcome.result && connection.must_retry();
     if (outcome.result) ++commits_;
@@ -662,7 +761,10 @@ PostgresDatabase::Attempt PostgresDatabase::end_group(Turn& turn, Writers::Group
     // A failure that ended the whole transaction: what the group wrote is gone.
     outcome = {std::unexpected("PostgreSQL: the transaction was rolled back by a failure")};
   }
-  if (PQtransactionStatus(raw(group.handle)) != PQTRANS_IDLE) (void)connection.frame("ROLLBACK");
+  if (PQtransactionStatus(raw(group.handle)) != PQTRANS_IDLE) {
+    connection.drop_queued();
+    (void)connection.frame("ROLLBACK");
+  }
   if (turn_handed_back) {
     give_back(std::move(group.handle), Access::write);
   } else {
@@ -690,11 +792,29 @@ PostgresDatabase::Attempt PostgresDatabase::write_once(
   if (!joined) return {std::unexpected(joined.error())};
   auto group = std::move(*joined);
   PostgresConnection connection(*group->handle);
+  // Why this writer's queued statements failed, once they were sent: its work is then undone.
+  std::optional<std::string> own_failure;
+  // Before another writer of the group goes on, this writer's queued statements are sent, so
+  // that a failure of one is this writer's alone. Answers whether its work still stands.
+  auto hand_on = [&] {
+    if (!connection.queued()) return true;
+    (void)connection.frames({});
+    if (!connection.queued_failure()) return true;
+    if (connection.must_retry()) {
+      if (!group->extra) group->extra = connection.retry_reason();
+      return true;
+    }
+    own_failure = connection.queued_failure();
+    (void)connection.frame("ROLLBACK TO SAVEPOINT writer");
+    return false;
+  };
   auto leave = [&](bool stored) {
     if (connection.must_retry() && !group->extra) group->extra = connection.retry_reason();
-    bool intact = !group->extra && PQtransactionStatus(raw(group->handle)) == PQTRANS_INTRANS;
-    return turn.writers.leave(held, *group, intact, stored,
-                              [&](Writers::Group& ending) { return end_group(turn, ending); });
+    bool intact = !group->extra && (PQtransactionStatus(raw(group->handle)) == PQTRANS_INTRANS ||
+                                    (group->handle->opening && connection.queued()));
+    return turn.writers.leave(
+        held, *group, intact, stored,
+        [&](Writers::Group& ending) { return end_group(turn, ending, own_failure); }, hand_on);
   };
   if (!first) {
     // Replaces the savepoint of the writer before, with this writer's first statement.
@@ -705,11 +825,13 @@ PostgresDatabase::Attempt PostgresDatabase::write_once(
   try {
     keep = work(connection);
   } catch (...) {
+    connection.drop_queued();
     (void)connection.frame("ROLLBACK TO SAVEPOINT writer");
     (void)leave(false);
     throw;
   }
   bool failed_statement = PQtransactionStatus(raw(group->handle)) == PQTRANS_INERROR;
+  if (!keep || failed_statement) connection.drop_queued();
   if ((!keep || failed_statement) && !connection.must_retry() && !connection.untouched()) {
     (void)connection.frame("ROLLBACK TO SAVEPOINT writer");
   }
@@ -720,6 +842,7 @@ PostgresDatabase::Attempt PostgresDatabase::write_once(
     return {std::unexpected("PostgreSQL: the connection was closed"), true};
   }
   if (left.retry) return left;
+  if (own_failure) return {std::unexpected(*own_failure)};
   // PostgreSQL answers COMMIT of a transaction a failed statement spoiled with a silent
   // rollback; work that went on past such a failure must not hear that it was stored.
   if (keep && failed_statement) return {std::unexpected(kSpoiled)};

@@ -54,7 +54,8 @@ using PgHandle = std::unique_ptr<PgSession, PgCloser>;
 // nothing needs an answer in between (libpq's pipeline mode): a transaction's frame (a writer's
 // turn, BEGIN, a savepoint) travels with its first statement, a statement's preparation with
 // its first run, COMMIT with the turn handed back; a read's COMMIT is sent without waiting, its
-// answer read by the connection's next use.
+// answer read by the connection's next use. Statements whose outcome the work does not read
+// (Connection::queue) travel with the next statement that needs an answer, or with COMMIT.
 class PostgresDatabase final : public Database {
  public:
   // Connects once, so that a wrong URL or an unreachable server shows at start.
@@ -75,6 +76,9 @@ class PostgresDatabase final : public Database {
 
   // How many write transactions were committed, each holding one or more writers' work.
   std::uint64_t commits() const { return commits_; }
+  // How many times a connection waited for the server's answer: each a round trip on the
+  // network, which a request's latency pays in full when the database is a hop away.
+  std::uint64_t round_trips() const { return waits_; }
   // How many writers of `store` ("" for writes of no one store) wait for their turn right now
   // (tests wait for a queue to form).
   int queued_writers(const std::string& store = "");
@@ -101,7 +105,9 @@ class PostgresDatabase final : public Database {
 
   Attempt read_once(const std::function<bool(Connection&)>& work);
   Attempt write_once(Turn& turn, const std::function<bool(Connection&)>& work);
-  Attempt end_group(Turn& turn, Writers::Group& group);
+  // Ends the group's transaction; `own_failure` is set when the ending writer's own queued
+  // statements failed with it, and that writer's work alone was undone.
+  Attempt end_group(Turn& turn, Writers::Group& group, std::optional<std::string>& own_failure);
   // A writer connection holding back the turn's statement and the transaction's BEGIN, which
   // go with the group's first statement.
   std::expected<PgHandle, std::string> begin_group(const Turn& turn);
@@ -122,6 +128,7 @@ class PostgresDatabase final : public Database {
   std::mutex turns_mutex_;
   std::unordered_map<std::string, std::unique_ptr<Turn>> turns_;  // by store, "" for none
   std::atomic<std::uint64_t> commits_{0};
+  std::atomic<std::uint64_t> waits_{0};
 };
 
 }  // namespace tavelo::db

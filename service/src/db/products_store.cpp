@@ -224,4 +224,15 @@ Stored<std::optional<std::int64_t>> move_holder_stock(Connection& c, std::int64_
   return std::optional<std::int64_t>{rows->front().integer("stock")};
 }
 
+Stored<void> change_holder_stock(Connection& c, std::int64_t product_id,
+                                 std::optional<std::int64_t> variation_id, std::int64_t delta) {
+  return variation_id
+             ? c.queue(
+                   "UPDATE product_variations SET stock = stock + ? "
+                   "WHERE id = ? AND product_id = ?",
+                   {delta, *variation_id, product_id})
+             : c.queue("UPDATE products SET stock = stock + ?, updated_at = ? WHERE id = ?",
+                       {delta, now_iso_utc(), product_id});
+}
+
 }  // namespace tavelo::db

@@ -44,5 +44,10 @@ Stored<std::optional<std::int64_t>> holder_stock(Connection& c, std::int64_t pro
 Stored<std::optional<std::int64_t>> move_holder_stock(Connection& c, std::int64_t product_id,
                                                       std::optional<std::int64_t> variation_id,
                                                       std::int64_t delta);
+// Adds `delta` without waiting for the outcome: for a change this transaction has already seen
+// to fit the stock it read. The stock's own check refuses one that would take it below zero,
+// which then fails the transaction.
+Stored<void> change_holder_stock(Connection& c, std::int64_t product_id,
+                                 std::optional<std::int64_t> variation_id, std::int64_t delta);
 
 }  // namespace tavelo::db

@@ -4,8 +4,9 @@
 
 namespace tavelo::db {
 
+// Nothing reads the new row's id, so the insert does not wait for its answer.
 Stored<void> insert_stock_movement(Connection& c, const StockMovement& m) {
-  auto done = c.execute(
+  auto done = c.queue(
       "INSERT INTO stock_movements (organization_id, product_id, product_variation_id, kind, "
       "stock_before, stock_after, delta, reason, transaction_id, created_by, created_at) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -68,21 +68,37 @@ Stored<std::optional<Transaction>> one(Connection& c, const std::string& where,
   return std::optional<Transaction>{std::move(sale.front())};
 }
 
-// Returns the new items' ids, in the order of `items`.
+// Returns the new items' ids, in the order of `items`. One statement for the whole cart: each
+// statement is a wait for the database, which may be a network hop away.
 Stored<std::vector<std::int64_t>> insert_items(Connection& c, std::int64_t transaction_id,
                                                const std::vector<TransactionItem>& items) {
-  std::vector<std::int64_t> ids;
+  if (items.empty()) return std::vector<std::int64_t>{};
+  std::string sql =
+      "INSERT INTO transaction_items (transaction_id, position, product_id, "
+      "product_variation_id, quantity, price, cost, product_name, variation_name, "
+      "variation_description) VALUES ";
+  Params params;
+  params.reserve(items.size() * 10);
   std::int64_t position = 0;
   for (const auto& item : items) {
-    auto rows = c.query(
-        "INSERT INTO transaction_items (transaction_id, position, product_id, "
-        "product_variation_id, quantity, price, cost, product_name, variation_name, "
-        "variation_description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-        {transaction_id, position++, item.product_id, nullable(item.product_variation_id),
-         item.quantity, item.price, item.cost, item.product_name, nullable(item.variation_name),
-         nullable(item.variation_description)});
-    if (!rows) return std::unexpected(rows.error());
-    ids.push_back(rows->front().integer("id"));
+    sql += position == 0 ? "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    for (Value value : {Value{transaction_id}, Value{position++}, Value{item.product_id},
+                        nullable(item.product_variation_id), Value{item.quantity},
+                        Value{item.price}, Value{item.cost}, Value{item.product_name},
+                        nullable(item.variation_name), nullable(item.variation_description)}) {
+      params.push_back(std::move(value));
+    }
+  }
+  // Neither database promises the order of RETURNING rows: each id is placed by its position.
+  auto rows = c.query(sql + " RETURNING id, position", params);
+  if (!rows) return std::unexpected(rows.error());
+  std::vector<std::int64_t> ids(items.size(), 0);
+  for (const auto& row : *rows) {
+    auto at = row.integer("position");
+    if (at < 0 || at >= static_cast<std::int64_t>(ids.size())) {
+      return std::unexpected("an inserted sale item came back with an unknown position");
+    }
+    ids[static_cast<std::size_t>(at)] = row.integer("id");
   }
   return ids;
 }

@@ -63,15 +63,18 @@ class WriterGroups {
   }
 
   // After a writer's work. While the group's transaction is `intact`, others queue behind and
-  // the group is not full, the writer leaves the ending to them: with `wait_for_commit` it
-  // waits for it and answers the group's outcome, otherwise (its work was rolled back, it
-  // has nothing to wait for) it returns at once with a default outcome. Otherwise this writer
-  // ends the group with `end(group)`. The turn must be held; waiting hands it on.
-  template <class End>
+  // the group is not full, the writer leaves the ending to them: first `hand_on()` settles what
+  // of its work the backend still holds (answering whether that work still stands); then, with
+  // `wait_for_commit` and its work standing, it waits for the ending and answers the group's
+  // outcome, otherwise (its work was rolled back, it has nothing to wait for) it returns at once
+  // with a default outcome. Otherwise this writer ends the group with `end(group)`. The turn
+  // must be held; waiting hands it on.
+  template <class End, class HandOn>
   Outcome leave(std::unique_lock<std::mutex>& turn, Group& group, bool intact, bool wait_for_commit,
-                End end) {
+                End end, HandOn hand_on) {
     if (intact && waiting_ > 0 && group.writers < kMaxWriters) {
-      if (!wait_for_commit) return Outcome{};
+      bool stands = hand_on();
+      if (!wait_for_commit || !stands) return Outcome{};
       group.ended_signal.wait(turn, [&] { return group.ended; });
       return group.outcome;
     }
@@ -80,6 +83,11 @@ class WriterGroups {
     open_.reset();
     group.ended_signal.notify_all();
     return group.outcome;
+  }
+  template <class End>
+  Outcome leave(std::unique_lock<std::mutex>& turn, Group& group, bool intact, bool wait_for_commit,
+                End end) {
+    return leave(turn, group, intact, wait_for_commit, end, [] { return true; });
   }
 
  private:

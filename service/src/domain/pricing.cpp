@@ -147,6 +147,7 @@ std::expected<PricedSale, PricingError> price_sale(const Catalogue& catalogue, c
       return fail(PricingFault::insufficient_stock, product->own.name);
     }
     taken += *quantity;
+    priced.stock[key] = holder->stock;
 
     double amount = line_amount(*holder, *quantity);
     if (code_discount != nullptr && code_discount->type == "individual_item" &&

@@ -60,6 +60,7 @@ struct PricedSale {
   double profit = 0;                        // rounded to a whole number
   std::optional<std::string> discount;      // the code, "direct:{n}%" or "direct:Rp{n}"
   std::map<HolderKey, std::int64_t> taken;  // pieces per stock holder
+  std::map<HolderKey, std::int64_t> stock;  // each of those holders' stock in the catalogue
 };
 
 enum class PricingFault {

@@ -125,10 +125,8 @@ Outcome<RecordedSale> record(db::Connection& c, const Actor& actor, const Json& 
       return std::unexpected(moved.error());
     }
   } else {
-    Quantities taken;
-    for (const auto& [holder, quantity] : priced->taken) taken[holder] = -quantity;
     MovementNote note{"sale", "Penjualan #" + std::to_string(id), id};
-    if (auto moved = move_stock(c, actor, taken, note); !moved) {
+    if (auto moved = take_sold_stock(c, actor, priced->taken, priced->stock, note); !moved) {
       return std::unexpected(moved.error());
     }
   }

@@ -52,6 +52,21 @@ Outcome<void> move_stock(db::Connection& c, const Actor& actor, const Quantities
   return {};
 }
 
+Outcome<void> take_sold_stock(db::Connection& c, const Actor& actor, const Quantities& sold,
+                              const Quantities& stock, const MovementNote& note) {
+  for (const auto& [holder, quantity] : sold) {
+    auto before = stock.find(holder);
+    if (before == stock.end()) return std::unexpected(Failure::internal("sold from unread stock"));
+    auto changed = db::change_holder_stock(c, holder.first, holder.second, -quantity);
+    if (!changed) return std::unexpected(Failure::internal(changed.error()));
+    if (auto noted = record(c, actor, holder, before->second, before->second - quantity, note);
+        !noted) {
+      return noted;
+    }
+  }
+  return {};
+}
+
 Outcome<void> take_offline_sale(db::Connection& c, const Actor& actor, const Quantities& sold,
                                 std::int64_t transaction_id) {
   const auto sale = std::to_string(transaction_id);

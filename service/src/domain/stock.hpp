@@ -32,6 +32,10 @@ Outcome<void> move_stock(db::Connection& c, const Actor& actor, const Quantities
 // Takes the pieces of a sale the device made offline (`sold`, pieces per holder): the goods
 // have left the shop, so a holder that has fewer is not refused but taken to 0, and its
 // movement says by how much the sale exceeded the stock.
+// Takes a sale's pieces from holders whose stock the same transaction read and found enough
+// (`stock`, by holder), without waiting for storage's answers.
+Outcome<void> take_sold_stock(db::Connection& c, const Actor& actor, const Quantities& sold,
+                              const Quantities& stock, const MovementNote& note);
 Outcome<void> take_offline_sale(db::Connection& c, const Actor& actor, const Quantities& sold,
                                 std::int64_t transaction_id);
 
