@@ -1,5 +1,6 @@
 import { Suspense, type ReactNode } from "react";
 import { Route, Routes } from "react-router";
+import { SignInPage } from "../core/auth/SignInPage";
 import { HomeRedirect } from "../core/shell/guards/HomeRedirect";
 import { RequireAdmin } from "../core/shell/guards/RequireAdmin";
 import { NotFoundPage } from "../core/shell/NotFoundPage";
@@ -24,14 +25,7 @@ export function AppRoutes() {
   );
   return (
     <Routes>
-      <Route
-        path="/login"
-        element={
-          <Standalone>
-            <Screens.SignInPage />
-          </Standalone>
-        }
-      />
+      <Route path="/login" element={<SignInPage />} />
       <Route path="/auth/callback" element={callback} />
       <Route path="/api/auth/callback" element={callback} />
       <Route

@@ -1,10 +1,8 @@
 import { lazy } from "react";
 
-// Each screen is its own chunk, named after its module, fetched when first shown.
+// Each screen is its own chunk, named after its module, fetched when first shown; the sign-in
+// screen, the first screen of every start without a session, comes with the entry instead.
 
-export const SignInPage = lazy(() =>
-  import("../core/auth/SignInPage").then((module) => ({ default: module.SignInPage })),
-);
 export const AuthCallbackPage = lazy(() =>
   import("../core/auth/AuthCallbackPage").then((module) => ({ default: module.AuthCallbackPage })),
 );
