@@ -121,28 +121,50 @@ describe("AI chat as it looks", () => {
     expect(strokes).toEqual(["rgb(103, 232, 220)", "rgb(190, 242, 100)"]);
   });
 
-  it("fits the empty chat in a phone's width and shrinks the question box back after sending", async () => {
-    const page = await adminWithSale({ viewport: { width: 390, height: 844 }, hasTouch: true });
-    await configure(page, FAKE_PROVIDER_KEY);
+  // 360 px is the narrowest common phone, where the longest suggestion used to run past it.
+  it.each([
+    { width: 390, height: 844 },
+    { width: 360, height: 740 },
+  ])("fits the empty chat in a phone's width ($width × $height)", async (viewport) => {
+    const page = await adminWithSale({ viewport, hasTouch: true });
     const suggestions = SUGGESTIONS.map((text) => page.getByRole("button", { name: text }));
     await suggestions[0]?.waitFor();
 
     const overflow = await page.evaluate(() => {
       const width = document.documentElement.clientWidth;
-      const past = [...document.body.querySelectorAll("*")]
+      const all = [...document.body.querySelectorAll("*")];
+      const past = all
         .filter((element) => {
           const box = element.getBoundingClientRect();
-          return box.width > 0 && box.height > 0 && box.right > width + 0.5;
+          return box.width > 0 && box.height > 0 && (box.right > width + 0.5 || box.left < -0.5);
         })
         .map((element) => element.outerHTML.slice(0, 120));
-      return { width, scrollWidth: document.documentElement.scrollWidth, past };
+      const sideways = all
+        .filter((element) => {
+          const scroll = getComputedStyle(element).overflowX;
+          return (
+            (scroll === "auto" || scroll === "scroll") &&
+            element.scrollWidth > element.clientWidth + 0.5
+          );
+        })
+        .map((element) => element.outerHTML.slice(0, 120));
+      return { width, scrollWidth: document.documentElement.scrollWidth, past, sideways };
     });
+    expect(overflow.width).toBe(viewport.width);
     expect(overflow.past).toEqual([]);
-    expect(overflow.scrollWidth).toBe(overflow.width);
+    expect(overflow.sideways).toEqual([]);
+    expect(overflow.scrollWidth).toBe(viewport.width);
     for (const suggestion of suggestions) {
       const box = await suggestion.boundingBox();
-      expect(box && box.x + box.width).toBeLessThanOrEqual(390);
+      expect(box && box.x + box.width).toBeLessThanOrEqual(viewport.width);
     }
+  });
+
+  it("shrinks the question box back to one line after sending", async () => {
+    const page = await adminWithSale({ viewport: { width: 390, height: 844 }, hasTouch: true });
+    await configure(page, FAKE_PROVIDER_KEY);
+    const suggestions = SUGGESTIONS.map((text) => page.getByRole("button", { name: text }));
+    await suggestions[0]?.waitFor();
 
     const questionBox = page.getByLabel("Pertanyaan tentang toko");
     const height = () => questionBox.evaluate((box) => box.getBoundingClientRect().height);
