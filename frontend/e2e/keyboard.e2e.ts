@@ -1,4 +1,4 @@
-import type { BrowserContext, Page } from "playwright-core";
+import type { BrowserContext, Locator, Page } from "playwright-core";
 import { afterAll, describe, expect, it } from "vitest";
 import { createStoreDirectly, newAccount, newContext, signUpDirectly } from "./support/accounts";
 import { expectVisibleFocus, pressUntil, tabRound, tabTo } from "./support/keyboard";
@@ -71,6 +71,27 @@ async function seededStore(viewport: { width: number; height: number }): Promise
     saleIds.push(sale.id);
   }
   return { page, storeId, productIds, saleIds };
+}
+
+interface StoredProduct {
+  id: number;
+  name: string;
+  price: number;
+  stock: number;
+}
+
+/** The store's products whose name matches `name`, as the service keeps them. */
+async function productsNamed(page: Page, storeId: string, name: string) {
+  const query = `offset=0&limit=50&search=${encodeURIComponent(name)}`;
+  const found = await api<{ data: StoredProduct[] }>(page, storeId, `/products/page?${query}`);
+  return found.data;
+}
+
+/** Tabs to the dialog's "Simpan", presses Enter and waits for the dialog to close. */
+async function saveByKeyboard(page: Page, dialog: Locator): Promise<void> {
+  await tabTo(page, /^Simpan$/, 10);
+  await page.keyboard.press("Enter");
+  await dialog.waitFor({ state: "detached", ...UI_WAIT });
 }
 
 async function openScreen(page: Page, path: string, heading: string): Promise<void> {
@@ -190,18 +211,6 @@ describe("transactions by keyboard", { timeout: 120_000 }, () => {
     expect(stored.voided_at).not.toBeNull();
     expect(stored.void_reason).toBe("Salah input kasir");
   });
-
-  it("turns to the next page and back with the page buttons", async () => {
-    const { page } = await seededStore(WIDE);
-    await openScreen(page, "/transaksi", "Transaksi");
-
-    await tabTo(page, /^Halaman berikutnya$/);
-    await page.keyboard.press("Enter");
-    await page.getByText(`31 - ${SALES} data dari ${SALES} transaksi`).waitFor(UI_WAIT);
-    await tabTo(page, /^1$/, 150);
-    await page.keyboard.press("Space");
-    await page.getByText(`1 - 30 data dari ${SALES} transaksi`).waitFor(UI_WAIT);
-  });
 });
 
 describe("products by keyboard", { timeout: 120_000 }, () => {
@@ -226,16 +235,9 @@ describe("products by keyboard", { timeout: 120_000 }, () => {
     expect(await history.evaluate((details: HTMLDetailsElement) => details.open)).toBe(false);
     await page.keyboard.press("Enter");
     expect(await history.evaluate((details: HTMLDetailsElement) => details.open)).toBe(true);
-    await tabTo(page, /^Simpan$/, 10);
-    await page.keyboard.press("Enter");
-    await dialog.waitFor({ state: "detached", ...UI_WAIT });
+    await saveByKeyboard(page, dialog);
 
-    const products = await api<{ data: { id: number; name: string; stock: number }[] }>(
-      page,
-      storeId,
-      `/products/page?offset=0&limit=50&search=${encodeURIComponent(name)}`,
-    );
-    const product = products.data.find((row) => row.name === name);
+    const product = (await productsNamed(page, storeId, name)).find((row) => row.name === name);
     expect(product?.stock).toBe(35);
     const movements = await api<{ stock_before: number; stock_after: number; reason: string }[]>(
       page,
@@ -272,15 +274,9 @@ describe("products by keyboard", { timeout: 120_000 }, () => {
       await tabTo(page, label, 5);
       await page.keyboard.type(value);
     }
-    await tabTo(page, /^Simpan$/, 5);
-    await page.keyboard.press("Enter");
-    await dialog.waitFor({ state: "detached", ...UI_WAIT });
-    const added = await api<{ data: { name: string; price: number; stock: number }[] }>(
-      page,
-      storeId,
-      `/products/page?offset=0&limit=50&search=${encodeURIComponent("Kopi Tubruk")}`,
-    );
-    expect(added.data.map(({ name, price, stock }) => ({ name, price, stock }))).toEqual([
+    await saveByKeyboard(page, dialog);
+    const added = await productsNamed(page, storeId, "Kopi Tubruk");
+    expect(added.map(({ name, price, stock }) => ({ name, price, stock }))).toEqual([
       { name: "Kopi Tubruk", price: 12000, stock: 15 },
     ]);
 
@@ -301,13 +297,35 @@ describe("products by keyboard", { timeout: 120_000 }, () => {
     const left = await api<{ total: number }>(page, storeId, "/products/page?offset=0&limit=1");
     expect(left.total).toBe(PRODUCTS);
   });
+});
 
-  it("turns to the next page with the page buttons", async () => {
-    const { page } = await seededStore(PHONE);
-    await openScreen(page, "/produk", "Produk");
+describe("paging by keyboard", { timeout: 120_000 }, () => {
+  it.each([
+    {
+      layout: "wide",
+      viewport: WIDE,
+      path: "/transaksi",
+      heading: "Transaksi",
+      second: `31 - ${SALES} data dari ${SALES} transaksi`,
+      first: `1 - 30 data dari ${SALES} transaksi`,
+    },
+    {
+      layout: "phone",
+      viewport: PHONE,
+      path: "/produk",
+      heading: "Produk",
+      second: `21 - ${PRODUCTS} data dari ${PRODUCTS} produk`,
+      first: `1 - 20 data dari ${PRODUCTS} produk`,
+    },
+  ])("turns $path to the next page and back ($layout)", async (screen) => {
+    const { page } = await seededStore(screen.viewport);
+    await openScreen(page, screen.path, screen.heading);
 
     await tabTo(page, /^Halaman berikutnya$/);
     await page.keyboard.press("Enter");
-    await page.getByText(`21 - ${PRODUCTS} data dari ${PRODUCTS} produk`).waitFor(UI_WAIT);
+    await page.getByText(screen.second).waitFor(UI_WAIT);
+    await tabTo(page, /^1$/, 150);
+    await page.keyboard.press("Space");
+    await page.getByText(screen.first).waitFor(UI_WAIT);
   });
 });
