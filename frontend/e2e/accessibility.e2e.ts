@@ -9,6 +9,7 @@ import {
   signUpDirectly,
   type TestAccount,
 } from "./support/accounts";
+import { tabTo } from "./support/keyboard";
 import { setUpWebEdition } from "./support/webEdition";
 
 // The accessibility engine on the sign-in screen and every main screen of a seeded store, in
@@ -178,30 +179,6 @@ describe("requests of the client", { timeout: 120_000 }, () => {
     expect(outside).toEqual([]);
   });
 });
-
-/**
- * Presses Tab until the focused control's name matches, and checks that the focus shows (an
- * outline or a ring); fails when the control cannot be reached within `limit` presses.
- */
-async function tabTo(page: Page, name: RegExp, limit = 80): Promise<void> {
-  for (let press = 0; press < limit; press += 1) {
-    await page.keyboard.press("Tab");
-    const focused = await page.evaluate(() => {
-      const element = document.activeElement as HTMLElement | null;
-      if (!element || element === document.body) return null;
-      const style = getComputedStyle(element);
-      return {
-        name: (element.getAttribute("aria-label") ?? element.innerText ?? "").trim(),
-        shown: style.outlineStyle !== "none" || style.boxShadow !== "none",
-      };
-    });
-    if (focused && name.test(focused.name)) {
-      expect(focused.shown, `focus on "${focused.name}" is not visible`).toBe(true);
-      return;
-    }
-  }
-  throw new Error(`${name} was not reached by keyboard`);
-}
 
 describe("keyboard", { timeout: 120_000 }, () => {
   it("sells one product at the cashier without a pointer", async () => {

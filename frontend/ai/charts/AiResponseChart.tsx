@@ -42,7 +42,17 @@ function rows(chart: ChartSpec): Row[] {
   });
 }
 
-function ChartDrawing({ chart }: { chart: ChartSpec }) {
+interface ChartDrawingProps {
+  chart: ChartSpec;
+  /** Set by the ResponsiveContainer around the drawing, which measures its box. */
+  width?: number;
+  height?: number;
+}
+
+// The container hands its measured size to its direct child; a chart given no size draws
+// nothing, so the size is passed on to whichever chart this is.
+function ChartDrawing({ chart, width, height }: ChartDrawingProps) {
+  const size = { width, height };
   const data = rows(chart);
   const formatValue = (value: unknown) => formatChartValue(Number(value), chart.unit);
   const tooltip = (
@@ -54,7 +64,7 @@ function ChartDrawing({ chart }: { chart: ChartSpec }) {
   );
   if (chart.type === "line") {
     return (
-      <LineChart data={data}>
+      <LineChart data={data} {...size}>
         <CartesianGrid vertical={false} strokeDasharray="3 3" />
         <XAxis
           dataKey="label"
@@ -84,7 +94,7 @@ function ChartDrawing({ chart }: { chart: ChartSpec }) {
   }
   if (chart.type === "bar") {
     return (
-      <BarChart data={data} layout="vertical">
+      <BarChart data={data} layout="vertical" {...size}>
         <CartesianGrid horizontal={false} strokeDasharray="3 3" />
         <XAxis type="number" tickFormatter={formatChartTick} tick={AXIS_TEXT} />
         <YAxis
@@ -110,7 +120,7 @@ function ChartDrawing({ chart }: { chart: ChartSpec }) {
     );
   }
   return (
-    <PieChart>
+    <PieChart {...size}>
       {tooltip}
       <Legend />
       <Pie

@@ -126,3 +126,41 @@ describe("a chat whose answer is still streaming", () => {
     expect(hook.result.current.inFlight).toBe(false);
   });
 });
+
+describe("a chat whose answer has arrived", () => {
+  /** A service that answers every question at once with the same finished text. */
+  function stubFinishedAnswers() {
+    vi.stubGlobal(
+      "fetch",
+      vi.fn(async () => {
+        const events = [{ type: "done", result: { message: "Omzet naik." } }];
+        const body = events.map((event) => `data: ${JSON.stringify(event)}\n\n`).join("");
+        return new Response(body, { headers: { "content-type": "text/event-stream" } });
+      }),
+    );
+  }
+
+  it("hands each answer to the history under the conversation it belongs to", async () => {
+    stubFinishedAnswers();
+    const remembered: RememberedConversation[] = [];
+    const hook = askQuestionNow((conversation) => remembered.push(conversation));
+    await waitFor(() => expect(remembered).toHaveLength(1));
+    const firstId = hook.result.current.conversationId;
+
+    act(() => hook.result.current.newChat());
+    const secondId = hook.result.current.conversationId;
+    act(() => hook.result.current.setInput("Produk apa yang stoknya menipis?"));
+    act(() => void hook.result.current.send());
+    await waitFor(() => expect(remembered).toHaveLength(2));
+
+    expect(secondId).not.toBe(firstId);
+    expect(remembered.map(({ id, title }) => ({ id, title }))).toEqual([
+      { id: firstId, title: QUESTION },
+      { id: secondId, title: "Produk apa yang stoknya menipis?" },
+    ]);
+    expect(remembered[1]?.messages).toEqual([
+      { role: "user", content: "Produk apa yang stoknya menipis?" },
+      { role: "assistant", content: "Omzet naik." },
+    ]);
+  });
+});

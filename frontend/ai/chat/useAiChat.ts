@@ -164,7 +164,6 @@ export function useAiChat(
     }
   }, [
     attachments,
-    conversationId,
     input,
     loadingConversation,
     messages,

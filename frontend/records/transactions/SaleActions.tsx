@@ -1,4 +1,5 @@
 import { Eye, Loader2, MoreHorizontal, Pencil, Printer, Undo2 } from "lucide-react";
+import { useRef } from "react";
 import type { Transaction } from "../../core/api/transactions";
 import { Button } from "../../core/ui/Button";
 import {
@@ -32,10 +33,27 @@ export function SaleActions({
   onVoid,
 }: SaleActionsProps) {
   const voided = Boolean(sale.voided_at);
+  const trigger = useRef<HTMLButtonElement>(null);
+  // A chosen action runs once the menu has closed and handed the focus back to its button, so
+  // the dialog it opens remembers that button and returns the focus there when it closes,
+  // instead of to the menu item that no longer exists.
+  const chosen = useRef<(() => void) | null>(null);
+  const choose = (action: () => void) => () => {
+    chosen.current = action;
+  };
+  const runChosen = (event: Event) => {
+    const action = chosen.current;
+    if (!action) return;
+    chosen.current = null;
+    event.preventDefault();
+    trigger.current?.focus();
+    action();
+  };
   return (
     <DropdownMenu>
       <DropdownMenuTrigger asChild>
         <Button
+          ref={trigger}
           variant="ghost"
           size="icon-sm"
           aria-label={`Aksi transaksi ${sale.id}`}
@@ -45,16 +63,20 @@ export function SaleActions({
           <MoreHorizontal aria-hidden="true" />
         </Button>
       </DropdownMenuTrigger>
-      <DropdownMenuContent align="end" onClick={(event) => event.stopPropagation()}>
-        <DropdownMenuItem onSelect={() => onDetail(sale)}>
+      <DropdownMenuContent
+        align="end"
+        onClick={(event) => event.stopPropagation()}
+        onCloseAutoFocus={runChosen}
+      >
+        <DropdownMenuItem onSelect={choose(() => onDetail(sale))}>
           <Eye aria-hidden="true" />
           Detail
         </DropdownMenuItem>
-        <DropdownMenuItem disabled={voided} onSelect={() => onEdit(sale)}>
+        <DropdownMenuItem disabled={voided} onSelect={choose(() => onEdit(sale))}>
           <Pencil aria-hidden="true" />
           Edit
         </DropdownMenuItem>
-        <DropdownMenuItem disabled={printing || voided} onSelect={() => onPrint(sale)}>
+        <DropdownMenuItem disabled={printing || voided} onSelect={choose(() => onPrint(sale))}>
           {printing ? (
             <Loader2 className="animate-spin" aria-hidden="true" />
           ) : (
@@ -63,7 +85,7 @@ export function SaleActions({
           {printing ? "Mencetak…" : "Cetak struk"}
         </DropdownMenuItem>
         {isAdmin && !voided ? (
-          <DropdownMenuItem className="text-danger" onSelect={() => onVoid(sale)}>
+          <DropdownMenuItem className="text-danger" onSelect={choose(() => onVoid(sale))}>
             <Undo2 aria-hidden="true" />
             Batalkan transaksi
           </DropdownMenuItem>
