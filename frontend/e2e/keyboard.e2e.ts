@@ -100,6 +100,23 @@ async function openScreen(page: Page, path: string, heading: string): Promise<vo
   await page.waitForLoadState("networkidle");
 }
 
+/**
+ * Waits, with the focus on a sale's action button, until its menu offers the admin's own
+ * action: it appears once the store's members (and so the user's role) have arrived.
+ */
+async function waitForAdminActions(page: Page): Promise<void> {
+  await expect
+    .poll(async () => {
+      await page.keyboard.press("Enter");
+      await page.getByRole("menu").waitFor(UI_WAIT);
+      const names = (await page.getByRole("menuitem").allInnerTexts()).map((name) => name.trim());
+      await page.keyboard.press("Escape");
+      await page.getByRole("menu").waitFor({ state: "detached", ...UI_WAIT });
+      return names;
+    }, UI_WAIT)
+    .toContain("Batalkan transaksi");
+}
+
 describe("every action by Tab", { timeout: 120_000 }, () => {
   const firstSale = (store: Store) => Math.max(...store.saleIds);
   it.each([
@@ -162,6 +179,7 @@ describe("transactions by keyboard", { timeout: 120_000 }, () => {
     await openScreen(page, "/transaksi", "Transaksi");
 
     await tabTo(page, new RegExp(`^Aksi transaksi ${saleId}$`));
+    await waitForAdminActions(page);
     await page.keyboard.press("Enter");
     const items = [(await expectVisibleFocus(page)).name];
     for (let step = 0; step < 6 && items.at(-1) !== "Batalkan transaksi"; step += 1) {
@@ -189,6 +207,7 @@ describe("transactions by keyboard", { timeout: 120_000 }, () => {
     await openScreen(page, "/transaksi", "Transaksi");
 
     await tabTo(page, new RegExp(`^Aksi transaksi ${saleId}$`));
+    await waitForAdminActions(page);
     await page.keyboard.press("Enter");
     await pressUntil(page, /^Batalkan transaksi$/, { key: "ArrowDown", limit: 4 });
     await page.keyboard.press("Enter");

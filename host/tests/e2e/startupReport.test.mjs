@@ -95,9 +95,9 @@ describe('start-up report', () => {
   });
 
   it('counts the sign-in screen of a fresh start as its first paint, not the loading screen before it', () => {
-    const paint = Number(/^first-paint ([\d.]+)$/.exec(lines.find((line) => line.startsWith('first-paint ')))[1]);
-    const signIn = marks().find((mark) => mark.name === 'asset-served' && mark.detail.startsWith('/assets/SignInPage-'));
-    assert.ok(signIn, 'the sign-in screen was not loaded');
-    assert.ok(paint > signIn.at);
+    const timeline = JSON.parse(lines.find((line) => line.startsWith('startup-timeline ')).slice(17));
+    assert.equal(timeline.screen.path, '/login');
+    assert.match(timeline.screen.text, /Masuk ke tavelo untuk melanjutkan/);
+    assert.doesNotMatch(timeline.screen.text, /Memuat/);
   });
 });

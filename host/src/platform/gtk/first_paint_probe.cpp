@@ -48,6 +48,8 @@ constexpr const char* kProbe = R"JS(
   return {
     paint: at(shown),
     phases,
+    // Which screen that paint showed, so a reader can tell it from a loading screen.
+    screen: { path: location.pathname, text: document.body.innerText.slice(0, 500) },
   };
 )JS";
 
