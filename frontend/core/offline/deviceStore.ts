@@ -67,19 +67,21 @@ export type Guard = <A extends unknown[]>(step: (...args: A) => void) => (...arg
 /**
  * Runs `work` on one transaction over `stores` and resolves, once the transaction completed,
  * with the value `work` handed to `finish`. A throw in `work` or in a guarded callback aborts
- * the transaction and is passed on; any other abort fails with `failure`.
+ * the transaction and is passed on; any other abort fails with `failure`. A "relaxed"
+ * `durability` lets the engine report completion before the data reached the disk.
  */
 export async function inTransaction<T>(
   stores: readonly string[],
   mode: IDBTransactionMode,
   work: (transaction: IDBTransaction, finish: (value: T) => void, guard: Guard) => void,
   failure: string = STORAGE_FAILED,
+  durability: IDBTransactionDurability = "default",
 ): Promise<T> {
   const opened = await database();
   return new Promise<T>((resolve, reject) => {
     let transaction: IDBTransaction;
     try {
-      transaction = opened.transaction(stores as string[], mode);
+      transaction = opened.transaction(stores as string[], mode, { durability });
     } catch {
       reject(new Error(STORAGE_UNAVAILABLE));
       return;

@@ -1,4 +1,4 @@
-import { inTransaction, onFactoryChange, STORAGE_UNAVAILABLE } from "./deviceStore";
+import { inTransaction, onFactoryChange, STORAGE_FAILED, STORAGE_UNAVAILABLE } from "./deviceStore";
 import { COMPLETED, QUEUE, ROWS, STORES } from "./deviceSchema";
 import { defaultSnapshot, type ResourceName, type Row, type StoreSnapshot } from "./records";
 import {
@@ -157,6 +157,7 @@ function emptyKept(key: string): Kept {
 async function changeOnce(
   key: string,
   change: (draft: StoreSnapshot) => StoreSnapshot,
+  durability: IDBTransactionDurability,
 ): Promise<StoreSnapshot> {
   const base = (await load(key)) ?? emptyKept(key);
   // The change works on the kept lists themselves, so its cost does not grow with them; a
@@ -191,6 +192,8 @@ async function changeOnce(
         }),
       );
     },
+    STORAGE_FAILED,
+    durability,
   );
   kept = written;
   return snapshot;
@@ -201,15 +204,17 @@ async function changeOnce(
  * accepted sales, but the kept lists of rows, which it may change in place; it replaces rows
  * (never edits one) and names those it put, replaced or removed with `touchRow`. What changed
  * is stored in one transaction. When `change` throws, nothing is stored, its error is passed
- * on and the page reads the store again from the device.
+ * on and the page reads the store again from the device. A change the service already holds
+ * whole may be stored with "relaxed" `durability`: lost to a power cut, it comes down again.
  */
 export async function changeSnapshot(
   key: string,
   change: (draft: StoreSnapshot) => StoreSnapshot,
+  durability: IDBTransactionDurability = "default",
 ): Promise<StoreSnapshot> {
   for (let attempt = 1; ; attempt += 1) {
     try {
-      return await changeOnce(key, change);
+      return await changeOnce(key, change, durability);
     } catch (error) {
       // What the page keeps may be part of a failed change; the device's copy is the truth.
       kept = null;

@@ -53,13 +53,19 @@ async function download(): Promise<void> {
       for (const resource of RESOURCES) {
         rows[resource] = await downloadResource(resource, headers);
       }
-      await changeSnapshot(context.snapshotKey, (stored: StoreSnapshot) => {
-        if (stored.queue.length > 0) throw new Error(CHANGED_WHILE_DOWNLOADING);
-        const completed = undownloadedSales(stored.completed, rows.transactions);
-        const fresh = { ...stored, rows, completed, readyAt: new Date().toISOString() };
-        touchChangedRows(stored, fresh);
-        return fresh;
-      });
+      // The queue is empty and the service holds every row: a download a power cut undoes
+      // leaves the earlier snapshot whole and comes down again, so it need not wait for the disk.
+      await changeSnapshot(
+        context.snapshotKey,
+        (stored: StoreSnapshot) => {
+          if (stored.queue.length > 0) throw new Error(CHANGED_WHILE_DOWNLOADING);
+          const completed = undownloadedSales(stored.completed, rows.transactions);
+          const fresh = { ...stored, rows, completed, readyAt: new Date().toISOString() };
+          touchChangedRows(stored, fresh);
+          return fresh;
+        },
+        "relaxed",
+      );
       // Without persistence the browser engine may evict the snapshot under storage pressure.
       await navigator.storage?.persist?.().catch(() => false);
     });
