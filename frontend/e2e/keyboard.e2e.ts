@@ -1,7 +1,13 @@
 import type { BrowserContext, Locator, Page } from "playwright-core";
 import { afterAll, describe, expect, it } from "vitest";
 import { createStoreDirectly, newAccount, newContext, signUpDirectly } from "./support/accounts";
-import { expectVisibleFocus, pressUntil, tabRound, tabTo } from "./support/keyboard";
+import {
+  expectVisibleFocus,
+  focusedControl,
+  pressUntil,
+  tabRound,
+  tabTo,
+} from "./support/keyboard";
 import { setUpWebEdition } from "./support/webEdition";
 
 // The transactions and products screens used by keyboard alone: every action is a Tab stop
@@ -100,6 +106,17 @@ async function openScreen(page: Page, path: string, heading: string): Promise<vo
   await page.waitForLoadState("networkidle");
 }
 
+/** Opens a sale's menu from its focused button and waits until a menu item holds the focus. */
+async function openSaleMenu(page: Page): Promise<void> {
+  await page.keyboard.press("Enter");
+  await page.getByRole("menu").waitFor(UI_WAIT);
+  await page.waitForFunction(
+    () => document.activeElement?.getAttribute("role") === "menuitem",
+    undefined,
+    UI_WAIT,
+  );
+}
+
 /**
  * Waits, with the focus on a sale's action button, until its menu offers the admin's own
  * action: it appears once the store's members (and so the user's role) have arrived.
@@ -107,8 +124,7 @@ async function openScreen(page: Page, path: string, heading: string): Promise<vo
 async function waitForAdminActions(page: Page): Promise<void> {
   await expect
     .poll(async () => {
-      await page.keyboard.press("Enter");
-      await page.getByRole("menu").waitFor(UI_WAIT);
+      await openSaleMenu(page);
       const names = (await page.getByRole("menuitem").allInnerTexts()).map((name) => name.trim());
       await page.keyboard.press("Escape");
       await page.getByRole("menu").waitFor({ state: "detached", ...UI_WAIT });
@@ -180,19 +196,23 @@ describe("transactions by keyboard", { timeout: 120_000 }, () => {
 
     await tabTo(page, new RegExp(`^Aksi transaksi ${saleId}$`));
     await waitForAdminActions(page);
-    await page.keyboard.press("Enter");
+    await openSaleMenu(page);
     const items = [(await expectVisibleFocus(page)).name];
-    for (let step = 0; step < 6 && items.at(-1) !== "Batalkan transaksi"; step += 1) {
+    // Each arrow moves the focus one item on; the last item keeps it.
+    for (let step = 0; step < 3; step += 1) {
+      const before = items.at(-1);
       await page.keyboard.press("ArrowDown");
-      const { name } = await expectVisibleFocus(page);
-      if (name !== items.at(-1)) items.push(name);
+      await expect
+        .poll(async () => (await focusedControl(page))?.name, { timeout: 5_000 })
+        .not.toBe(before);
+      items.push((await expectVisibleFocus(page)).name);
     }
     expect(items).toEqual(["Detail", "Edit", "Cetak struk", "Batalkan transaksi"]);
     await page.keyboard.press("Escape");
     expect((await expectVisibleFocus(page)).name).toBe(`Aksi transaksi ${saleId}`);
 
     // The detail opened from the menu hands the focus back to the menu's button on closing.
-    await page.keyboard.press("Enter");
+    await openSaleMenu(page);
     expect((await expectVisibleFocus(page)).name).toBe("Detail");
     await page.keyboard.press("Enter");
     await page.getByRole("dialog", { name: `Transaction ${saleId}` }).waitFor(UI_WAIT);
@@ -208,7 +228,7 @@ describe("transactions by keyboard", { timeout: 120_000 }, () => {
 
     await tabTo(page, new RegExp(`^Aksi transaksi ${saleId}$`));
     await waitForAdminActions(page);
-    await page.keyboard.press("Enter");
+    await openSaleMenu(page);
     await pressUntil(page, /^Batalkan transaksi$/, { key: "ArrowDown", limit: 4 });
     await page.keyboard.press("Enter");
     const detail = page.getByRole("dialog", { name: `Transaction ${saleId}` });
