@@ -3,10 +3,10 @@ import type { Row } from "../records";
 /** One page of a resource's rows, or null when the resource is not the member's to list. */
 export type PageReader = (offset: number, limit: number) => Promise<Row[] | null>;
 
-export const PAGE_SIZE = 100;
+const PAGE_SIZE = 100;
 // Pages asked for at once: each page is a round trip to the service, and a store's history
 // has hundreds of them, so waiting for each in turn made the first download crawl.
-export const PAGES_IN_FLIGHT = 4;
+const PAGES_IN_FLIGHT = 4;
 
 /**
  * Every row of a resource, read page by page with several pages in flight, in id order and
